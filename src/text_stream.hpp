@@ -1,0 +1,85 @@
+// Byte sources and sinks, and the DOS text mode over them.
+//
+// Environment files are DOS text and the listing must be DOS text too, the
+// same bytes on every host. So the program never relies on a host's own text
+// mode: it reads and writes raw bytes and does the translation here.
+//
+// Reading (TextReader): every CR (0x0D) is dropped wherever it stands and is
+// not counted; a 0x1A byte ends the file and nothing after it is read; a line
+// record ends after its first LF, which stays in the record, or when it holds
+// kMaxRecord bytes, or at the end of the file. Every other byte, NUL and
+// 0x80..0xFF included, is delivered unchanged. A read error ends the file.
+//
+// Writing (TextWriter): every LF goes out as CR LF; no other byte changes and
+// nothing is added at the end.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace bindlist {
+
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Reads up to buffer.size() bytes; 0 at the end of the data or on an error.
+    virtual std::size_t read(std::span<char> buffer) = 0;
+};
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes all of bytes; false if that failed.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+// The longest line record: the line buffer's 1,300 bytes less the NUL.
+inline constexpr std::size_t kMaxRecord = 1299;
+
+class TextReader {
+public:
+    explicit TextReader(ByteSource& source) : source_(source) {}
+
+    // Reads the next line record into record; its length, or nothing when the
+    // file ends before the first byte of a new record.
+    std::optional<std::size_t> read_record(std::span<char, kMaxRecord> record);
+
+private:
+    bool fill();
+
+    ByteSource& source_;
+    std::array<char, 16 * 1024> buffer_{};
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool at_end_ = false;
+};
+
+class TextWriter {
+public:
+    explicit TextWriter(ByteSink& sink) : sink_(sink) {}
+
+    void put(std::string_view text);
+    void put_blanks(std::size_t count);
+    // Hands everything buffered to the sink; false if any write has failed.
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    void put_byte(char byte) {
+        if (used_ == buffer_.size()) {
+            drain();
+        }
+        buffer_[used_++] = byte;
+    }
+    void drain();
+
+    ByteSink& sink_;
+    std::array<char, 16 * 1024> buffer_{};
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace bindlist
