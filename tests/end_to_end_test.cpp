@@ -1,0 +1,217 @@
+// Runs the built program on small files and compares both streams and the
+// exit status byte for byte.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generated_inputs.hpp"
+#include "run_program.hpp"
+#include "sjis_text.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using test::dump;
+using test::run_program;
+using test::StdoutTo;
+
+const std::string kUsage = std::string(sjis(u8"\r\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義一覧作成\r\n\r\n"
+                                             u8"  Usage: BINDLIST <環境ファイル(*.UCF)パス名>\r\n")
+                                           .view());
+
+std::string cannot_open(const std::string& path) {
+    return "\r\nError : " + path + std::string(sjis(u8" がオープンできません。").view());
+}
+
+std::string no_key_line(const std::string& path) {
+    return "\r\nError : " + path + std::string(sjis(u8" にはキー定義行(/KEY=..)がありません。\r\n").view());
+}
+
+const std::string kWriteFailed = std::string(sjis(u8"\r\nError : 標準出力に書き込めません。\r\n").view());
+
+std::string sample_key_line() {
+    std::vector<std::string> slots(160, "FFFFFFFF");
+    slots[8] = "00600020";
+    return test::key_line(slots);
+}
+
+struct Expect {
+    std::string out;  // "*" for a listing: 128 lines, checked apart
+    std::string err;
+    int status;
+};
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void expect_run(const std::vector<std::string>& args, const Expect& expected,
+                    StdoutTo stdout_to = StdoutTo::file) {
+        const test::RunResult got = run_program(args, dir_.path(), stdout_to);
+        if (expected.out == "*") {
+            expect_listing(got.out);
+        } else {
+            EXPECT_EQ(dump(got.out), dump(expected.out));
+        }
+        EXPECT_EQ(dump(got.err), dump(expected.err));
+        EXPECT_EQ(got.status, expected.status);
+    }
+
+    static void expect_listing(const std::string& out) {
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start < out.size(); ++lines) {
+            const std::size_t end = out.find("\r\n", start);
+            ASSERT_NE(end, std::string::npos) << "unterminated line " << lines;
+            ASSERT_EQ(out.substr(start, end - start).find('\n'), std::string::npos) << "lone LF";
+            start = end + 2;
+        }
+        EXPECT_EQ(lines, 4U + 124U);
+    }
+
+    test::TempDir dir_;
+};
+
+TEST_F(EndToEnd, CommandLineAndFileFailures) {
+    dir_.write("plain.ucf", "/DIC=A:\\X.DIC\r\n/MODE=1\r\n");
+    dir_.write("empty.ucf", "");
+    dir_.write("eof.ucf", "\x1A");
+    dir_.write("keys.ucf", sample_key_line());
+    std::filesystem::create_directory(dir_.path() / "sub.ucf");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        Expect expected;
+    };
+    const Case cases[] = {
+        {"no argument", {}, {"", kUsage, 0}},
+        {"two arguments", {"keys.ucf", "keys.ucf"}, {"", kUsage, 0}},
+        {"three arguments", {"a", "b", "c"}, {"", kUsage, 0}},
+        {"missing file", {"missing.ucf"}, {"", cannot_open("MISSING.UCF"), 255}},
+        {"empty argument", {""}, {"", cannot_open(""), 255}},
+        {"directory", {"sub.ucf"}, {"", cannot_open("SUB.UCF"), 255}},
+        {"no key-definition line", {"plain.ucf"}, {"", no_key_line("PLAIN.UCF"), 1}},
+        {"empty file", {"empty.ucf"}, {"", no_key_line("EMPTY.UCF"), 1}},
+        {"only an end-of-file mark", {"eof.ucf"}, {"", no_key_line("EOF.UCF"), 1}},
+        {"/dev/null", {"/dev/null"}, {"", no_key_line("/DEV/NULL"), 1}},
+        {"opened as typed, shown upper-cased", {"keys.ucf"}, {"*", "", 0}},
+        {"the upper-cased name is another file", {"KEYS.UCF"}, {"", cannot_open("KEYS.UCF"), 255}},
+        {"% in a missing path is not interpreted", {"%s%d.ucf"}, {"", cannot_open("%S%D.UCF"), 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expect_run(c.args, c.expected);
+    }
+}
+
+TEST_F(EndToEnd, SampleListingMatchesItsGoldenCopy) {
+    const auto sample = dir_.write(
+        "sample.ucf", test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
+    test::set_mtime(sample, 763030931);  // 1994-03-07 09:02:11 UTC
+    const std::string golden =
+        test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "tests/golden/sample.lst");
+    ASSERT_FALSE(golden.empty());
+    const test::RunResult got = run_program({"sample.ucf"}, dir_.path());
+    EXPECT_EQ(dump(got.out), dump(golden));
+    EXPECT_EQ(got.err, "");
+    EXPECT_EQ(got.status, 0);
+}
+
+TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
+    // A second byte in a..z is upper-cased as well: 0x83 0x61 shows as 0x83 0x41.
+    const std::string name = "\x83\x61%d.ucf";
+    test::set_mtime(dir_.write(name, sample_key_line()), 763030931);
+    const test::RunResult got = run_program({name}, dir_.path());
+    ASSERT_EQ(got.status, 0) << dump(got.err);
+    EXPECT_NE(got.out.find("\x81\x6B\x83\x41%D.UCF  94-"), std::string::npos) << dump(got.out.substr(0, 90));
+
+    // A path far past 79 bytes opens and is shown whole; nothing is cut.
+    std::filesystem::path deep = dir_.path();
+    std::string relative;
+    for (int i = 0; i < 6; ++i) {
+        const std::string part = "folder-with-a-long-name-" + std::to_string(i);
+        deep /= part;
+        relative += part + "/";
+    }
+    std::filesystem::create_directories(deep);
+    const auto file = deep / "keys.ucf";
+    test::set_mtime(dir_.write((std::filesystem::relative(file, dir_.path())).string(), sample_key_line()),
+                    763030931);
+    relative += "keys.ucf";
+    const test::RunResult deep_run = run_program({relative}, dir_.path());
+    ASSERT_EQ(deep_run.status, 0) << dump(deep_run.err);
+    std::string upper = relative;
+    for (char& c : upper) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    const std::string title_end = "\x81\x6B" + upper + "  94-03-07 09:02:10\x81\x6C\r\n";
+    EXPECT_EQ(dump(deep_run.out.substr(24, title_end.size())), dump(title_end));
+}
+
+TEST_F(EndToEnd, FailedWriteOfStandardOutputIsReported) {
+    dir_.write("keys.ucf", sample_key_line());
+    {
+        SCOPED_TRACE("stdout on /dev/full");
+        expect_run({"keys.ucf"}, {"", kWriteFailed, 2}, StdoutTo::dev_full);
+    }
+    {
+        SCOPED_TRACE("stdout closed");
+        expect_run({"keys.ucf"}, {"", kWriteFailed, 2}, StdoutTo::closed);
+    }
+    {
+        SCOPED_TRACE("nothing written to stdout: the usage text alone");
+        expect_run({}, {"", kUsage, 0}, StdoutTo::dev_full);
+    }
+}
+
+// Generated files through the program: the status follows from the plain
+// reader, and a file whose key-definition line is wrapped in noise (lines
+// before it, CRs inside it, a lower-case prefix, anything after it) lists
+// exactly like a file holding that line alone.
+TEST_F(EndToEnd, GeneratedFilesListLikeTheirKeyLineAlone) {
+    test::FileGenerator generator(4242);
+    for (int i = 0; i < 150; ++i) {
+        SCOPED_TRACE("file " + std::to_string(i));
+        const std::string data = generator.slot_data();
+
+        std::string noisy;
+        for (int lines = generator.pick(0, 3); lines > 0; --lines) {
+            noisy += "/DIC" + std::string(static_cast<std::size_t>(generator.pick(0, 1200)), 'x') +
+                     (generator.pick(0, 1) ? "\r\n" : "\n");
+        }
+        std::string line = (generator.pick(0, 1) ? "/key=" : "/KEY=") + data;
+        for (int crs = generator.pick(0, 5); crs > 0; --crs) {
+            line.insert(static_cast<std::size_t>(generator.pick(0, static_cast<int>(line.size()))), "\r");
+        }
+        const std::string tail = generator.pick(0, 1) ? "\r\n/KEY=" + generator.slot_data() : "\x1A/KEY=";
+        noisy += line + tail;
+
+        test::set_mtime(dir_.write("clean.ucf", "/KEY=" + data + "\r\n"), 763030931);
+        test::set_mtime(dir_.write("noisy.ucf", noisy), 763030931);
+        const test::RunResult clean = run_program({"clean.ucf"}, dir_.path());
+        const test::RunResult got = run_program({"noisy.ucf"}, dir_.path());
+        ASSERT_EQ(got.status, 0) << dump(got.err);
+        expect_listing(got.out);
+        // Only the title lines differ, in the file's name.
+        const auto after_title = [](const std::string& out) { return out.substr(out.find("\r\n") + 2); };
+        EXPECT_EQ(dump(after_title(got.out)), dump(after_title(clean.out)));
+        EXPECT_EQ(got.err, "");
+
+        const std::string random_file = generator.file();
+        dir_.write("random.ucf", random_file);
+        const test::RunResult random_run = run_program({"random.ucf"}, dir_.path());
+        const bool has_key_line = test::reference_key_line(random_file).has_value();
+        EXPECT_EQ(random_run.status, has_key_line ? 0 : 1) << dump(random_file);
+        if (has_key_line) {
+            expect_listing(random_run.out);
+        } else {
+            EXPECT_EQ(random_run.out, "");
+            EXPECT_EQ(dump(random_run.err), dump(no_key_line("RANDOM.UCF")));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace bindlist

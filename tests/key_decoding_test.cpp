@@ -1,0 +1,186 @@
+#include "key_decoding.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using test::dump;
+
+DigitPair pair(const char (&text)[3]) { return {text[0], text[1], '\0'}; }
+
+TEST(KeyDecoding, IntPower) {
+    struct Case {
+        std::int16_t base, exponent, result;
+    };
+    const Case cases[] = {
+        {16, 0, 1}, {16, 1, 16}, {16, 2, 256}, {2, 15, -32768},  // wraps like 16-bit arithmetic
+        {16, 4, 0}, {16, -1, -1}, {0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(int_power(c.base, c.exponent), c.result) << c.base << "^" << c.exponent;
+    }
+}
+
+TEST(KeyDecoding, HexPairCountsNonDigitsAsZero) {
+    struct Case {
+        DigitPair digits;
+        std::int16_t value;
+    };
+    const Case cases[] = {
+        {pair("00"), 0},    {pair("FF"), 255},  {pair("ff"), 255},  {pair("1b"), 0x1B},
+        {pair("A0"), 0xA0}, {pair("09"), 9},    {pair("G5"), 5},    {pair("5G"), 80},
+        {pair("ZZ"), 0},    {pair(" 1"), 1},    {pair("1 "), 16},   {pair("\n0"), 0},
+        {pair("gF"), 15},   {{'\0', '7', '\0'}, 7},  // a NUL first does not end the pair
+        {{'\xC6', 'F', '\0'}, 0x0F},  // a Shift-JIS lead byte counts 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse_hex_pair(c.digits), c.value) << dump({c.digits.data(), 2});
+    }
+}
+
+TEST(KeyDecoding, SplitKeyDefTakesShiftThenKeyDigits) {
+    DigitPair key{};
+    DigitPair shift{};
+    split_key_def(key, shift, {'1', '0', '4', '1'});
+    EXPECT_EQ(std::string(key.data()), "41");
+    EXPECT_EQ(std::string(shift.data()), "10");
+}
+
+std::vector<std::string> blank_slots() { return std::vector<std::string>(kSlotCount, "FFFFFFFF"); }
+
+TEST(KeyDecoding, SlotGoesToItsFunctionsRecord) {
+    std::vector<std::string> slots = blank_slots();
+    slots[8] = "1041FFFF";   // function 1
+    slots[0] = "05086b6B";   // function 39, the slot right after "/KEY="
+    slots[122] = "3162a0Ff";  // function 124, the last row
+    BindingTable table{};
+    decode_key_line(test::key_line(slots), table);
+
+    const BindingRecord& first = table[1];
+    EXPECT_EQ(first.slot_index, 8);
+    EXPECT_EQ(first.shift_code1, 0x10);
+    EXPECT_EQ(first.key_code1, 0x41);
+    EXPECT_EQ(first.shift_code2, 0xFF);
+    EXPECT_EQ(first.key_code2, 0xFF);
+
+    EXPECT_EQ(table[39].slot_index, 0);
+    EXPECT_EQ(table[39].shift_code1, 0x05);
+    EXPECT_EQ(table[39].key_code1, 0x08);
+    EXPECT_EQ(table[39].shift_code2, 0x6B);
+    EXPECT_EQ(table[39].key_code2, 0x6B);
+
+    EXPECT_EQ(table[124].slot_index, 122);
+    EXPECT_EQ(table[124].shift_code1, 0x31);
+    EXPECT_EQ(table[124].key_code1, 0x62);
+    EXPECT_EQ(table[124].shift_code2, 0xA0);
+    EXPECT_EQ(table[124].key_code2, 0xFF);
+}
+
+TEST(KeyDecoding, EveryFunctionGetsExactlyOneSlot) {
+    BindingTable table{};
+    decode_key_line(test::key_line(blank_slots()), table);
+    std::vector<int> seen(kSlotCount, 0);
+    for (int n = 1; n <= kFunctionCount; ++n) {
+        const BindingRecord& record = table[static_cast<std::size_t>(n)];
+        ASSERT_GE(record.slot_index, 0);
+        ASSERT_LT(record.slot_index, static_cast<int>(kSlotCount));
+        EXPECT_EQ(label_function_number(function_label(static_cast<std::size_t>(record.slot_index))), n);
+        ++seen[static_cast<std::size_t>(record.slot_index)];
+    }
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        const bool numbered = label_function_number(function_label(slot)) != 0;
+        EXPECT_EQ(seen[slot], numbered ? 1 : 0) << "slot " << slot;
+    }
+}
+
+TEST(KeyDecoding, UnnumberedSlotsAndTheTailChangeNothing) {
+    std::vector<std::string> slots = blank_slots();
+    slots[12] = "00600020";  // function 3, right after the unnumbered slot 11
+    BindingTable plain{};
+    decode_key_line(test::key_line(slots), plain);
+
+    slots[11] = "\n\r\x1A%s000";  // anything at all in an unnumbered slot
+    slots[159] = "12345678";        // slot 159 is unnumbered too
+    std::string line = test::key_line(slots);
+    line.pop_back();
+    line += "00000000FFFF\n";  // past position 1284
+    BindingTable noisy{};
+    decode_key_line(line, noisy);
+
+    for (int n = 1; n <= kFunctionCount; ++n) {
+        const auto& a = plain[static_cast<std::size_t>(n)];
+        const auto& b = noisy[static_cast<std::size_t>(n)];
+        EXPECT_EQ(std::tie(a.slot_index, a.key_code1, a.shift_code1, a.key_code2, a.shift_code2),
+                  std::tie(b.slot_index, b.key_code1, b.shift_code1, b.key_code2, b.shift_code2))
+            << "function " << n;
+    }
+    EXPECT_EQ(noisy[3].key_code1, 0x60);
+    EXPECT_EQ(noisy[3].key_code2, 0x20);
+}
+
+// Regression: a line cut short must not read past its end; every missing
+// position counts as 0.
+TEST(KeyDecoding, ShortLineReadsZerosPastItsEnd) {
+    // Slot 0 (function 39) whole, slot 1 (function 40) cut after "1", then nothing.
+    const std::string line = "/KEY=0508FFFF1";
+    BindingTable table{};
+    for (auto& record : table) {
+        record = {7, 7, 7, 7, 7};  // stale values that must all be overwritten
+    }
+    decode_key_line(line, table);
+    EXPECT_EQ(table[39].key_code1, 0x08);
+    EXPECT_EQ(table[39].shift_code1, 0x05);
+    EXPECT_EQ(table[39].key_code2, 0xFF);
+    EXPECT_EQ(table[40].shift_code1, 0x10);
+    EXPECT_EQ(table[40].key_code1, 0);
+    EXPECT_EQ(table[40].key_code2, 0);
+    for (int n = 1; n <= kFunctionCount; ++n) {
+        if (n == 39 || n == 40) {
+            continue;
+        }
+        const auto& r = table[static_cast<std::size_t>(n)];
+        EXPECT_EQ(r.key_code1 | r.shift_code1 | r.key_code2 | r.shift_code2, 0) << "function " << n;
+    }
+}
+
+TEST(KeyDecoding, BodyHas124RowsInFunctionOrder) {
+    std::vector<std::string> slots = blank_slots();
+    slots[8] = "10010020";  // function 1: [CTRL]+A, [SPACE]
+    BindingTable table{};
+    decode_key_line(test::key_line(slots), table);
+    test::StringSink sink;
+    TextWriter out(sink);
+    NameBuffer name1{};
+    NameBuffer name2{};
+    print_list_body(out, table, name1, name2);
+    ASSERT_TRUE(out.flush());
+
+    std::vector<std::string> rows;
+    for (std::size_t start = 0; start < sink.text.size();) {
+        const std::size_t end = sink.text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every row ends in CR LF";
+        rows.push_back(sink.text.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 124U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int number = label_function_number(rows[i]);
+        EXPECT_EQ(number, static_cast<int>(i) + 1);
+    }
+    // "  1 : 変換(次候補)１", padded to 32 bytes, then the two names.
+    EXPECT_EQ(dump(rows[0]), dump("  1 : \x95\xCF\x8A\xB7(\x8E\x9F\x8C\xF3\x95\xE2)\x82\x50"
+                                  "            [CTRL]+A                [SPACE]"));
+    EXPECT_EQ(dump(rows[1]), dump(std::string(function_label(9)) + std::string(12, ' ') + " -- " +
+                                  std::string(20, ' ') + " -- "));
+    EXPECT_EQ(rows[38].substr(0, 32), function_label(0));
+    EXPECT_EQ(rows[123].substr(0, 24), function_label(122));
+}
+
+}  // namespace
+}  // namespace bindlist

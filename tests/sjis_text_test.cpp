@@ -1,0 +1,97 @@
+#include "sjis_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.hpp"
+
+#if __has_include(<iconv.h>)
+#include <iconv.h>
+#define BINDLIST_HAVE_ICONV 1
+#endif
+
+namespace bindlist {
+namespace {
+
+using test::dump;
+
+// Bytes of characters the listing's header is known to carry.
+TEST(Sjis, ConvertsKnownCharactersToTheirBytes) {
+    struct Case {
+        std::string_view converted;
+        std::string_view bytes;
+    };
+    static constexpr auto kBracket = sjis(u8"〔〕");
+    static constexpr auto kTitle = sjis(u8"■ＡＴＯＫ８キー定義一覧");
+    static constexpr auto kFunction = sjis(u8"機能");
+    static constexpr auto kArrows = sjis(u8"↑←→↓");
+    static constexpr auto kHalfWidth = sjis(u8"ﾒﾆｭｰﾓｰﾄﾞ");
+    static constexpr auto kMixed = sjis(u8"A（Ａ）ｱ");
+    const Case cases[] = {
+        {kBracket, "\x81\x6B\x81\x6C"},
+        {kTitle, "\x81\xA1\x82\x60\x82\x73\x82\x6E\x82\x6A\x82\x57"
+                 "\x83\x4C\x81\x5B\x92\xE8\x8B\x60\x88\xEA\x97\x97"},
+        {kFunction, "\x8B\x40\x94\x5C"},  // the second byte of 能 is a backslash
+        {kArrows, "\x81\xAA\x81\xA9\x81\xA8\x81\xAB"},
+        {kHalfWidth, "\xD2\xC6\xAD\xB0\xD3\xB0\xC4\xDE"},  // one byte each
+        {kMixed, "A\x81\x69\x82\x60\x81\x6A\xB1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dump(c.converted), dump(c.bytes));
+    }
+    EXPECT_EQ(kTitle.size, 24U);
+    EXPECT_EQ(kTitle.c_str()[kTitle.size], '\0');
+}
+
+#ifdef BINDLIST_HAVE_ICONV
+std::string utf8_of(char32_t code_point) {
+    std::string out;
+    if (code_point < 0x800) {
+        out += static_cast<char>(0xC0 | (code_point >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    return out;
+}
+
+std::string cp932_of(const std::string& utf8) {
+    iconv_t converter = iconv_open("CP932", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    std::string in = utf8;
+    std::array<char, 16> out{};
+    char* in_ptr = in.data();
+    char* out_ptr = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
+    const std::size_t result = iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left);
+    iconv_close(converter);
+    if (result == static_cast<std::size_t>(-1)) {
+        return {};
+    }
+    return {out.data(), out.size() - out_left};
+}
+
+// Every row of the table against the host's own converter.
+TEST(Sjis, TableAgreesWithTheHostConverter) {
+    if (cp932_of("A") != "A") {
+        GTEST_SKIP() << "the host's iconv has no CP932";
+    }
+    for (const SjisChar& row : kSjisChars) {
+        std::string expected;
+        if (row.sjis >= 0x100) {
+            expected += static_cast<char>(row.sjis >> 8);
+        }
+        expected += static_cast<char>(row.sjis & 0xFF);
+        EXPECT_EQ(dump(cp932_of(utf8_of(row.code_point))), dump(expected))
+            << "U+" << std::hex << static_cast<unsigned>(row.code_point);
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace bindlist

@@ -1,0 +1,100 @@
+// Helpers shared by the tests: in-memory byte sources and sinks, readable
+// dumps of Shift-JIS bytes, and temporary files.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "text_stream.hpp"
+
+namespace bindlist::test {
+
+// Hands out its bytes in pieces of at most `piece` bytes, so that tests can
+// put every piece boundary where a record rule matters.
+class MemorySource final : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes, std::size_t piece = 1 << 20)
+        : bytes_(bytes), piece_(piece) {}
+    std::size_t read(std::span<char> buffer) override {
+        const std::size_t count = std::min({buffer.size(), piece_, bytes_.size() - pos_});
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(pos_), count, buffer.begin());
+        pos_ += count;
+        return count;
+    }
+    std::size_t consumed() const { return pos_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t piece_;
+    std::size_t pos_ = 0;
+};
+
+// Collects what is written; fails every write from the failing_from'th on.
+class StringSink final : public ByteSink {
+public:
+    explicit StringSink(std::size_t failing_from = static_cast<std::size_t>(-1))
+        : failing_from_(failing_from) {}
+    bool write(std::string_view bytes) override {
+        if (writes_++ >= failing_from_) {
+            return false;
+        }
+        text += bytes;
+        return true;
+    }
+    std::string text;
+
+private:
+    std::size_t failing_from_;
+    std::size_t writes_ = 0;
+};
+
+// Printable ASCII as is, everything else as <XX>, so a mismatch in Shift-JIS
+// or in line ends shows which byte differs.
+inline std::string dump(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '<') {
+            out += c;
+        } else {
+            out += '<';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+            out += '>';
+        }
+    }
+    return out;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes bytes to name in the folder and returns its path.
+    std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets a file's last-write time, in seconds since 1970 UTC.
+void set_mtime(const std::filesystem::path& file, long long seconds);
+
+// The bytes of a file.
+std::string read_file(const std::filesystem::path& file);
+
+// A key-definition line: "/KEY=", the 160 slots, an LF.
+std::string key_line(std::span<const std::string> slots);
+
+}  // namespace bindlist::test
