@@ -52,6 +52,13 @@ TEST(KeyDecoding, SplitKeyDefTakesShiftThenKeyDigits) {
     EXPECT_EQ(std::string(shift.data()), "10");
 }
 
+// A record's fields in their order: slot_index, key_code1, shift_code1,
+// key_code2, shift_code2.
+using Fields = std::array<int, 5>;
+Fields fields(const BindingRecord& r) {
+    return {r.slot_index, r.key_code1, r.shift_code1, r.key_code2, r.shift_code2};
+}
+
 std::vector<std::string> blank_slots() { return std::vector<std::string>(kSlotCount, "FFFFFFFF"); }
 
 TEST(KeyDecoding, SlotGoesToItsFunctionsRecord) {
@@ -62,24 +69,9 @@ TEST(KeyDecoding, SlotGoesToItsFunctionsRecord) {
     BindingTable table{};
     decode_key_line(test::key_line(slots), table);
 
-    const BindingRecord& first = table[1];
-    EXPECT_EQ(first.slot_index, 8);
-    EXPECT_EQ(first.shift_code1, 0x10);
-    EXPECT_EQ(first.key_code1, 0x41);
-    EXPECT_EQ(first.shift_code2, 0xFF);
-    EXPECT_EQ(first.key_code2, 0xFF);
-
-    EXPECT_EQ(table[39].slot_index, 0);
-    EXPECT_EQ(table[39].shift_code1, 0x05);
-    EXPECT_EQ(table[39].key_code1, 0x08);
-    EXPECT_EQ(table[39].shift_code2, 0x6B);
-    EXPECT_EQ(table[39].key_code2, 0x6B);
-
-    EXPECT_EQ(table[124].slot_index, 122);
-    EXPECT_EQ(table[124].shift_code1, 0x31);
-    EXPECT_EQ(table[124].key_code1, 0x62);
-    EXPECT_EQ(table[124].shift_code2, 0xA0);
-    EXPECT_EQ(table[124].key_code2, 0xFF);
+    EXPECT_EQ(fields(table[1]), (Fields{8, 0x41, 0x10, 0xFF, 0xFF}));
+    EXPECT_EQ(fields(table[39]), (Fields{0, 0x08, 0x05, 0x6B, 0x6B}));
+    EXPECT_EQ(fields(table[124]), (Fields{122, 0x62, 0x31, 0xFF, 0xA0}));
 }
 
 TEST(KeyDecoding, EveryFunctionGetsExactlyOneSlot) {
@@ -114,14 +106,10 @@ TEST(KeyDecoding, UnnumberedSlotsAndTheTailChangeNothing) {
     decode_key_line(line, noisy);
 
     for (int n = 1; n <= kFunctionCount; ++n) {
-        const auto& a = plain[static_cast<std::size_t>(n)];
-        const auto& b = noisy[static_cast<std::size_t>(n)];
-        EXPECT_EQ(std::tie(a.slot_index, a.key_code1, a.shift_code1, a.key_code2, a.shift_code2),
-                  std::tie(b.slot_index, b.key_code1, b.shift_code1, b.key_code2, b.shift_code2))
-            << "function " << n;
+        const auto i = static_cast<std::size_t>(n);
+        EXPECT_EQ(fields(plain[i]), fields(noisy[i])) << "function " << n;
     }
-    EXPECT_EQ(noisy[3].key_code1, 0x60);
-    EXPECT_EQ(noisy[3].key_code2, 0x20);
+    EXPECT_EQ(fields(noisy[3]), (Fields{12, 0x60, 0x00, 0x20, 0x00}));
 }
 
 // Regression: a line cut short must not read past its end; every missing
@@ -134,18 +122,13 @@ TEST(KeyDecoding, ShortLineReadsZerosPastItsEnd) {
         record = {7, 7, 7, 7, 7};  // stale values that must all be overwritten
     }
     decode_key_line(line, table);
-    EXPECT_EQ(table[39].key_code1, 0x08);
-    EXPECT_EQ(table[39].shift_code1, 0x05);
-    EXPECT_EQ(table[39].key_code2, 0xFF);
-    EXPECT_EQ(table[40].shift_code1, 0x10);
-    EXPECT_EQ(table[40].key_code1, 0);
-    EXPECT_EQ(table[40].key_code2, 0);
+    EXPECT_EQ(fields(table[39]), (Fields{0, 0x08, 0x05, 0xFF, 0xFF}));
+    EXPECT_EQ(fields(table[40]), (Fields{1, 0x00, 0x10, 0x00, 0x00}));
     for (int n = 1; n <= kFunctionCount; ++n) {
-        if (n == 39 || n == 40) {
-            continue;
+        const Fields f = fields(table[static_cast<std::size_t>(n)]);
+        if (n != 39 && n != 40) {
+            EXPECT_EQ((Fields{f[0], 0, 0, 0, 0}), f) << "function " << n;
         }
-        const auto& r = table[static_cast<std::size_t>(n)];
-        EXPECT_EQ(r.key_code1 | r.shift_code1 | r.key_code2 | r.shift_code2, 0) << "function " << n;
     }
 }
 
