@@ -183,7 +183,7 @@ TEST_F(EndToEnd, GeneratedFilesListLikeTheirKeyLineAlone) {
         }
         std::string line = (generator.pick(0, 1) ? "/key=" : "/KEY=") + data;
         for (int crs = generator.pick(0, 5); crs > 0; --crs) {
-            line.insert(static_cast<std::size_t>(generator.pick(0, static_cast<int>(line.size()))), "\r");
+            line.insert(static_cast<std::size_t>(generator.pick(0, static_cast<int>(line.size()))), 1, '\r');
         }
         const std::string tail = generator.pick(0, 1) ? "\r\n/KEY=" + generator.slot_data() : "\x1A/KEY=";
         noisy += line + tail;
