@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "host.hpp"
+#include "sjis_text.hpp"
 
 namespace bindlist {
 
@@ -11,21 +12,18 @@ namespace {
 constexpr std::string_view kKeyPrefix = "/KEY=";
 constexpr std::string_view kStampFormat = "%02d-%02d-%02d %02d:%02d:%02d";
 
-constexpr char fold_lower(char byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
-}
 }  // namespace
 
 bool has_key_prefix(std::string_view record) {
     return record.size() >= kKeyPrefix.size() &&
-           std::ranges::equal(record.substr(0, kKeyPrefix.size()), kKeyPrefix, {}, fold_lower);
+           std::ranges::equal(record.substr(0, kKeyPrefix.size()), kKeyPrefix, {}, ascii_upper);
 }
 
 ScanResult find_key_line(ByteSource& source, LineBuffer& line) {
     TextReader reader(source);
     const std::span<char, kMaxRecord> record(line.bytes.data(), kMaxRecord);
-    while (const std::optional<std::size_t> size = reader.read_record(record)) {
-        line.size = *size;
+    while (const std::size_t size = reader.read_record(record)) {
+        line.size = size;
         line.bytes[line.size] = '\0';
         if (has_key_prefix(line.record())) {
             return ScanResult::found;

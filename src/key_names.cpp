@@ -11,7 +11,7 @@ namespace {
 
 struct KeyNameEntry {
     std::int16_t key_code;
-    std::string_view name;
+    std::string_view name;  // cppcheck-suppress unusedStructMember
 };
 
 // The arrows' middle characters are double-byte.
@@ -55,7 +55,7 @@ static_assert(kUp.size == 4 && kLeft.size == 4 && kRight.size == 4 && kDown.size
 
 struct PrefixEntry {
     std::int16_t shift_code;
-    std::string_view prefix;
+    std::string_view prefix;  // cppcheck-suppress unusedStructMember
 };
 
 // The prefix before "[SPACE]".
@@ -78,15 +78,11 @@ constexpr auto kKeyPrefixes = std::to_array<PrefixEntry>({
     {0x35, "[SHIFT]+[GRPH]+[CTRL]+"},
 });
 static_assert(kSpacePrefixes.size() == kKeyPrefixes.size());
-static_assert([] {
-    for (std::size_t i = 0; i < kKeyPrefixes.size(); ++i) {
-        if (kKeyPrefixes[i].shift_code != kSpacePrefixes[i].shift_code + 1 ||
-            kKeyPrefixes[i].prefix != kSpacePrefixes[i].prefix) {
-            return false;
-        }
-    }
-    return true;
-}());
+static_assert(std::ranges::equal(kKeyPrefixes, kSpacePrefixes,
+                                 [](const PrefixEntry& key, const PrefixEntry& space) {
+                                     return key.shift_code == space.shift_code + 1 &&
+                                            key.prefix == space.prefix;
+                                 }));
 
 // The control letter of key code k is the character k + 0x40.
 constexpr std::string_view kControlLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";

@@ -1,5 +1,6 @@
 #include "run_flow.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,15 +24,9 @@ constexpr auto kWriteFailed = sjis(u8"\nError : 標準出力に書き込めま�
 static_assert(kBanner.size == 48 && kUsage.size == 46);
 static_assert(kCannotOpen.size == 34 && kNoKeyLine.size == 50);
 
-// Only a..z change: the second byte of a double-byte character in that range
-// changes too, as the path has always been shown.
 std::string upper_cased(std::string_view word) {
-    std::string path(word);
-    for (char& byte : path) {
-        if (byte >= 'a' && byte <= 'z') {
-            byte = static_cast<char>(byte - 'a' + 'A');
-        }
-    }
+    std::string path(word.size(), '\0');
+    std::ranges::transform(word, path.begin(), ascii_upper);
     return path;
 }
 

@@ -228,6 +228,13 @@ struct SjisText {
     constexpr const char* c_str() const { return bytes.data(); }
 };
 
+// Upper-cases the bytes a..z and no other. It takes no account of
+// double-byte characters: a second byte in that range changes too, as the
+// path has always been shown.
+constexpr char ascii_upper(char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
 namespace detail {
 
 consteval std::uint16_t sjis_code(char32_t code_point) {
@@ -244,7 +251,8 @@ consteval std::uint16_t sjis_code(char32_t code_point) {
 // bytes, so that texts of different lengths can share one array type.
 template <std::size_t Capacity = 0, std::size_t N>
 consteval auto sjis(const char8_t (&utf8)[N]) {
-    constexpr std::size_t kCapacity = Capacity == 0 ? N : Capacity;
+    // Where Capacity is N both branches read alike, and that is intended.
+    constexpr std::size_t kCapacity = Capacity == 0 ? N : Capacity;  // NOLINT(bugprone-branch-clone)
     static_assert(kCapacity > 0);
     SjisText<kCapacity> text;
     auto append = [&text](unsigned byte) {

@@ -28,8 +28,11 @@ class FormatArg {
 public:
     enum class Kind { text, number, formatted };
 
-    FormatArg(std::string_view text) : kind_(Kind::text), text_(text) {}  // NOLINT
-    FormatArg(int number) : kind_(Kind::number), number_(number) {}      // NOLINT
+    // Implicit, so that an argument list reads {path, stamp} or {year, month}.
+    // cppcheck-suppress noExplicitConstructor
+    FormatArg(std::string_view text) : kind_(Kind::text), text_(text) {}  // NOLINT(google-explicit-constructor)
+    // cppcheck-suppress noExplicitConstructor
+    FormatArg(int number) : kind_(Kind::number), number_(number) {}  // NOLINT(google-explicit-constructor)
     // The text that format gives with args, which must outlive this argument.
     static FormatArg formatted(std::string_view format, std::span<const FormatArg> args) {
         FormatArg arg{format};

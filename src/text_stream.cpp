@@ -21,7 +21,7 @@ bool TextReader::fill() {
     return true;
 }
 
-std::optional<std::size_t> TextReader::read_record(std::span<char, kMaxRecord> record) {
+std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
     std::size_t size = 0;
     while (size < kMaxRecord) {
         if (pos_ == end_ && !fill()) {
@@ -41,9 +41,6 @@ std::optional<std::size_t> TextReader::read_record(std::span<char, kMaxRecord> r
         if (byte == kLf) {
             break;
         }
-    }
-    if (size == 0) {
-        return std::nullopt;
     }
     return size;
 }

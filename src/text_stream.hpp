@@ -16,7 +16,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -38,20 +37,23 @@ public:
 
 // The longest line record: the line buffer's 1,300 bytes less the NUL.
 inline constexpr std::size_t kMaxRecord = 1299;
+// How much of a source or sink is held at a time.
+inline constexpr std::size_t kStreamBuffer = std::size_t{16} * 1024;
 
 class TextReader {
 public:
     explicit TextReader(ByteSource& source) : source_(source) {}
 
-    // Reads the next line record into record; its length, or nothing when the
-    // file ends before the first byte of a new record.
-    std::optional<std::size_t> read_record(std::span<char, kMaxRecord> record);
+    // Reads the next line record into record and returns its length; 0 when
+    // the file ends before the first byte of a new record (a record is never
+    // empty: it holds at least its LF).
+    std::size_t read_record(std::span<char, kMaxRecord> record);
 
 private:
     bool fill();
 
     ByteSource& source_;
-    std::array<char, 16 * 1024> buffer_{};
+    std::array<char, kStreamBuffer> buffer_{};
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;
@@ -77,7 +79,7 @@ private:
     void drain();
 
     ByteSink& sink_;
-    std::array<char, 16 * 1024> buffer_{};
+    std::array<char, kStreamBuffer> buffer_{};
     std::size_t used_ = 0;
     bool failed_ = false;
 };

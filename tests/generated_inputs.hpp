@@ -22,9 +22,8 @@ inline std::optional<std::string> reference_key_line(std::string_view file) {
         const std::size_t end = std::min(lf == std::string::npos ? text.size() : lf + 1, pos + 1299);
         std::string record = text.substr(pos, end - pos);
         std::string head = record.substr(0, 5);
-        for (char& c : head) {
-            c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        }
+        std::transform(head.begin(), head.end(), head.begin(),
+                       [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
         if (head == "/KEY=") {
             return record;
         }

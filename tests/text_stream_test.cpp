@@ -19,8 +19,8 @@ std::vector<std::string> records_of(std::string_view bytes, std::size_t piece) {
     TextReader reader(source);
     std::array<char, kMaxRecord> record{};
     std::vector<std::string> records;
-    while (const auto size = reader.read_record(record)) {
-        records.emplace_back(record.data(), *size);
+    while (const std::size_t size = reader.read_record(record)) {
+        records.emplace_back(record.data(), size);
     }
     return records;
 }
@@ -83,8 +83,8 @@ TEST(TextReader, ReadsNothingPastTheEndOfFileMark) {
     TextReader reader(source);
     std::array<char, kMaxRecord> record{};
     ASSERT_EQ(reader.read_record(record), 2U);
-    EXPECT_EQ(reader.read_record(record), std::nullopt);
-    EXPECT_EQ(reader.read_record(record), std::nullopt);
+    EXPECT_EQ(reader.read_record(record), 0U);
+    EXPECT_EQ(reader.read_record(record), 0U);
     EXPECT_EQ(source.consumed(), 4U);
 }
 
