@@ -1,6 +1,7 @@
 #include "run_program.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ extern char** environ;
 namespace bindlist::test {
 
 RunResult run_program(const std::vector<std::string>& args, const std::filesystem::path& cwd,
-                      StdoutTo stdout_to) {
+                      RunOptions options) {
     const TempDir capture;
     const std::string out_path = (capture.path() / "stdout").string();
     const std::string err_path = (capture.path() / "stderr").string();
@@ -46,13 +47,17 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     if (pid == 0) {
         const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, STDERR_FILENO);
-        if (stdout_to == StdoutTo::closed) {
+        if (options.stdout_to == StdoutTo::closed) {
             ::close(STDOUT_FILENO);
         } else {
-            const int out = stdout_to == StdoutTo::file
+            const int out = options.stdout_to == StdoutTo::file
                                 ? ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
                                 : ::open("/dev/full", O_WRONLY);
             ::dup2(out, STDOUT_FILENO);
+        }
+        if (options.user >= 0 &&
+            (::setgid(static_cast<gid_t>(options.user)) != 0 || ::setuid(static_cast<uid_t>(options.user)) != 0)) {
+            ::_exit(125);
         }
         if (::chdir(cwd.c_str()) != 0) {
             ::_exit(126);
@@ -61,12 +66,14 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
         ::_exit(127);
     }
     int wait_status = 0;
-    while (::waitpid(pid, &wait_status, 0) < 0) {
+    rusage usage{};
+    while (::wait4(pid, &wait_status, 0, &usage) < 0) {
     }
     RunResult result;
     result.out = read_file(out_path);
     result.err = read_file(err_path);
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.peak_kib = usage.ru_maxrss;
     return result;
 }
 
