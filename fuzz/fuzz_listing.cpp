@@ -3,6 +3,7 @@
 // taken in pairs, are key codes to name. Every promise the listing makes a
 // user is checked, and a broken one aborts with a reason.
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "generated_inputs.hpp"
 #include "key_decoding.hpp"
 #include "listing_layout.hpp"
+#include "record_skip.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -57,6 +59,21 @@ void check_key_names(std::string_view bytes) {
     }
 }
 
+// Every record skipper this processor can run finds the same record.
+void check_every_skipper(std::string_view file, std::size_t piece, const std::optional<std::string>& expected) {
+    for (const RecordSkipper skipper : {&skip_records_portable, avx2_skipper(), avx512_skipper()}) {
+        if (skipper == nullptr) {
+            continue;
+        }
+        test::MemorySource source(file, piece);
+        TextReader reader(source, skipper);
+        std::array<char, kMaxRecord> record{};
+        const std::size_t size = reader.find_record(record, "/KEY=");
+        check((size != 0) == expected.has_value(), "every skipper agrees with the plain reader");
+        check(!expected || std::string_view(record.data(), size) == *expected, "every skipper finds its record");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::optional<std::string> expected = test::reference_key_line(file);
     check((result == ScanResult::found) == expected.has_value(), "the scan agrees with the plain reader");
+    check_every_skipper(file, piece, expected);
     check_key_names(file);
     if (!expected) {
         return 0;

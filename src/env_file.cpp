@@ -15,23 +15,15 @@ constexpr std::string_view kStampFormat = "%02d-%02d-%02d %02d:%02d:%02d";
 }  // namespace
 
 bool has_key_prefix(std::string_view record) {
-    return record.size() >= kKeyPrefix.size() &&
-           std::ranges::equal(record.substr(0, kKeyPrefix.size()), kKeyPrefix, {}, ascii_upper);
+    return starts_with_ignoring_case(record, kKeyPrefix);
 }
 
 ScanResult find_key_line(ByteSource& source, LineBuffer& line) {
     TextReader reader(source);
     const std::span<char, kMaxRecord> record(line.bytes.data(), kMaxRecord);
-    while (const std::size_t size = reader.read_record(record)) {
-        line.size = size;
-        line.bytes[line.size] = '\0';
-        if (has_key_prefix(line.record())) {
-            return ScanResult::found;
-        }
-    }
-    line.size = 0;
-    line.bytes[0] = '\0';
-    return ScanResult::no_key_line;
+    line.size = reader.find_record(record, kKeyPrefix);
+    line.bytes[line.size] = '\0';
+    return line.size == 0 ? ScanResult::no_key_line : ScanResult::found;
 }
 
 ScanResult find_key_line(const char* path, LineBuffer& line) {

@@ -1,5 +1,10 @@
 #include "text_stream.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "sjis_text.hpp"
+
 namespace bindlist {
 
 namespace {
@@ -8,34 +13,50 @@ constexpr char kLf = '\x0A';
 constexpr char kEndOfFile = '\x1A';
 }  // namespace
 
-bool TextReader::fill() {
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, ascii_upper, ascii_upper);
+}
+
+bool TextReader::refill() {
     if (at_end_) {
         return false;
     }
-    pos_ = 0;
-    end_ = source_.read(buffer_);
-    if (end_ == 0) {
+    // Make room by moving what is not yet read to the front, but only when
+    // the room is short: a source that hands over little at a time must not
+    // have the same bytes moved again and again.
+    if (buffer_.size() - end_ < kReadChunk / 2) {
+        const std::size_t kept = end_ - pos_;
+        std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
+        pos_ = 0;
+        end_ = kept;
+    }
+    char* fresh = buffer_.data() + end_;
+    const std::size_t got = source_.read({fresh, std::min(buffer_.size() - end_, kReadChunk)});
+    if (got == 0) {
         at_end_ = true;
         return false;
     }
+    // Nothing after the end-of-file mark is ever looked at.
+    if (const void* mark = std::memchr(fresh, kEndOfFile, got)) {
+        const auto before_mark = static_cast<std::size_t>(static_cast<const char*>(mark) - fresh);
+        end_ += before_mark;
+        at_end_ = true;
+        return before_mark > 0;
+    }
+    end_ += got;
     return true;
 }
 
 std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
     std::size_t size = 0;
     while (size < kMaxRecord) {
-        if (pos_ == end_ && !fill()) {
+        if (pos_ == end_ && !refill()) {
             break;
         }
         const char byte = buffer_[pos_++];
         if (byte == kCr) {
             continue;
-        }
-        if (byte == kEndOfFile) {
-            // Nothing after the mark is read, not even by a later call.
-            at_end_ = true;
-            pos_ = end_;
-            break;
         }
         record[size++] = byte;
         if (byte == kLf) {
@@ -43,6 +64,24 @@ std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
         }
     }
     return size;
+}
+
+std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::string_view prefix) {
+    for (;;) {
+        if (prefix.size() >= 2) {
+            const SkipResult skip = skipper_({buffer_.data(), end_}, pos_, prefix);
+            pos_ = skip.pos;
+            if (!skip.candidate && end_ - pos_ <= kReadCarry && refill()) {
+                continue;
+            }
+        }
+        // A record that may begin with the prefix, or one whose end the
+        // skipper cannot see: read it byte by byte.
+        const std::size_t size = read_record(record);
+        if (size == 0 || starts_with_ignoring_case({record.data(), size}, prefix)) {
+            return size;
+        }
+    }
 }
 
 void TextWriter::put(std::string_view text) {

@@ -9,6 +9,8 @@
 // record ends after its first LF, which stays in the record, or when it holds
 // kMaxRecord bytes, or at the end of the file. Every other byte, NUL and
 // 0x80..0xFF included, is delivered unchanged. A read error ends the file.
+// find_record gives the first record with a prefix exactly as a loop over
+// read_record would, but skips the records before it many bytes at a time.
 //
 // Writing (TextWriter): every LF goes out as CR LF; no other byte changes and
 // nothing is added at the end.
@@ -18,6 +20,8 @@
 #include <cstddef>
 #include <span>
 #include <string_view>
+
+#include "record_skip.hpp"
 
 namespace bindlist {
 
@@ -37,23 +41,42 @@ public:
 
 // The longest line record: the line buffer's 1,300 bytes less the NUL.
 inline constexpr std::size_t kMaxRecord = 1299;
-// How much of a source or sink is held at a time.
+// How much of a sink is held at a time.
 inline constexpr std::size_t kStreamBuffer = std::size_t{16} * 1024;
+// How much of a source is read at a time, and how much of a record not yet
+// skipped over is carried across to the next read.
+inline constexpr std::size_t kReadChunk = std::size_t{128} * 1024;
+inline constexpr std::size_t kReadCarry = std::size_t{4} * 1024;
+
+// True when text begins with prefix, a..z taken as A..Z on both sides.
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix);
 
 class TextReader {
 public:
-    explicit TextReader(ByteSource& source) : source_(source) {}
+    explicit TextReader(ByteSource& source, RecordSkipper skipper = &skip_records)
+        : source_(source), skipper_(skipper) {}
 
     // Reads the next line record into record and returns its length; 0 when
     // the file ends before the first byte of a new record (a record is never
     // empty: it holds at least its LF).
     std::size_t read_record(std::span<char, kMaxRecord> record);
 
+    // Reads records until one begins with prefix (ignoring case; at least two
+    // bytes, neither a CR nor a LF) and returns its length, as read_record
+    // does; 0 when no record up to the end of the file does.
+    std::size_t find_record(std::span<char, kMaxRecord> record, std::string_view prefix);
+
 private:
-    bool fill();
+    // Reads more after the bytes not yet read (moved to the front when the
+    // room after them runs short), cut at a 0x1A; false when no new byte
+    // came. With at most kReadCarry bytes not yet read there is room.
+    bool refill();
 
     ByteSource& source_;
-    std::array<char, kStreamBuffer> buffer_{};
+    RecordSkipper skipper_;
+    // Left uninitialised: only bytes read into it are ever looked at, and
+    // clearing it would cost every run, however small its file.
+    std::array<char, kReadCarry + kReadChunk> buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;

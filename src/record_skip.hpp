@@ -1,0 +1,43 @@
+// Skipping line records many bytes at a time.
+//
+// A scan for the key-definition line reads a file record by record, but it
+// only needs each record's first bytes and where it ends. skip_records looks
+// at 64 bytes at a time for the three things that matter: LFs (where records
+// end), CRs (which do not count toward a record's 1,299 bytes) and record
+// starts that might begin with the prefix. It moves from record start to
+// record start over records that provably do not begin with the prefix, and
+// stops at the first record it cannot rule out, or where its data runs out;
+// the byte-by-byte reader takes over from there.
+//
+// A record is ruled out when its first byte, taken as a..z folded, is not the
+// prefix's first byte, or when its second byte is not the prefix's second and
+// is no CR (a CR would be dropped and bring the next byte forward). A record
+// that starts with a CR is ruled out only when a LF follows it at once.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace bindlist {
+
+struct SkipResult {
+    std::size_t pos;  // a record start
+    bool candidate;   // the record there may begin with the prefix; else the data ran out
+};
+
+// data[start] is the first byte of a record, and no byte of data is 0x1A.
+// Returns the first record start at or after start that is a candidate, or
+// the start of the record in progress where fewer than 65 bytes remain.
+using RecordSkipper = SkipResult (*)(std::string_view data, std::size_t start, std::string_view prefix);
+
+// The fastest skipper this processor can run.
+SkipResult skip_records(std::string_view data, std::size_t start, std::string_view prefix);
+
+// The portable one, and those for AVX2 and AVX-512BW where the build has
+// them (nullptr where not, or where this processor lacks the instructions);
+// for the tests and benchmarks to compare.
+SkipResult skip_records_portable(std::string_view data, std::size_t start, std::string_view prefix);
+RecordSkipper avx2_skipper();
+RecordSkipper avx512_skipper();
+
+}  // namespace bindlist

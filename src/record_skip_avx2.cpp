@@ -1,0 +1,72 @@
+// The record skipping loop for processors with AVX2: 32 bytes a compare.
+// This file alone is built with -mavx2, and it is called only after a check
+// of the processor. It includes no library header with inline functions, so
+// that none compiled here for AVX2 can be linked in place of the usual one.
+#include <immintrin.h>
+
+#include "record_skip_loop.hpp"
+
+namespace bindlist {
+
+void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
+                       std::size_t& pos, bool& candidate);
+
+namespace {
+
+class Avx2Masks {
+public:
+    Avx2Masks(char first, char second)
+        : lf_(_mm256_set1_epi8('\n')),
+          cr_(_mm256_set1_epi8('\r')),
+          fold_(_mm256_set1_epi8(kFold)),
+          first_(_mm256_set1_epi8(static_cast<char>(first | kFold))),
+          second_(_mm256_set1_epi8(static_cast<char>(second | kFold))) {}
+
+    BlockMasks operator()(const char* block) const {
+        const Half low = half(block);
+        const Half high = half(block + 32);
+        return {low.lf | (high.lf << 32), low.cr | (high.cr << 32), low.cand | (high.cand << 32)};
+    }
+
+private:
+    struct Half {
+        std::uint64_t lf;
+        std::uint64_t cr;
+        std::uint64_t cand;
+    };
+
+    static std::uint64_t bits(__m256i mask) {
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask));
+    }
+
+    Half half(const char* p) const {
+        // NOLINTBEGIN(bugprone-casting-through-void): the unaligned-load intrinsic takes this type
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        // NOLINTEND(bugprone-casting-through-void)
+        const __m256i lf = _mm256_cmpeq_epi8(here, lf_);
+        const __m256i cr = _mm256_cmpeq_epi8(here, cr_);
+        const __m256i next_lf = _mm256_cmpeq_epi8(next, lf_);
+        const __m256i next_cr = _mm256_cmpeq_epi8(next, cr_);
+        const __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(here, fold_), first_);
+        const __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, fold_), second_);
+        const __m256i cand = _mm256_or_si256(_mm256_andnot_si256(next_lf, cr),
+                                             _mm256_and_si256(first, _mm256_or_si256(second, next_cr)));
+        return {bits(lf), bits(cr), bits(cand)};
+    }
+
+    __m256i lf_;
+    __m256i cr_;
+    __m256i fold_;
+    __m256i first_;
+    __m256i second_;
+};
+
+}  // namespace
+
+void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
+                       std::size_t& pos, bool& candidate) {
+    skip_loop<Avx2Masks>(data, size, start, first, second, pos, candidate);
+}
+
+}  // namespace bindlist
