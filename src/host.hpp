@@ -2,11 +2,12 @@
 //
 // Everything here is raw bytes; the DOS text rules live in text_stream, so
 // that every host gives the same bytes. This header is the whole interface:
-// host_posix.cpp implements it for POSIX hosts, and a host of another kind
-// gets a source file of its own beside it.
+// host_posix.cpp implements it for POSIX hosts and host_windows.cpp for
+// Windows; a host of another kind gets a source file of its own beside them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,11 +26,13 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    bool is_open() const { return handle_ >= 0; }
+    bool is_open() const { return handle_ != kNoHandle; }
     std::size_t read(std::span<char> buffer) override;
 
 private:
-    int handle_ = -1;
+    // A file descriptor or a Windows handle; -1 is neither.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
 };
 
 // The file's last write as DOS date and time words in local time, or nothing

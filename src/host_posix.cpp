@@ -32,17 +32,17 @@ int open_regular(const char* path) {
 InputFile::InputFile(const char* path) : handle_(open_regular(path)) {}
 
 InputFile::~InputFile() {
-    if (handle_ >= 0) {
-        ::close(handle_);
+    if (is_open()) {
+        ::close(static_cast<int>(handle_));
     }
 }
 
 std::size_t InputFile::read(std::span<char> buffer) {
-    if (handle_ < 0) {
+    if (!is_open()) {
         return 0;
     }
     for (;;) {
-        const ssize_t count = ::read(handle_, buffer.data(), buffer.size());
+        const ssize_t count = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
         if (count >= 0) {
             return static_cast<std::size_t>(count);
         }

@@ -5,6 +5,13 @@
 #include "host.hpp"
 #include "run_flow.hpp"
 
+#ifdef _WIN32
+// The C runtime's start-up expands file-name patterns, as the DOS start-up
+// did: one match lists that file, several give the usage text, and a pattern
+// that matches nothing reaches the program as typed.
+int _CRT_glob = 1;  // NOLINT: the name the runtime looks for
+#endif
+
 int main(int argc, char* argv[]) {
     bindlist::host::StandardSink out(bindlist::host::StandardStream::output);
     bindlist::host::StandardSink err(bindlist::host::StandardStream::error);

@@ -2,8 +2,9 @@
 // with exact bytes on both streams, never a crash, a hang or a stale byte.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,14 @@ using test::RunOptions;
 using test::StdoutTo;
 
 constexpr int kNobody = 65534;
+
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+bool running_as_root() { return false; }
+#else
+constexpr const char* kNullDevice = "/dev/null";
+bool running_as_root() { return ::geteuid() == 0; }
+#endif
 
 struct BadInputCase {
     const char* what;
@@ -59,8 +68,8 @@ TEST(BadInput, EndsInItsSpecifiedOutcome) {
              return std::vector<std::string>{"locked.ucf"};
          },
          StdoutTo::file, true, "", test::cannot_open("LOCKED.UCF"), 255},
-        {"/dev/null", [](auto&) { return std::vector<std::string>{"/dev/null"}; }, StdoutTo::file, false, "",
-         test::no_key_line("/DEV/NULL"), 1},
+        {"the null device", [](auto&) { return std::vector<std::string>{kNullDevice}; }, StdoutTo::file, false,
+         "", test::no_key_line(test::upper_cased(kNullDevice)), 1},
         {"empty file", [](auto& dir) { return file_with(dir, "empty.ucf", ""); }, StdoutTo::file, false, "",
          test::no_key_line("EMPTY.UCF"), 1},
         {"only an end-of-file mark", [](auto& dir) { return file_with(dir, "eof.ucf", "\x1A"); },
@@ -79,9 +88,15 @@ TEST(BadInput, EndsInItsSpecifiedOutcome) {
         std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
                                                      std::filesystem::perms::group_exec |
                                                      std::filesystem::perms::others_exec);
+#ifdef _WIN32
+        if (c.unprivileged || c.stdout_to == StdoutTo::dev_full) {
+            std::cout << "skipped \"" << c.what << "\": no such thing on Windows\n";
+            continue;
+        }
+#endif
         const std::vector<std::string> args = c.setup(dir);
         RunOptions options{c.stdout_to};
-        if (c.unprivileged && ::geteuid() == 0) {
+        if (c.unprivileged && running_as_root()) {
             // Root reads any file: run this case as an unprivileged user.
             options.user = kNobody;
         }

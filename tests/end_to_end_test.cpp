@@ -2,8 +2,6 @@
 // exit status byte for byte.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,7 +73,9 @@ TEST_F(EndToEnd, CommandLineAndNaming) {
         {"three arguments", {"a", "b", "c"}, {"", kUsage, 0}},
         {"no key-definition line", {"plain.ucf"}, {"", no_key_line("PLAIN.UCF"), 1}},
         {"opened as typed, shown upper-cased", {"keys.ucf"}, {"*", "", 0}},
+#ifndef _WIN32  // a case-insensitive file system opens keys.ucf
         {"the upper-cased name is another file", {"KEYS.UCF"}, {"", cannot_open("KEYS.UCF"), 255}},
+#endif
         {"% in a missing path is not interpreted", {"%s%d.ucf"}, {"", cannot_open("%S%D.UCF"), 255}},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,7 @@ TEST_F(EndToEnd, SampleListingMatchesItsGoldenCopy) {
 TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
     // A second byte in a..z is upper-cased as well: 0x83 0x61 shows as 0x83 0x41.
     const std::string name = "\x83\x61%d.ucf";
-    test::set_mtime(dir_.write(name, sample_key_line()), 763030931);
+    dir_.write(name, sample_key_line(), 763030931);
     const test::RunResult got = run_program({name}, dir_.path());
     ASSERT_EQ(got.status, 0) << dump(got.err);
     EXPECT_NE(got.out.find("\x81\x6B\x83\x41%D.UCF  94-"), std::string::npos) << dump(got.out.substr(0, 90));
@@ -115,21 +115,43 @@ TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
     }
     std::filesystem::create_directories(deep);
     const auto file = deep / "keys.ucf";
-    test::set_mtime(dir_.write((std::filesystem::relative(file, dir_.path())).string(), sample_key_line()),
-                    763030931);
+    dir_.write(std::filesystem::relative(file, dir_.path()).string(), sample_key_line(), 763030931);
     relative += "keys.ucf";
     const test::RunResult deep_run = run_program({relative}, dir_.path());
     ASSERT_EQ(deep_run.status, 0) << dump(deep_run.err);
-    std::string upper = relative;
-    for (char& c : upper) {
-        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
+    const std::string upper = test::upper_cased(relative);
     const std::string title_end = "\x81\x6B" + upper + "  94-03-07 09:02:10\x81\x6C\r\n";
     EXPECT_EQ(dump(deep_run.out.substr(24, title_end.size())), dump(title_end));
 }
 
 TEST_F(EndToEnd, UsageTextNeedsNoStandardOutput) {
-    expect_run({}, {"", kUsage, 0}, StdoutTo::dev_full);
+    expect_run({}, {"", kUsage, 0}, StdoutTo::closed);
+}
+
+// On Windows the C runtime's start-up expands a file-name pattern, as the
+// DOS start-up did; a POSIX shell does that before the program starts.
+TEST_F(EndToEnd, FileNamePatternsExpandAsOnDos) {
+#ifdef _WIN32
+    dir_.write("one.ucf", sample_key_line(), 763030931);
+    dir_.write("two.key", sample_key_line());
+    dir_.write("three.key", sample_key_line());
+    {
+        SCOPED_TRACE("one match: that file's listing, its name upper-cased");
+        const test::RunResult got = run_program({"*.ucf"}, dir_.path());
+        EXPECT_EQ(got.status, 0) << dump(got.err);
+        EXPECT_NE(got.out.find("\x81\x6BONE.UCF  94-03-07 09:02:10\x81\x6C\r\n"), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("two matches: the usage text");
+        expect_run({"*.key"}, {"", kUsage, 0});
+    }
+    {
+        SCOPED_TRACE("no match: the pattern as typed");
+        expect_run({"none*.ucf"}, {"", cannot_open("NONE*.UCF"), 255});
+    }
+#else
+    GTEST_SKIP() << "on POSIX hosts the shell expands file-name patterns";
+#endif
 }
 
 // Generated files through the program: the status follows from the plain
@@ -154,8 +176,8 @@ TEST_F(EndToEnd, GeneratedFilesListLikeTheirKeyLineAlone) {
         const std::string tail = generator.pick(0, 1) ? "\r\n/KEY=" + generator.slot_data() : "\x1A/KEY=";
         noisy += line + tail;
 
-        test::set_mtime(dir_.write("clean.ucf", "/KEY=" + data + "\r\n"), 763030931);
-        test::set_mtime(dir_.write("noisy.ucf", noisy), 763030931);
+        dir_.write("clean.ucf", "/KEY=" + data + "\r\n", 763030931);
+        dir_.write("noisy.ucf", noisy, 763030931);
         const test::RunResult clean = run_program({"clean.ucf"}, dir_.path());
         const test::RunResult got = run_program({"noisy.ucf"}, dir_.path());
         ASSERT_EQ(got.status, 0) << dump(got.err);

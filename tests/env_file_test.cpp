@@ -4,7 +4,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "test_support.hpp"
 
@@ -103,7 +108,9 @@ TEST(EnvFile, UnpacksAndFormatsTheStamp) {
     }
 }
 
-// Runs with TZ set for the test, restored afterwards.
+// Runs with TZ set for the test, restored afterwards. Windows takes its time
+// zone from the system, not from TZ: there only UTC can be tested, and only
+// where the system's zone is UTC.
 class EnvFileStamp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,17 +118,28 @@ protected:
         saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
     }
     void TearDown() override {
+#ifndef _WIN32
         if (saved_) {
             ::setenv("TZ", saved_->c_str(), 1);
         } else {
             ::unsetenv("TZ");
         }
         ::tzset();
+#endif
     }
-    static std::string stamp_of(const std::filesystem::path& file, const char* tz) {
-        ::setenv("TZ", tz, 1);
+    // False when this host cannot run in that zone.
+    static bool use_time_zone(const std::string& tz) {
+#ifdef _WIN32
+        TIME_ZONE_INFORMATION zone{};
+        return tz == "UTC0" && ::GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID && zone.Bias == 0 &&
+               zone.DaylightBias == 0;
+#else
+        return ::setenv("TZ", tz.c_str(), 1) == 0;
+#endif
+    }
+    static std::string stamp_of(const std::filesystem::path& file) {
         StampNumbers stamp;
-        EXPECT_EQ(get_file_stamp(file.c_str(), stamp), 0);
+        EXPECT_EQ(get_file_stamp(file.string().c_str(), stamp), 0);
         return std::string(format_file_stamp(stamp).view());
     }
     test::TempDir dir_;
@@ -151,26 +169,30 @@ TEST_F(EnvFileStamp, ShowsTheLastWriteInLocalTime) {
     };
     const auto file = dir_.write("a.ucf", "x");
     for (const Case& c : cases) {
+        if (!use_time_zone(c.tz)) {
+            std::cout << "skipped " << c.seconds << " in " << c.tz << ": this host cannot use that zone\n";
+            continue;
+        }
         test::set_mtime(file, c.seconds);
-        EXPECT_EQ(stamp_of(file, c.tz), c.text) << c.seconds << " in " << c.tz;
+        EXPECT_EQ(stamp_of(file), c.text) << c.seconds << " in " << c.tz;
     }
 }
 
 TEST_F(EnvFileStamp, LeavesTheNumbersAloneWhenTheFileCannotBeOpened) {
     StampNumbers stamp{1, 2, 3, 4, 5, 6};
-    EXPECT_EQ(get_file_stamp((dir_.path() / "missing").c_str(), stamp), -1);
+    EXPECT_EQ(get_file_stamp((dir_.path() / "missing").string().c_str(), stamp), -1);
     EXPECT_EQ(stamp.year, 1);
     EXPECT_EQ(stamp.second, 6);
-    EXPECT_EQ(get_file_stamp(dir_.path().c_str(), stamp), -1) << "a directory does not open";
+    EXPECT_EQ(get_file_stamp(dir_.path().string().c_str(), stamp), -1) << "a directory does not open";
 }
 
 TEST_F(EnvFileStamp, DirectoryAndMissingFileCannotBeOpened) {
     LineBuffer line;
-    EXPECT_EQ(find_key_line(dir_.path().c_str(), line), ScanResult::cannot_open);
-    EXPECT_EQ(find_key_line((dir_.path() / "missing").c_str(), line), ScanResult::cannot_open);
+    EXPECT_EQ(find_key_line(dir_.path().string().c_str(), line), ScanResult::cannot_open);
+    EXPECT_EQ(find_key_line((dir_.path() / "missing").string().c_str(), line), ScanResult::cannot_open);
     EXPECT_EQ(find_key_line("", line), ScanResult::cannot_open);
     const auto file = dir_.write("keys.ucf", "/key=1\r\n");
-    EXPECT_EQ(find_key_line(file.c_str(), line), ScanResult::found);
+    EXPECT_EQ(find_key_line(file.string().c_str(), line), ScanResult::found);
     EXPECT_EQ(line.record(), "/key=1\n");
 }
 

@@ -25,6 +25,14 @@ inline std::string no_key_line(const std::string& path) {
 
 inline const std::string kWriteFailed = std::string(sjis(u8"\r\nError : 標準出力に書き込めません。\r\n").view());
 
+// Upper-cases a..z, as the program shows a path.
+inline std::string upper_cased(std::string text) {
+    for (char& c : text) {
+        c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return text;
+}
+
 // A small file with a key-definition line: function 1 on [XFER] and [SPACE].
 inline std::string key_line_file() {
     std::vector<std::string> slots(160, "FFFFFFFF");

@@ -1,20 +1,25 @@
 #include "test_support.hpp"
 
-#include <cstdlib>
+#include <chrono>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
-#include <sys/stat.h>
-#include <sys/time.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace bindlist::test {
 
 TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bindlist-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    static std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = std::filesystem::temp_directory_path() / ("bindlist-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(path_)) {
+            return;
+        }
     }
-    path_ = pattern;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempDir::~TempDir() {
@@ -24,6 +29,43 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+#ifdef _WIN32
+// The program opens its argument through the system's code page, and so must
+// the tests: std::filesystem would take a name's bytes above 0x7F otherwise
+// and so name another file.
+namespace {
+void write_by_bytes(const std::string& file, std::string_view bytes, const long long* mtime) {
+    const HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open " + file);
+    }
+    DWORD written = 0;
+    bool ok = ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) != 0 &&
+              written == bytes.size();
+    if (mtime != nullptr) {
+        // 100-nanosecond steps since 1601.
+        const auto ticks = static_cast<unsigned long long>((*mtime + 11644473600LL) * 10000000LL);
+        const FILETIME when{static_cast<DWORD>(ticks & 0xFFFFFFFFU), static_cast<DWORD>(ticks >> 32)};
+        ok = ok && ::SetFileTime(handle, nullptr, nullptr, &when) != 0;
+    }
+    ::CloseHandle(handle);
+    if (!ok) {
+        throw std::runtime_error("cannot write " + file);
+    }
+}
+}  // namespace
+
+std::filesystem::path TempDir::write(const std::string& name, std::string_view bytes) const {
+    write_by_bytes(path_.string() + "\\" + name, bytes, nullptr);
+    return path_ / name;
+}
+
+std::filesystem::path TempDir::write(const std::string& name, std::string_view bytes, long long mtime) const {
+    write_by_bytes(path_.string() + "\\" + name, bytes, &mtime);
+    return path_ / name;
+}
+#else
 std::filesystem::path TempDir::write(const std::string& name, std::string_view bytes) const {
     const std::filesystem::path file = path_ / name;
     std::ofstream stream(file, std::ios::binary);
@@ -34,12 +76,16 @@ std::filesystem::path TempDir::write(const std::string& name, std::string_view b
     return file;
 }
 
+std::filesystem::path TempDir::write(const std::string& name, std::string_view bytes, long long mtime) const {
+    const std::filesystem::path file = write(name, bytes);
+    set_mtime(file, mtime);
+    return file;
+}
+#endif
+
 void set_mtime(const std::filesystem::path& file, long long seconds) {
-    const std::array<timeval, 2> times{timeval{static_cast<time_t>(seconds), 0},
-                                       timeval{static_cast<time_t>(seconds), 0}};
-    if (::utimes(file.c_str(), times.data()) != 0) {
-        throw std::runtime_error("utimes failed on " + file.string());
-    }
+    const std::chrono::sys_seconds when{std::chrono::seconds{seconds}};
+    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
 }
 
 std::string read_file(const std::filesystem::path& file) {

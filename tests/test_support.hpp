@@ -81,8 +81,11 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    // Writes bytes to name in the folder and returns its path.
+    // Writes bytes to name in the folder (and sets its last-write time, in
+    // seconds since 1970 UTC) and returns its path. The name is taken as
+    // bytes, as the program takes its argument.
     std::filesystem::path write(const std::string& name, std::string_view bytes) const;
+    std::filesystem::path write(const std::string& name, std::string_view bytes, long long mtime) const;
 
 private:
     std::filesystem::path path_;

@@ -1,0 +1,110 @@
+// run_program for Windows: CreateProcess with the streams sent to files.
+#include "run_program.hpp"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "test_support.hpp"
+
+namespace bindlist::test {
+
+namespace {
+
+// One word as the C runtime's start-up splits it back out: as it is when it
+// holds no blank, tab or quote (so that a file-name pattern reaches the
+// start-up's globbing), else in quotes, with backslashes doubled before a
+// quote and quotes escaped.
+std::string quoted(const std::string& word) {
+    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos) {
+        return word;
+    }
+    std::string out = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        out.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        out += c;
+    }
+    out.append(backslashes * 2, '\\');
+    return out + "\"";
+}
+
+HANDLE inheritable_file(const std::filesystem::path& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return ::CreateFileA(path.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+RunResult run_program(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                      RunOptions options) {
+    if (options.stdout_to == StdoutTo::dev_full || options.user >= 0) {
+        throw std::runtime_error("run_program: no full device and no other users on Windows");
+    }
+    const TempDir capture;
+    const auto out_path = capture.path() / "stdout";
+    const auto err_path = capture.path() / "stderr";
+
+    std::string command = quoted(BINDLIST_EXE);
+    for (const std::string& arg : args) {
+        command += ' ';
+        command += quoted(arg);
+    }
+
+    // The environment with TZ=UTC0 in place of any TZ.
+    std::string environment = "TZ=UTC0";
+    environment += '\0';
+    char* strings = ::GetEnvironmentStringsA();
+    for (const char* entry = strings; *entry != '\0'; entry += std::strlen(entry) + 1) {
+        if (std::strncmp(entry, "TZ=", 3) != 0) {
+            environment += entry;
+            environment += '\0';
+        }
+    }
+    ::FreeEnvironmentStringsA(strings);
+    environment += '\0';
+
+    const HANDLE out = options.stdout_to == StdoutTo::file ? inheritable_file(out_path) : INVALID_HANDLE_VALUE;
+    const HANDLE err = inheritable_file(err_path);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const std::string folder = cwd.string();
+    const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                                          folder.c_str(), &startup, &process) != 0;
+    if (out != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(out);
+    }
+    ::CloseHandle(err);
+    if (!started) {
+        throw std::runtime_error("CreateProcess failed: " + command);
+    }
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.hProcess, &code);
+    PROCESS_MEMORY_COUNTERS memory{};
+    ::K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+
+    RunResult result;
+    result.out = options.stdout_to == StdoutTo::file ? read_file(out_path) : std::string();
+    result.err = read_file(err_path);
+    result.status = static_cast<int>(code);
+    result.peak_kib = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+    return result;
+}
+
+}  // namespace bindlist::test
