@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, runs the installed program on
+# the sample, and checks the packages' metadata and contents.
+# usage: install_test.sh CMAKE BUILD_DIR SAMPLE VERSION
+set -u
+cmake=$1
+build=$2
+sample=$3
+version=$4
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+"$cmake" --install "$build" --prefix "$prefix/usr" > "$prefix/install.log" || fail "cmake --install failed"
+[ -x "$prefix/usr/bin/bindlist" ] || fail "no bin/bindlist"
+[ -f "$prefix/usr/share/man/man1/bindlist.1" ] || fail "no share/man/man1/bindlist.1"
+
+"$prefix/usr/bin/bindlist" "$sample" > "$prefix/out" 2> "$prefix/err"
+status=$?
+[ "$status" -eq 0 ] || fail "the installed program ended with status $status"
+[ ! -s "$prefix/err" ] || fail "the installed program wrote to the error stream"
+lines=$(grep -c $'\r$' "$prefix/out")
+[ "$lines" -eq 128 ] || fail "the installed program listed $lines CR LF lines, not 128"
+
+# The packages, made into a folder of their own.
+if (cd "$build" && cpack -G TGZ -B "$prefix/packages" > "$prefix/cpack.log" 2>&1); then
+    tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q 'bin/bindlist$' || fail "the .tar.gz lacks bin/bindlist"
+else
+    fail "cpack -G TGZ failed: $(cat "$prefix/cpack.log")"
+fi
+if command -v dpkg-deb > /dev/null; then
+    if (cd "$build" && cpack -G DEB -B "$prefix/packages" > "$prefix/cpack.log" 2>&1); then
+        deb=$(ls "$prefix"/packages/bindlist_"$version"_*.deb)
+        [ "$(dpkg-deb -f "$deb" Package)" = bindlist ] || fail "the .deb's Package field"
+        [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the .deb's Version field"
+        [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "the .deb's Section field"
+        [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the .deb has no Maintainer"
+        [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the .deb has no Description"
+        dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
+        dpkg-deb -c "$deb" | grep -q './usr/share/man/man1/bindlist.1$' || fail "the .deb lacks the manual"
+    else
+        fail "cpack -G DEB failed: $(cat "$prefix/cpack.log")"
+    fi
+else
+    echo "skipped the .deb: no dpkg-deb here"
+fi
+[ "$failed" -eq 0 ] && echo "install and packages: ok"
+exit "$failed"

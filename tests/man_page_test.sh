@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The manual page: groff finds nothing to warn about, it carries the
+# project's version, it has the sections a manual page needs, and its EXIT
+# STATUS names every status the program ends with.
+# usage: man_page_test.sh MANPAGE VERSION
+set -u
+page=$1
+version=$2
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+warnings=$(groff -man -ww -z "$page" 2>&1)
+[ -z "$warnings" ] || fail "groff warns: $warnings"
+grep -q "^\.TH BINDLIST 1 .*\"bindlist $version\"" "$page" || fail "the .TH line does not name version $version"
+for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "no $section section"
+done
+statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$page" | grep -A1 '^\.TP' | grep '^\.B ' | cut -d' ' -f2 | tr '\n' ' ')
+[ "$statuses" = "0 1 2 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 255"
+grep -q 'iconv \\-f CP932 \\-t UTF\\-8' "$page" || fail "no iconv example"
+[ "$failed" -eq 0 ] && echo "man page: ok"
+exit "$failed"
