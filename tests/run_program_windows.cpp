@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "test_support.hpp"
 
@@ -82,14 +83,24 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
     const std::string folder = cwd.string();
-    const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                                          folder.c_str(), &startup, &process) != 0;
+    // Under wine, with many tests starting processes at once, a start now and
+    // then fails for want of a moment; it is tried again a few times.
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0) {
+            ::Sleep(static_cast<DWORD>(100 * attempt));
+        }
+        started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                                   folder.c_str(), &startup, &process) != 0;
+        error = started ? 0 : ::GetLastError();
+    }
     if (out != INVALID_HANDLE_VALUE) {
         ::CloseHandle(out);
     }
     ::CloseHandle(err);
     if (!started) {
-        throw std::runtime_error("CreateProcess failed: " + command);
+        throw std::runtime_error("CreateProcess failed (error " + std::to_string(error) + "): " + command);
     }
     ::WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
