@@ -26,12 +26,18 @@ ScanResult find_key_line(ByteSource& source, LineBuffer& line) {
     return line.size == 0 ? ScanResult::no_key_line : ScanResult::found;
 }
 
-ScanResult find_key_line(const char* path, LineBuffer& line) {
+ScanResult find_key_line(const char* path, LineBuffer& line, std::string& failure) {
     host::InputFile file(path);
     if (!file.is_open()) {
+        failure = file.failure();
         return ScanResult::cannot_open;
     }
     return find_key_line(file, line);
+}
+
+ScanResult find_key_line(const char* path, LineBuffer& line) {
+    std::string failure;
+    return find_key_line(path, line, failure);
 }
 
 StampNumbers unpack_dos_date_time(DosDateTime words) {

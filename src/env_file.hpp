@@ -20,6 +20,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "dos_time.hpp"
@@ -44,6 +45,8 @@ bool has_key_prefix(std::string_view record);
 
 // Scans the file at path (opened as given) for its key-definition line.
 ScanResult find_key_line(const char* path, LineBuffer& line);
+// The same, and why the file could not be opened, in failure.
+ScanResult find_key_line(const char* path, LineBuffer& line, std::string& failure);
 // The same scan over bytes already open; never cannot_open.
 ScanResult find_key_line(ByteSource& source, LineBuffer& line);
 

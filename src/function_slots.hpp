@@ -11,14 +11,21 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sjis_text.hpp"
+
 namespace bindlist {
 
 inline constexpr std::size_t kSlotCount = 160;
 inline constexpr int kFunctionCount = 124;
 inline constexpr std::size_t kMaxLabel = 32;
+// Where the name begins, after "NNN : ".
+inline constexpr std::size_t kLabelNamePos = 6;
 
 // The label of slot 0..159.
-std::string_view function_label(std::size_t slot);
+std::string_view function_label(std::size_t slot, Encoding encoding = Encoding::sjis);
+
+// The function's name alone: the label without its number and " : ".
+std::string_view function_name(std::size_t slot, Encoding encoding = Encoding::sjis);
 
 // The number at the head of a label, read as the C library reads a decimal
 // number: blanks and tabs skipped, an optional sign, digits; no digit gives 0.

@@ -1,8 +1,12 @@
 // The host layer for POSIX hosts.
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@ namespace bindlist::host {
 
 namespace {
 
+// Opens path read-only; on failure returns -1 and leaves errno set.
 int open_regular(const char* path) {
     const int handle = ::open(path, O_RDONLY | O_CLOEXEC);
     if (handle < 0) {
@@ -21,18 +26,73 @@ int open_regular(const char* path) {
     // file without a key-definition line instead.
     struct stat status {};
     if (::fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         ::close(handle);
+        errno = error;
         return -1;
     }
     return handle;
 }
 
+std::optional<DosDateTime> date_time_of(int handle, bool regular_only) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || (regular_only && !S_ISREG(status.st_mode))) {
+        return std::nullopt;
+    }
+    const std::time_t written = status.st_mtime;
+    std::tm local{};
+    ::tzset();  // localtime_r need not look at TZ by itself
+    if (::localtime_r(&written, &local) == nullptr) {
+        // Only a time whose year does not fit an int fails, and that lies
+        // outside the DOS range on one side or the other.
+        local = std::tm{};
+        local.tm_year = written < 0 ? 0 : 9999;
+    }
+    return pack_dos_date_time(local);
+}
+
+bool names_utf8(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    std::string lower(name);
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The locale's character set, as the C library knows it. A locale that the
+// system has not installed cannot be loaded, yet its name still says what the
+// user's terminal shows, so the name decides then.
+bool locale_is_utf8() {
+    static const bool utf8 = [] {
+        if (std::setlocale(LC_CTYPE, "") != nullptr) {
+            return names_utf8(::nl_langinfo(CODESET));
+        }
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(variable);  // NOLINT(concurrency-mt-unsafe): one thread
+            if (value != nullptr && *value != '\0') {
+                return names_utf8(value);
+            }
+        }
+        return false;
+    }();
+    return utf8;
+}
+
 }  // namespace
 
-InputFile::InputFile(const char* path) : handle_(open_regular(path)) {}
+InputFile::InputFile(const char* path) : handle_(open_regular(path)) {
+    if (!is_open()) {
+        failure_ = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): one thread
+    }
+}
+
+InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {}
 
 InputFile::~InputFile() {
-    if (is_open()) {
+    if (is_open() && owned_) {
         ::close(static_cast<int>(handle_));
     }
 }
@@ -57,22 +117,13 @@ std::optional<DosDateTime> file_date_time(const char* path) {
     if (handle < 0) {
         return std::nullopt;
     }
-    struct stat status {};
-    const bool have_status = ::fstat(handle, &status) == 0;
+    const std::optional<DosDateTime> words = date_time_of(handle, false);
     ::close(handle);
-    if (!have_status) {
-        return std::nullopt;
-    }
-    const std::time_t written = status.st_mtime;
-    std::tm local{};
-    ::tzset();  // localtime_r need not look at TZ by itself
-    if (::localtime_r(&written, &local) == nullptr) {
-        // Only a time whose year does not fit an int fails, and that lies
-        // outside the DOS range on one side or the other.
-        local = std::tm{};
-        local.tm_year = written < 0 ? 0 : 9999;
-    }
-    return pack_dos_date_time(local);
+    return words;
+}
+
+std::optional<DosDateTime> standard_input_date_time() {
+    return date_time_of(STDIN_FILENO, true);
 }
 
 bool StandardSink::write(std::string_view bytes) {
@@ -88,6 +139,11 @@ bool StandardSink::write(std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
     return true;
+}
+
+bool StandardSink::is_utf8_terminal() const {
+    const int handle = stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
+    return ::isatty(handle) == 1 && locale_is_utf8();
 }
 
 }  // namespace bindlist::host

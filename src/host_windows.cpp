@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 
 #include "host.hpp"
 
@@ -26,35 +27,36 @@ HANDLE handle_of(std::intptr_t handle) {
 // One call moves at most this much; a DWORD count caps it anyway.
 constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
 
-}  // namespace
-
-InputFile::InputFile(const char* path) : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {}
-
-InputFile::~InputFile() {
-    if (is_open()) {
-        ::CloseHandle(handle_of(handle_));
+// The reasons in the words the POSIX build gives, so that both say the same.
+std::string failure_of(DWORD error, const char* path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED: {
+        const DWORD attributes = ::GetFileAttributesA(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return "Is a directory";
+        }
+        return "Permission denied";
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "Device or resource busy";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "File name too long";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "Too many open files";
+    default:
+        return "Windows error " + std::to_string(error);
     }
 }
 
-std::size_t InputFile::read(std::span<char> buffer) {
-    DWORD got = 0;
-    if (!is_open() ||
-        ::ReadFile(handle_of(handle_), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMostPerCall)),
-                   &got, nullptr) == 0) {
-        return 0;  // a read error ends the file
-    }
-    return got;
-}
-
-std::optional<DosDateTime> file_date_time(const char* path) {
-    const HANDLE file = open_regular(path);
-    if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
+std::optional<DosDateTime> date_time_of(HANDLE file) {
     FILETIME written{};
-    const bool have_time = ::GetFileTime(file, nullptr, nullptr, &written) != 0;
-    ::CloseHandle(file);
-    if (!have_time) {
+    if (::GetFileTime(file, nullptr, nullptr, &written) == 0) {
         return std::nullopt;
     }
     // Local time by the rules in force on that date, as POSIX's localtime
@@ -75,8 +77,62 @@ std::optional<DosDateTime> file_date_time(const char* path) {
     return pack_dos_date_time(local);
 }
 
+HANDLE standard_handle(StandardStream stream) {
+    return ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+InputFile::InputFile(const char* path) : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {
+    if (!is_open()) {
+        failure_ = failure_of(::GetLastError(), path);
+    }
+}
+
+InputFile::InputFile(StandardInput)
+    : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
+    if (handle_ == 0) {
+        handle_ = kNoHandle;
+        failure_ = "Bad file descriptor";
+    }
+}
+
+InputFile::~InputFile() {
+    if (is_open() && owned_) {
+        ::CloseHandle(handle_of(handle_));
+    }
+}
+
+std::size_t InputFile::read(std::span<char> buffer) {
+    DWORD got = 0;
+    if (!is_open() ||
+        ::ReadFile(handle_of(handle_), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMostPerCall)),
+                   &got, nullptr) == 0) {
+        return 0;  // a read error ends the file, and so does a pipe's closed end
+    }
+    return got;
+}
+
+std::optional<DosDateTime> file_date_time(const char* path) {
+    const HANDLE file = open_regular(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    const std::optional<DosDateTime> words = date_time_of(file);
+    ::CloseHandle(file);
+    return words;
+}
+
+std::optional<DosDateTime> standard_input_date_time() {
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK) {
+        return std::nullopt;
+    }
+    return date_time_of(input);
+}
+
 bool StandardSink::write(std::string_view bytes) {
-    const HANDLE handle = ::GetStdHandle(stream_ == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    const HANDLE handle = standard_handle(stream_);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return bytes.empty();
     }
@@ -90,6 +146,14 @@ bool StandardSink::write(std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+// A Japanese console (code page 932) shows the Shift-JIS bytes as they are.
+bool StandardSink::is_utf8_terminal() const {
+    const HANDLE handle = standard_handle(stream_);
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0 &&
+           ::GetConsoleOutputCP() == CP_UTF8;
 }
 
 }  // namespace bindlist::host

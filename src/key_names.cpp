@@ -9,18 +9,30 @@ namespace bindlist {
 
 namespace {
 
-struct KeyNameEntry {
-    std::int16_t key_code;
-    std::string_view name;  // cppcheck-suppress unusedStructMember
+// A key's name in both encodings; all but the arrows are ASCII, the same in both.
+struct KeyText {
+    std::string_view sjis;  // cppcheck-suppress unusedStructMember
+    std::string_view utf8;  // cppcheck-suppress unusedStructMember
+
+    template <std::size_t N>
+    constexpr KeyText(const char (&ascii)[N]) : sjis(ascii, N - 1), utf8(ascii, N - 1) {}  // NOLINT
+    template <std::size_t N>
+    constexpr KeyText(const TwoForms<N>& text) : sjis(text.sjis.view()), utf8(text.utf8()) {}  // NOLINT
+    constexpr std::string_view in(Encoding encoding) const { return encoding == Encoding::sjis ? sjis : utf8; }
 };
 
-// The arrows' middle characters are double-byte.
-constexpr auto kUp = sjis(u8"[↑]");     // 5B 81 AA 5D
-constexpr auto kLeft = sjis(u8"[←]");   // 5B 81 A9 5D
-constexpr auto kRight = sjis(u8"[→]");  // 5B 81 A8 5D
-constexpr auto kDown = sjis(u8"[↓]");   // 5B 81 AB 5D
+struct KeyNameEntry {
+    std::int16_t key_code;
+    KeyText name;  // cppcheck-suppress unusedStructMember
+};
 
-constexpr std::string_view kUnknownKey = "????";
+// The arrows' middle characters are double-byte in Shift-JIS.
+constexpr auto kUp = both(u8"[↑]");     // 5B 81 AA 5D
+constexpr auto kLeft = both(u8"[←]");   // 5B 81 A9 5D
+constexpr auto kRight = both(u8"[→]");  // 5B 81 A8 5D
+constexpr auto kDown = both(u8"[↓]");   // 5B 81 AB 5D
+
+constexpr KeyText kUnknownKey = "????";
 
 constexpr auto kKeyNames = std::to_array<KeyNameEntry>({
     {0x08, "[BS]"},         //  0
@@ -50,8 +62,10 @@ constexpr auto kKeyNames = std::to_array<KeyNameEntry>({
     {0x6B, "[NFER]"},       // 24
 });
 static_assert(kKeyNames.size() == 25);  // and "????" for every other code
-static_assert(std::ranges::is_sorted(kKeyNames, {}, &KeyNameEntry::key_code));
-static_assert(kUp.size == 4 && kLeft.size == 4 && kRight.size == 4 && kDown.size == 4);
+static_assert(std::is_sorted(kKeyNames.begin(), kKeyNames.end(),
+                             [](const KeyNameEntry& a, const KeyNameEntry& b) { return a.key_code < b.key_code; }));
+static_assert(kUp.sjis.size == 4 && kLeft.sjis.size == 4 && kRight.sjis.size == 4 && kDown.sjis.size == 4);
+static_assert(kUp.utf8_size == 5 && kLeft.utf8_size == 5 && kRight.utf8_size == 5 && kDown.utf8_size == 5);
 
 struct PrefixEntry {
     std::int16_t shift_code;
@@ -89,7 +103,6 @@ constexpr std::string_view kControlLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
 static_assert(kControlLetters.size() == 32 && kControlLetters[0x08] == 'H' &&
               kControlLetters[0x1C] == '\\');
 
-constexpr std::string_view kDashMark = " -- ";
 constexpr std::string_view kSpaceKey = "[SPACE]";
 constexpr std::string_view kCtrl = "[CTRL]+";
 constexpr std::int16_t kNoCode = 0xFF;
@@ -101,15 +114,16 @@ constexpr std::string_view prefix_for(std::span<const PrefixEntry> table, std::i
     return it == table.end() ? std::string_view{} : it->prefix;
 }
 
-constexpr std::string_view name_for(std::int16_t key_code) {
-    const auto* it = std::ranges::find(kKeyNames, key_code, &KeyNameEntry::key_code);
-    return it == kKeyNames.end() ? kUnknownKey : it->name;
+constexpr std::string_view name_for(std::int16_t key_code, Encoding encoding) {
+    const auto* it = std::find_if(kKeyNames.begin(), kKeyNames.end(),
+                                  [key_code](const KeyNameEntry& entry) { return entry.key_code == key_code; });
+    return (it == kKeyNames.end() ? kUnknownKey : it->name).in(encoding);
 }
 
-// The longest combination must fit the name buffer.
-static_assert(prefix_for(kKeyPrefixes, 0x35).size() + name_for(0x62).size() == kMaxKeyName);
-static_assert(std::ranges::all_of(kKeyNames, [](const KeyNameEntry& entry) {
-    return entry.name.size() <= name_for(0x62).size();
+// The longest combination must fit the name buffer, in either encoding.
+static_assert(prefix_for(kKeyPrefixes, 0x35).size() + name_for(0x62, Encoding::sjis).size() == kMaxKeyName);
+static_assert(std::all_of(kKeyNames.begin(), kKeyNames.end(), [](const KeyNameEntry& entry) {
+    return entry.name.utf8.size() <= name_for(0x62, Encoding::utf8).size();
 }));
 
 std::string_view assemble(NameBuffer& name, std::string_view prefix, std::string_view key) {
@@ -122,7 +136,8 @@ std::string_view assemble(NameBuffer& name, std::string_view prefix, std::string
 
 }  // namespace
 
-std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int16_t shift_code) {
+std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int16_t shift_code,
+                               Encoding encoding) {
     if (key_code == kNoCode && shift_code == kNoCode) {
         return assemble(name, {}, kDashMark);
     }
@@ -135,7 +150,7 @@ std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int
                         control ? kControlLetters.substr(static_cast<std::size_t>(key_code), 1)
                                 : std::string_view{});
     }
-    return assemble(name, prefix_for(kKeyPrefixes, shift_code), name_for(key_code));
+    return assemble(name, prefix_for(kKeyPrefixes, shift_code), name_for(key_code, encoding));
 }
 
 }  // namespace bindlist

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sjis_text.hpp"
+
 namespace bindlist {
 
 inline constexpr std::size_t kMaxKeyName = 33;
@@ -25,7 +27,11 @@ inline constexpr std::size_t kMaxKeyName = 33;
 using NameBuffer = std::array<char, kMaxKeyName + 1>;
 
 // Writes the key name of (key_code, shift_code) into name, NUL-terminated,
-// and returns it.
-std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int16_t shift_code);
+// and returns it. Only the arrows differ between the encodings.
+std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int16_t shift_code,
+                               Encoding encoding = Encoding::sjis);
+
+// The dash mark, the name of a key definition with nothing assigned.
+inline constexpr std::string_view kDashMark = " -- ";
 
 }  // namespace bindlist

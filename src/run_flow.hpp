@@ -1,8 +1,11 @@
-// The run flow: the command line, the two ways a file can fail, the listing.
+// The run flow: the command line, the files, the outputs and the status.
 //
-// One argument, the environment file's path. The file is opened as typed; the
-// header and the messages show the path upper-cased (a..z only). Any other
-// number of arguments gives the usage text. The outcome is the exit status.
+// A DOS call (no option word) runs as the DOS program did: one argument, the
+// environment file's path, opened as typed and shown upper-cased; any other
+// number of arguments gives the usage text. A modern call lists any number
+// of files in the format and encoding its options ask for. Either way each
+// stream that is a UTF-8 terminal gets UTF-8 unless an option says otherwise;
+// everything else gets exactly the DOS bytes. The outcome is the exit status.
 #pragma once
 
 #include <span>
@@ -12,17 +15,15 @@
 namespace bindlist {
 
 enum class ExitStatus : int {
-    ok = 0,             // the listing was printed, or the usage text shown
-    no_key_line = 1,    // the file has no key-definition line
+    ok = 0,             // every file was listed, or the usage text or help shown
+    no_key_line = 1,    // a file has no key-definition line
     write_failed = 2,   // standard output could not be written
-    cannot_open = 255,  // the file cannot be opened
+    usage_error = 64,   // a modern call whose command line is wrong
+    cannot_open = 255,  // a file cannot be opened
 };
 
 // args: the program's word and its arguments. The listing goes to out, the
-// usage text and the messages to err, both as DOS text.
+// usage text and the messages to err.
 ExitStatus run(std::span<const char* const> args, ByteSink& out, ByteSink& err);
-
-// Writes the usage text to err.
-void show_usage(TextWriter& err);
 
 }  // namespace bindlist

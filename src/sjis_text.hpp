@@ -212,9 +212,10 @@ inline constexpr auto kSjisChars = std::to_array<SjisChar>({
     {0xFF9E, 0xDE},  // ﾞ
 });
 
-static_assert(std::ranges::is_sorted(kSjisChars, {}, &SjisChar::code_point));
-static_assert(std::ranges::adjacent_find(kSjisChars, {}, &SjisChar::code_point) ==
-              kSjisChars.end());
+// Sorted, each character once: the converter looks them up by halving.
+static_assert(std::adjacent_find(kSjisChars.begin(), kSjisChars.end(), [](const SjisChar& a, const SjisChar& b) {
+                  return a.code_point >= b.code_point;
+              }) == kSjisChars.end());
 
 // A converted text: its Shift-JIS bytes and a NUL after them. Capacity counts
 // the NUL; a Shift-JIS text is never longer than its UTF-8 form.
@@ -235,33 +236,33 @@ constexpr char ascii_upper(char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
 }
 
+// The two encodings the program writes: the DOS bytes, and UTF-8 for
+// today's terminals, files and scripts.
+enum class Encoding { sjis, utf8 };
+
 namespace detail {
 
-consteval std::uint16_t sjis_code(char32_t code_point) {
-    const auto* it = std::ranges::lower_bound(kSjisChars, code_point, {}, &SjisChar::code_point);
+// Not consteval: a constant expression inside a consteval caller's loop is
+// all it needs, and some compilers reject an immediate call there.
+constexpr std::uint16_t sjis_code(char32_t code_point) {
+    const auto* it = std::lower_bound(kSjisChars.begin(), kSjisChars.end(), code_point,
+                                      [](const SjisChar& row, char32_t code) { return row.code_point < code; });
     if (it == kSjisChars.end() || it->code_point != code_point) {
         throw "character missing from kSjisChars";
     }
     return it->sjis;
 }
 
-}  // namespace detail
-
-// sjis(u8"...") converts a literal; sjis<N>(u8"...") gives it a capacity of N
-// bytes, so that texts of different lengths can share one array type.
-template <std::size_t Capacity = 0, std::size_t N>
-consteval auto sjis(const char8_t (&utf8)[N]) {
-    // Where Capacity is N both branches read alike, and that is intended.
-    constexpr std::size_t kCapacity = Capacity == 0 ? N : Capacity;  // NOLINT(bugprone-branch-clone)
-    static_assert(kCapacity > 0);
-    SjisText<kCapacity> text;
+// Converts size bytes of UTF-8 into text, whose capacity counts its NUL.
+template <std::size_t Capacity>
+constexpr void convert(const char8_t* utf8, std::size_t size, SjisText<Capacity>& text) {
     auto append = [&text](unsigned byte) {
-        if (text.size + 1 >= kCapacity) {
+        if (text.size + 1 >= Capacity) {
             throw "text longer than its capacity";
         }
         text.bytes[text.size++] = static_cast<char>(byte);
     };
-    for (std::size_t i = 0; i + 1 < N;) {
+    for (std::size_t i = 0; i < size;) {
         const unsigned lead = utf8[i];
         char32_t code_point = 0;
         std::size_t length = 1;
@@ -284,12 +285,53 @@ consteval auto sjis(const char8_t (&utf8)[N]) {
             append(static_cast<unsigned>(code_point));
             continue;
         }
-        const unsigned code = detail::sjis_code(code_point);
+        const unsigned code = sjis_code(code_point);
         if (code >= 0x100) {
             append(code >> 8);
         }
         append(code & 0xFFU);
     }
+}
+
+}  // namespace detail
+
+// sjis(u8"...") converts a literal; sjis<N>(u8"...") gives it a capacity of N
+// bytes, so that texts of different lengths can share one array type.
+template <std::size_t Capacity = 0, std::size_t N>
+consteval auto sjis(const char8_t (&utf8)[N]) {
+    // Where Capacity is N both branches read alike, and that is intended.
+    constexpr std::size_t kCapacity = Capacity == 0 ? N : Capacity;  // NOLINT(bugprone-branch-clone)
+    static_assert(kCapacity > 0);
+    SjisText<kCapacity> text;
+    detail::convert(utf8, N - 1, text);
+    return text;
+}
+
+// One text in both encodings, from one literal: the Shift-JIS bytes made at
+// compile time, and the UTF-8 bytes as written. Capacity counts the NUL; the
+// UTF-8 form is the longer one, so it decides.
+template <std::size_t Capacity>
+struct TwoForms {
+    SjisText<Capacity> sjis;
+    std::array<char, Capacity> utf8_bytes{};
+    std::size_t utf8_size = 0;
+
+    constexpr std::string_view utf8() const { return {utf8_bytes.data(), utf8_size}; }
+    constexpr std::string_view in(Encoding encoding) const {
+        return encoding == Encoding::sjis ? sjis.view() : utf8();
+    }
+};
+
+template <std::size_t Capacity = 0, std::size_t N>
+consteval auto both(const char8_t (&utf8)[N]) {
+    constexpr std::size_t kCapacity = Capacity == 0 ? N : Capacity;  // NOLINT(bugprone-branch-clone)
+    static_assert(kCapacity >= N, "the UTF-8 form must fit");
+    TwoForms<kCapacity> text;
+    detail::convert(utf8, N - 1, text.sjis);
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        text.utf8_bytes[i] = static_cast<char>(utf8[i]);
+    }
+    text.utf8_size = N - 1;
     return text;
 }
 

@@ -9,9 +9,16 @@ namespace {
 // The three places formatted text can go: a TextWriter, a counter, a
 // ShortText. Each takes text and runs of blanks or zeros.
 struct Counter {
+    Measure measure;
     std::size_t size = 0;
-    void put(std::string_view text) { size += text.size(); }
+    void put(std::string_view text) { size += text_width(text, measure); }
     void put_blanks(std::size_t count) { size += count; }
+};
+
+struct StringFiller {
+    std::string& text;
+    void put(std::string_view bytes) { text += bytes; }
+    void put_blanks(std::size_t count) { text.append(count, ' '); }
 };
 
 struct ShortTextFiller {
@@ -32,6 +39,7 @@ struct ShortTextFiller {
 struct Conversion {
     bool left = false;
     bool zero = false;
+    bool width_from_arg = false;
     std::size_t width = 0;
     char type = 0;
 };
@@ -41,6 +49,10 @@ Conversion parse_conversion(std::string_view format, std::size_t& pos) {
     Conversion conversion;
     for (; pos < format.size() && (format[pos] == '-' || format[pos] == '0'); ++pos) {
         (format[pos] == '-' ? conversion.left : conversion.zero) = true;
+    }
+    if (pos < format.size() && format[pos] == '*') {
+        conversion.width_from_arg = true;
+        ++pos;
     }
     for (; pos < format.size() && format[pos] >= '0' && format[pos] <= '9'; ++pos) {
         conversion.width = conversion.width * 10 + static_cast<std::size_t>(format[pos] - '0');
@@ -83,7 +95,7 @@ void put_number(Out& out, const Conversion& conversion, int number) {
 }
 
 template <class Out>
-void format_to(Out& out, std::string_view format, std::span<const FormatArg> args) {
+void format_to(Out& out, std::string_view format, std::span<const FormatArg> args, Measure measure) {
     std::size_t next_arg = 0;
     std::size_t pos = 0;
     while (pos < format.size()) {
@@ -93,13 +105,17 @@ void format_to(Out& out, std::string_view format, std::span<const FormatArg> arg
             break;
         }
         pos = percent + 1;
-        const Conversion conversion = parse_conversion(format, pos);
+        Conversion conversion = parse_conversion(format, pos);
         if (conversion.type == '%') {
             out.put("%");
             continue;
         }
         // The formats are the program's own; a conversion without its argument
         // is a fault in them, and it prints nothing rather than read past args.
+        if (conversion.width_from_arg && next_arg < args.size()) {
+            const int width = args[next_arg++].number();
+            conversion.width = width > 0 ? static_cast<std::size_t>(width) : 0;
+        }
         if (next_arg == args.size()) {
             continue;
         }
@@ -112,8 +128,8 @@ void format_to(Out& out, std::string_view format, std::span<const FormatArg> arg
             continue;
         }
         const std::size_t size = arg.kind() == FormatArg::Kind::text
-                                     ? arg.text().size()
-                                     : formatted_size(arg.text(), arg.args());
+                                     ? text_width(arg.text(), measure)
+                                     : formatted_size(arg.text(), arg.args(), measure);
         const std::size_t fill = conversion.width > size ? conversion.width - size : 0;
         if (!conversion.left) {
             out.put_blanks(fill);
@@ -121,7 +137,7 @@ void format_to(Out& out, std::string_view format, std::span<const FormatArg> arg
         if (arg.kind() == FormatArg::Kind::text) {
             out.put(arg.text());
         } else {
-            format_to(out, arg.text(), arg.args());
+            format_to(out, arg.text(), arg.args(), measure);
         }
         if (conversion.left) {
             out.put_blanks(fill);
@@ -131,24 +147,43 @@ void format_to(Out& out, std::string_view format, std::span<const FormatArg> arg
 
 }  // namespace
 
-void print(TextWriter& out, std::string_view format, std::span<const FormatArg> args) {
-    format_to(out, format, args);
+std::size_t text_width(std::string_view text, Measure measure) {
+    switch (measure) {
+    case Measure::columns:
+        return display_width(text, AmbiguousWidth::narrow);
+    case Measure::wide_columns:
+        return display_width(text, AmbiguousWidth::wide);
+    case Measure::bytes:
+        break;
+    }
+    return text.size();
 }
 
-void print(TextWriter& out, std::string_view format, FormatArgs args) {
-    format_to(out, format, std::span(args.begin(), args.size()));
+void print(TextWriter& out, std::string_view format, std::span<const FormatArg> args, Measure measure) {
+    format_to(out, format, args, measure);
 }
 
-std::size_t formatted_size(std::string_view format, std::span<const FormatArg> args) {
-    Counter counter;
-    format_to(counter, format, args);
+void print(TextWriter& out, std::string_view format, FormatArgs args, Measure measure) {
+    format_to(out, format, std::span(args.begin(), args.size()), measure);
+}
+
+std::size_t formatted_size(std::string_view format, std::span<const FormatArg> args, Measure measure) {
+    Counter counter{measure};
+    format_to(counter, format, args, measure);
     return counter.size;
+}
+
+std::string format_string(std::string_view format, FormatArgs args) {
+    std::string text;
+    StringFiller filler{text};
+    format_to(filler, format, std::span(args.begin(), args.size()), Measure::bytes);
+    return text;
 }
 
 ShortText format_short(std::string_view format, FormatArgs args) {
     ShortText text;
     ShortTextFiller filler{text};
-    format_to(filler, format, std::span(args.begin(), args.size()));
+    format_to(filler, format, std::span(args.begin(), args.size()), Measure::bytes);
     return text;
 }
 

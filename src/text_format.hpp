@@ -3,11 +3,13 @@
 //   %s     the argument text, whole
 //   %Ns    the text right-aligned in N bytes: N - L blanks before it
 //   %-Ns   the text left-aligned in N bytes: N - L blanks after it
+//   %*s    the same, N taken from a number argument before the text
 //   %0Nd   a number in decimal, zero-filled on the left to N digits
 //   %%     a percent sign
 //
-// Widths count bytes, so a double-byte character takes two; a text of N bytes
-// or more is written whole, never cut. Every other byte of a format, Shift-JIS
+// Widths count bytes, so a double-byte character takes two, or, for UTF-8,
+// the columns a terminal shows (see utf8_text.hpp); a text as wide as its
+// field or wider is written whole, never cut. Every other byte of a format, Shift-JIS
 // included, is copied unchanged, and argument texts are never interpreted: a
 // "%" in a path is just a byte. An argument may itself be a format with its
 // own arguments, which is then aligned as a whole without being built in a
@@ -18,11 +20,19 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "text_stream.hpp"
+#include "utf8_text.hpp"
 
 namespace bindlist {
+
+// How the width of a field is counted: in bytes (the DOS listing), or in a
+// terminal's columns with East Asian ambiguous characters narrow or wide.
+enum class Measure { bytes, columns, wide_columns };
+
+std::size_t text_width(std::string_view text, Measure measure);
 
 class FormatArg {
 public:
@@ -55,12 +65,18 @@ private:
 
 using FormatArgs = std::initializer_list<FormatArg>;
 
-// Writes format with args to out.
-void print(TextWriter& out, std::string_view format, FormatArgs args = {});
-void print(TextWriter& out, std::string_view format, std::span<const FormatArg> args);
+// Writes format with args to out, widths counted by measure.
+void print(TextWriter& out, std::string_view format, FormatArgs args = {}, Measure measure = Measure::bytes);
+void print(TextWriter& out, std::string_view format, std::span<const FormatArg> args,
+           Measure measure = Measure::bytes);
 
-// The number of bytes that format with args gives.
-std::size_t formatted_size(std::string_view format, std::span<const FormatArg> args);
+// The width, by measure, of what format with args gives.
+std::size_t formatted_size(std::string_view format, std::span<const FormatArg> args,
+                           Measure measure = Measure::bytes);
+
+// What format with args gives, as a string (for texts that go into a
+// document rather than to a stream).
+std::string format_string(std::string_view format, FormatArgs args);
 
 // A short text formatted in place, such as the file stamp.
 struct ShortText {

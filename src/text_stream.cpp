@@ -86,7 +86,7 @@ std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::str
 
 void TextWriter::put(std::string_view text) {
     for (const char byte : text) {
-        if (byte == kLf) {
+        if (byte == kLf && line_end_ == LineEnd::crlf) {
             put_byte(kCr);
         }
         put_byte(byte);

@@ -13,7 +13,7 @@
 // read_record would, but skips the records before it many bytes at a time.
 //
 // Writing (TextWriter): every LF goes out as CR LF; no other byte changes and
-// nothing is added at the end.
+// nothing is added at the end. Text for today's systems (UTF-8) keeps its LFs.
 #pragma once
 
 #include <array>
@@ -37,6 +37,9 @@ public:
     virtual ~ByteSink() = default;
     // Writes all of bytes; false if that failed.
     virtual bool write(std::string_view bytes) = 0;
+    // True for a terminal that shows UTF-8: the listing there is written in
+    // UTF-8 rather than as the DOS bytes, as ls adapts its output to one.
+    virtual bool is_utf8_terminal() const { return false; }
 };
 
 // The longest line record: the line buffer's 1,300 bytes less the NUL.
@@ -82,9 +85,11 @@ private:
     bool at_end_ = false;
 };
 
+enum class LineEnd { crlf, lf };
+
 class TextWriter {
 public:
-    explicit TextWriter(ByteSink& sink) : sink_(sink) {}
+    explicit TextWriter(ByteSink& sink, LineEnd line_end = LineEnd::crlf) : sink_(sink), line_end_(line_end) {}
 
     void put(std::string_view text);
     void put_blanks(std::size_t count);
@@ -102,6 +107,7 @@ private:
     void drain();
 
     ByteSink& sink_;
+    LineEnd line_end_;
     std::array<char, kStreamBuffer> buffer_{};
     std::size_t used_ = 0;
     bool failed_ = false;

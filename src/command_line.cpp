@@ -1,0 +1,181 @@
+#include "command_line.hpp"
+
+#include <getopt.h>
+
+#include <array>
+#include <string_view>
+
+namespace bindlist {
+
+namespace {
+
+// Options that only have a long form.
+constexpr int kSjis = 256;
+constexpr int kWideAmbiguous = 257;
+
+// The leading "-" hands each file back in its place ("\1"), so that options
+// may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
+// argument from an unknown option.
+constexpr const char* kShortOptions = "-:uf:hV";
+
+constexpr std::array<option, 7> kLongOptions{{
+    {"utf-8", no_argument, nullptr, 'u'},
+    {"sjis", no_argument, nullptr, kSjis},
+    {"format", required_argument, nullptr, 'f'},
+    {"wide-ambiguous", no_argument, nullptr, kWideAmbiguous},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+}};
+
+bool is_option_word(std::string_view word) {
+    return word.size() > 1 && word[0] == '-';
+}
+
+// A word quoted for a one-line ASCII message: bytes outside printable
+// ASCII as \xNN.
+std::string quoted(std::string_view word) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string text = "'";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 15];
+        }
+    }
+    return text + "'";
+}
+
+// The word getopt_long has just passed, without any "=value".
+std::string last_word(std::span<char* const> words) {
+    if (optind < 1 || optind > static_cast<int>(words.size())) {
+        return quoted("?");
+    }
+    const std::string_view word = words[static_cast<std::size_t>(optind - 1)];
+    return quoted(word.substr(0, word.find('=')));
+}
+
+std::string short_word(int option) {
+    return quoted(std::string("-") + static_cast<char>(option));
+}
+
+bool is_ours(int option) {
+    for (const auto& entry : kLongOptions) {
+        if (entry.name != nullptr && entry.val == option) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool passed_long_option(std::span<char* const> words) {
+    return optind >= 1 && optind <= static_cast<int>(words.size()) &&
+           std::string_view(words[static_cast<std::size_t>(optind - 1)]).substr(0, 2) == "--";
+}
+
+Settings usage_error(Settings settings, std::string error) {
+    settings.action = Action::usage_error;
+    settings.error = std::move(error);
+    return settings;
+}
+
+Settings parse_dos_call(std::span<const char* const> args) {
+    Settings settings;
+    if (args.size() == 2) {
+        settings.files.emplace_back(args[1]);
+    } else {
+        settings.action = Action::usage;
+    }
+    return settings;
+}
+
+Settings parse_modern_call(std::span<const char* const> args) {
+    Settings settings;
+    settings.kind = CallKind::modern;
+    // getopt_long may reorder the words it is given: it gets a copy.
+    std::vector<char*> words;
+    for (const char* arg : args) {
+        words.push_back(const_cast<char*>(arg));  // NOLINT: getopt_long reads them, and only moves the copy
+    }
+    words.push_back(nullptr);
+    const std::span<char* const> given(words.data(), args.size());
+
+    opterr = 0;  // its messages are not ours: each usage error is one line
+    optind = 0;  // start afresh, whatever an earlier parse left
+    for (;;) {
+        const int got = ::getopt_long(static_cast<int>(args.size()), words.data(), kShortOptions,
+                                      kLongOptions.data(), nullptr);
+        if (got == -1) {
+            break;
+        }
+        switch (got) {
+        case 1:
+            settings.files.emplace_back(optarg);
+            break;
+        case 'u':
+            settings.encoding = EncodingChoice::utf8;
+            break;
+        case kSjis:
+            settings.encoding = EncodingChoice::sjis;
+            break;
+        case kWideAmbiguous:
+            settings.wide_ambiguous = true;
+            break;
+        case 'f': {
+            const std::string_view format = optarg;
+            if (format == "list") {
+                settings.format = Format::list;
+            } else if (format == "tsv") {
+                settings.format = Format::tsv;
+            } else if (format == "json") {
+                settings.format = Format::json;
+            } else {
+                return usage_error(settings, "unknown format " + quoted(format) + " (list, tsv or json)");
+            }
+            break;
+        }
+        case 'h':
+        case 'V':
+            // Like the GNU tools, the first of them ends the parse.
+            settings.action = got == 'h' ? Action::help : Action::version;
+            return settings;
+        case ':':
+            // Only the last word can lack its value.
+            return usage_error(settings, "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) +
+                                             " needs a value");
+        default:
+            if (optopt == 0) {
+                return usage_error(settings, "unknown option " + last_word(given));
+            }
+            if (is_ours(optopt)) {  // --help=x and the like
+                return usage_error(settings, "option " + last_word(given) + " takes no value");
+            }
+            return usage_error(settings, "unknown option " + short_word(optopt));
+        }
+    }
+    // After "--" the words left are files, whatever they look like.
+    for (auto index = static_cast<std::size_t>(optind); index < args.size(); ++index) {
+        settings.files.emplace_back(words[index]);
+    }
+    if (settings.files.empty()) {
+        return usage_error(settings, "no file given");
+    }
+    return settings;
+}
+
+}  // namespace
+
+Settings parse_command_line(std::span<const char* const> args) {
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (is_option_word(args[i])) {
+            return parse_modern_call(args);
+        }
+    }
+    return parse_dos_call(args);
+}
+
+}  // namespace bindlist

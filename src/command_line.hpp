@@ -1,0 +1,58 @@
+// The command line, turned into one settings value.
+//
+// A DOS call is a command line with no option word, a word that begins with
+// "-" and has more characters after it. It behaves as the DOS program did:
+// one word is the file, any other count gives the usage text. One option
+// word anywhere ("--" among them) makes it a modern call, parsed by the C
+// library's getopt_long:
+//
+//   -u, --utf-8           the listing and messages in UTF-8, wherever they go
+//       --sjis            the DOS bytes, even to a terminal
+//   -f, --format=FORMAT   list, tsv or json
+//       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
+//   -h, --help            the usage, and nothing else
+//   -V, --version         the version, and nothing else
+//   --                    the end of the options
+//
+// A modern call takes any number of files, with options before, between or
+// after them. In both kinds of call a lone "-" is standard input.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace bindlist {
+
+enum class CallKind { dos, modern };
+
+enum class Action {
+    list,         // list the files
+    usage,        // a DOS call without exactly one file: the DOS usage text
+    help,         // --help
+    version,      // --version
+    usage_error,  // a modern call that cannot run: one line, status 64
+};
+
+enum class Format { list, tsv, json };
+
+// Where neither --utf-8 nor --sjis is given, each stream's own kind decides:
+// UTF-8 for a UTF-8 terminal, the DOS bytes for anything else.
+enum class EncodingChoice { automatic, utf8, sjis };
+
+struct Settings {
+    CallKind kind = CallKind::dos;
+    Action action = Action::list;
+    std::vector<std::string> files;
+    Format format = Format::list;
+    EncodingChoice encoding = EncodingChoice::automatic;
+    bool wide_ambiguous = false;
+    std::string error;  // for a usage error: what is wrong, in ASCII
+
+    bool operator==(const Settings&) const = default;
+};
+
+// args: the program's word and its arguments.
+Settings parse_command_line(std::span<const char* const> args);
+
+}  // namespace bindlist

@@ -1,0 +1,117 @@
+#include "messages.hpp"
+
+#include <array>
+
+#include "text_format.hpp"
+#include "utf8_text.hpp"
+
+#ifndef BINDLIST_VERSION
+#error "BINDLIST_VERSION must be set by the build"
+#endif
+
+namespace bindlist {
+
+namespace {
+
+constexpr auto kBanner = both(u8"BINDLIST.EXE ver.1.0 -- ATOK8 のキー定義一覧作成");
+constexpr auto kUsage = both(u8"  Usage: BINDLIST <環境ファイル(*.UCF)パス名>\n");
+constexpr auto kCannotOpen = both(u8"%s がオープンできません。");
+constexpr auto kNoKeyLine = both(u8"%s にはキー定義行(/KEY=..)がありません。");
+constexpr auto kWriteFailed = both(u8"\nError : 標準出力に書き込めません。\n");
+
+static_assert(kBanner.sjis.size == 48 && kUsage.sjis.size == 46);
+// Within "\nError : %s" the open failure is 34 bytes, and 50 bytes within
+// "\nError : %s\n" the missing key-definition line.
+static_assert(kCannotOpen.sjis.size + 9 == 34 && kNoKeyLine.sjis.size + 10 == 50);
+
+// The DOS open failure ends without a line end, as it always has.
+constexpr std::string_view kDosCannotOpen = "\nError : %s";
+constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
+constexpr std::string_view kUtf8Message = "\nError : %s\n";
+constexpr std::string_view kWithReason = "%s (%s)";
+
+constexpr std::string_view kHelp =
+    "Usage: bindlist [OPTION]... FILE...\n"
+    "List the key assignments of ATOK8 environment files (*.UCF): the input\n"
+    "method's 124 functions, each with its two keys.\n"
+    "\n"
+    "Called with one FILE and no option, bindlist writes the listing as the DOS\n"
+    "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
+    "UTF-8. With an option it takes any number of FILEs; '-' is standard input.\n"
+    "\n"
+    "  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
+    "                          wherever they go\n"
+    "      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"
+    "  -f, --format=FORMAT   'list' (the default), 'tsv' or 'json'; TSV and JSON\n"
+    "                          are always UTF-8\n"
+    "      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
+    "                          ambiguous characters (the arrows) two columns wide\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "  --                    end the options, for a FILE that begins with '-'\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every FILE was listed\n"
+    "  1    a FILE has no key-definition line (and none could not be opened)\n"
+    "  2    standard output could not be written\n"
+    "  64   the command line is wrong\n"
+    "  255  a FILE cannot be opened\n";
+
+std::string_view path_in(const FileFacts& facts, Encoding encoding, std::string& utf8_path) {
+    if (encoding == Encoding::sjis) {
+        return facts.shown;
+    }
+    utf8_path = valid_utf8(facts.typed);
+    return utf8_path;
+}
+
+}  // namespace
+
+void show_usage(TextWriter& err, Encoding encoding) {
+    err.put("\n");
+    err.put(kBanner.in(encoding));
+    err.put("\n");
+    err.put("\n");
+    err.put(kUsage.in(encoding));
+}
+
+void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
+    std::string utf8_path;
+    const std::string_view path = path_in(facts, encoding, utf8_path);
+    const std::array<FormatArg, 1> path_arg{path};
+    const bool cannot_open = facts.scan == ScanResult::cannot_open;
+    const std::string_view text = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
+    if (encoding == Encoding::sjis) {
+        print(err, cannot_open ? kDosCannotOpen : kDosNoKeyLine, {FormatArg::formatted(text, path_arg)});
+        return;
+    }
+    const std::string message = file_error_text(facts);
+    print(err, kUtf8Message, {std::string_view(message)});
+}
+
+std::string file_error_text(const FileFacts& facts) {
+    const std::string path = valid_utf8(facts.typed);
+    if (facts.scan == ScanResult::cannot_open) {
+        const std::string message = format_string(kCannotOpen.utf8(), {std::string_view(path)});
+        return format_string(kWithReason, {std::string_view(message), std::string_view(facts.failure)});
+    }
+    return format_string(kNoKeyLine.utf8(), {std::string_view(path)});
+}
+
+void print_write_failed(TextWriter& err, Encoding encoding) {
+    err.put(kWriteFailed.in(encoding));
+}
+
+void print_usage_error(TextWriter& err, std::string_view what) {
+    print(err, "bindlist: %s; see 'bindlist --help'\n", {what});
+}
+
+void print_help(TextWriter& out) {
+    out.put(kHelp);
+}
+
+void print_version(TextWriter& out) {
+    out.put("bindlist " BINDLIST_VERSION "\n");
+}
+
+}  // namespace bindlist

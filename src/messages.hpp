@@ -1,0 +1,38 @@
+// What the program tells its user on the error stream, and its help.
+//
+// The DOS texts (the usage text and the two messages about a file) are the
+// DOS program's, in Shift-JIS with the path upper-cased. Their UTF-8 form is
+// the same text naming the path as typed, each message ending in a line end
+// and the open failure giving the system's reason. The help, the version and
+// the usage errors of a modern call are plain ASCII, so that the encoding
+// never matters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "file_facts.hpp"
+#include "sjis_text.hpp"
+#include "text_stream.hpp"
+
+namespace bindlist {
+
+// The DOS usage text: an empty line, the banner, an empty line, the usage line.
+void show_usage(TextWriter& err, Encoding encoding = Encoding::sjis);
+
+// The message of a file that could not be listed (its scan did not find a
+// key-definition line).
+void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding);
+
+// The same message in UTF-8 on one line, without "Error : ", for a document.
+std::string file_error_text(const FileFacts& facts);
+
+void print_write_failed(TextWriter& err, Encoding encoding);
+
+// A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
+void print_usage_error(TextWriter& err, std::string_view what);
+
+void print_help(TextWriter& out);
+void print_version(TextWriter& out);
+
+}  // namespace bindlist

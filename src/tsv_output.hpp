@@ -1,0 +1,24 @@
+// The listing as tab-separated values, for scripts and spreadsheets.
+//
+// UTF-8 with LF line ends: one header row, then one row per function of each
+// listed file, in function-number order:
+//
+//   path  number  function  key1  key2  shift1  code1  shift2  code2
+//
+// function is the name without its number; key1 and key2 are the key names
+// as the listing spells them, empty where it shows " -- "; the four codes are
+// two upper-case hexadecimal digits each. A tab, LF, CR or backslash in a
+// field is written \t, \n, \r or \\.
+#pragma once
+
+#include "file_facts.hpp"
+#include "text_stream.hpp"
+
+namespace bindlist {
+
+void print_tsv_header(TextWriter& out);
+
+// The 124 rows of a listed file.
+void print_tsv_rows(TextWriter& out, const FileFacts& facts);
+
+}  // namespace bindlist
