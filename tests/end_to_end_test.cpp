@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,67 @@ TEST_F(EndToEnd, GeneratedFilesListLikeTheirKeyLineAlone) {
             EXPECT_EQ(dump(random_run.err), dump(no_key_line("RANDOM.UCF")));
         }
     }
+}
+
+}  // namespace
+}  // namespace bindlist
+
+namespace bindlist {
+namespace {
+
+// The modern command line through the built program: standard input from a
+// pipe, several files, and the statuses and lines of its usage errors.
+TEST(ModernCall, RunsAsBuilt) {
+    test::TempDir dir;
+    dir.write("keys.ucf", test::key_line_file(), 763030931);
+    dir.write("plain.ucf", "/DIC=A\r\n");
+    const std::string listing = run_program({"keys.ucf"}, dir.path()).out;
+    const std::string rows = listing.substr(listing.find("\r\n") + 2);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::optional<std::string> input;
+        std::string out_begins;
+        std::string err;
+        int status;
+    };
+    const Case cases[] = {
+        {"a DOS call on standard input", {"-"}, test::key_line_file(), "\x81\xA1", "", 0},
+        {"standard input among files", {"-u", "plain.ucf", "-"}, test::key_line_file(), "■ＡＴＯＫ８",
+         "\nError : plain.ucf にはキー定義行(/KEY=..)がありません。\n", 1},
+        {"an empty pipe", {"-"}, std::string(), "", no_key_line("-"), 1},
+        {"-- before a name that begins with -", {"--", "-x.ucf"}, std::nullopt, "",
+         "\r\nError : -X.UCF" + std::string(sjis(u8" がオープンできません。").view()), 255},
+        {"help on standard output", {"--help"}, std::nullopt, "Usage: bindlist [OPTION]... FILE...\n", "", 0},
+        {"version", {"-V"}, std::nullopt, "bindlist 1.0.0\n", "", 0},
+        {"an unknown option", {"--list", "keys.ucf"}, std::nullopt, "",
+         "bindlist: unknown option '--list'; see 'bindlist --help'\n", 64},
+        {"a modern call without a file", {"-u"}, std::nullopt, "", "bindlist: no file given; see 'bindlist --help'\n",
+         64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::RunOptions options;
+        options.input = c.input;
+        const test::RunResult got = run_program(c.args, dir.path(), options);
+        EXPECT_EQ(dump(got.out.substr(0, c.out_begins.size())), dump(c.out_begins));
+        EXPECT_EQ(got.out.empty(), c.out_begins.empty());
+        EXPECT_EQ(dump(got.err), dump(c.err));
+        EXPECT_EQ(got.status, c.status);
+    }
+
+    // Standard input lists like the file itself; a pipe has no date.
+    test::RunOptions piped;
+    piped.input = test::key_line_file();
+    const test::RunResult from_pipe = run_program({"-"}, dir.path(), piped);
+    EXPECT_EQ(dump(from_pipe.out.substr(from_pipe.out.find("\r\n") + 2)), dump(rows));
+    EXPECT_NE(from_pipe.out.find("\x81\x6B-  80-00-00 00:00:00\x81\x6C\r\n"), std::string::npos);
+
+    // Several files through the program: the same listing twice, an empty
+    // line between, and the DOS bytes kept by --sjis.
+    const test::RunResult twice = run_program({"--sjis", "keys.ucf", "keys.ucf"}, dir.path());
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_EQ(dump(twice.out), dump(listing + "\r\n" + listing));
 }
 
 }  // namespace

@@ -48,7 +48,11 @@ public:
         return out;
     }
 
-    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    // The same numbers from every standard library (a distribution's are
+    // its library's own), so a seed makes the same files on every host.
+    int pick(int low, int high) {
+        return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+    }
 
     // A key-definition line's 1,280 data characters: mostly hexadecimal
     // digits, with some bytes that are not.

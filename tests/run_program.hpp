@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@ enum class StdoutTo { file, dev_full, closed };
 struct RunOptions {
     StdoutTo stdout_to = StdoutTo::file;
     int user = -1;  // a user id to run as (the caller must be root), or -1
+    std::optional<std::string> input{};  // standard input through a pipe; none if unset
 };
 
 struct RunResult {

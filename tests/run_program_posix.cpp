@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <csignal>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
 
 #include "test_support.hpp"
@@ -40,11 +43,23 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     }
     envp.push_back(nullptr);
 
+    std::array<int, 2> input_pipe{-1, -1};
+    if (options.input && ::pipe(input_pipe.data()) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
+        if (options.input) {
+            ::dup2(input_pipe[0], STDIN_FILENO);
+            ::close(input_pipe[0]);
+            ::close(input_pipe[1]);
+        } else {
+            const int none = ::open("/dev/null", O_RDONLY);
+            ::dup2(none, STDIN_FILENO);
+        }
         const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(err, STDERR_FILENO);
         if (options.stdout_to == StdoutTo::closed) {
@@ -64,6 +79,21 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
         }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
+    }
+    if (options.input) {
+        std::signal(SIGPIPE, SIG_IGN);  // a write to a program that has ended fails, and that is all
+        ::close(input_pipe[0]);
+        // The program reads all of its input before it writes, and its
+        // output goes to files: writing first cannot stall.
+        std::string_view rest = *options.input;
+        while (!rest.empty()) {
+            const ssize_t count = ::write(input_pipe[1], rest.data(), rest.size());
+            if (count <= 0) {
+                break;  // the program stopped reading
+            }
+            rest.remove_prefix(static_cast<std::size_t>(count));
+        }
+        ::close(input_pipe[1]);
     }
     int wait_status = 0;
     rusage usage{};

@@ -73,12 +73,26 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     ::FreeEnvironmentStringsA(strings);
     environment += '\0';
 
+    // Standard input through a pipe large enough to hold all of it, so that
+    // it can be written before the program runs.
+    HANDLE input_read = INVALID_HANDLE_VALUE;
+    HANDLE input_write = INVALID_HANDLE_VALUE;
+    if (options.input) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (::CreatePipe(&input_read, &input_write, &inherit, static_cast<DWORD>(options.input->size() + 4096)) == 0) {
+            throw std::runtime_error("CreatePipe failed");
+        }
+        ::SetHandleInformation(input_write, HANDLE_FLAG_INHERIT, 0);
+        DWORD written = 0;
+        ::WriteFile(input_write, options.input->data(), static_cast<DWORD>(options.input->size()), &written, nullptr);
+        ::CloseHandle(input_write);
+    }
     const HANDLE out = options.stdout_to == StdoutTo::file ? inheritable_file(out_path) : INVALID_HANDLE_VALUE;
     const HANDLE err = inheritable_file(err_path);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdInput = input_read;
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
@@ -97,6 +111,9 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     }
     if (out != INVALID_HANDLE_VALUE) {
         ::CloseHandle(out);
+    }
+    if (input_read != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(input_read);
     }
     ::CloseHandle(err);
     if (!started) {

@@ -46,7 +46,9 @@ public:
         text += bytes;
         return true;
     }
+    bool is_utf8_terminal() const override { return utf8_terminal; }
     std::string text;
+    bool utf8_terminal = false;  // stands for a terminal that shows UTF-8
 
 private:
     std::size_t failing_from_;

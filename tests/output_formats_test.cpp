@@ -1,0 +1,417 @@
+// The modern call's outputs from one decoded file: the UTF-8 listing in
+// terminal columns, TSV and JSON, each checked against the listing's facts
+// and not against a copy of an output; the terminal rule; and the DOS call's
+// bytes, pinned over thousands of generated files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "file_facts.hpp"
+#include "generated_inputs.hpp"
+#include "json_output.hpp"
+#include "key_decoding.hpp"
+#include "messages.hpp"
+#include "run_flow.hpp"
+#include "sjis_text.hpp"
+#include "test_support.hpp"
+#include "tsv_output.hpp"
+#include "utf8_text.hpp"
+
+namespace bindlist {
+namespace {
+
+using test::dump;
+
+struct Ran {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+struct Terminals {
+    bool out = false;
+    bool err = false;
+};
+
+Ran run_words(std::vector<std::string> words, Terminals terminals = {}, std::size_t out_failing_from = static_cast<std::size_t>(-1)) {
+    words.insert(words.begin(), "bindlist");
+    std::vector<const char*> args;
+    for (const std::string& word : words) {
+        args.push_back(word.c_str());
+    }
+    test::StringSink out(out_failing_from);
+    test::StringSink err;
+    out.utf8_terminal = terminals.out;
+    err.utf8_terminal = terminals.err;
+    const ExitStatus status = run(args, out, err);
+    return {out.text, err.text, static_cast<int>(status)};
+}
+
+std::string sample_path() {
+    return (std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples" / "SAMPLE.UCF").string();
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1) {
+        parts.push_back(text.substr(start, end - start));
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+// The row the listing shows for these fields, built from the layout's rules
+// alone: the label padded to 32 columns, key name 1 padded to 24, key name 2.
+std::string listing_row(int number, const std::string& function, const std::string& key1, const std::string& key2) {
+    std::string label = std::to_string(number);
+    label = std::string(3 - label.size(), ' ') + label + " : " + function;
+    const auto padded = [](const std::string& text, std::size_t width) {
+        const std::size_t columns = display_width(text, AmbiguousWidth::narrow);
+        return text + std::string(columns < width ? width - columns : 0, ' ');
+    };
+    const auto shown = [](const std::string& key) { return key.empty() ? std::string(kDashMark) : key; };
+    return padded(label, 32) + padded(shown(key1), 24) + shown(key2);
+}
+
+TEST(OutputFormats, Utf8ListingAlignsEveryRowInColumns) {
+    const FileFacts facts = read_file_facts(sample_path());
+    ASSERT_EQ(facts.scan, ScanResult::found);
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        Measure measure;
+        Encoding encoding;
+    };
+    const Case cases[] = {
+        {"UTF-8, arrows one column", {"-u", sample_path()}, Measure::columns, Encoding::utf8},
+        {"UTF-8, arrows two columns", {"-u", "--wide-ambiguous", sample_path()}, Measure::wide_columns,
+         Encoding::utf8},
+        {"the DOS bytes, counted in bytes", {"--sjis", sample_path()}, Measure::bytes, Encoding::sjis},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ran got = run_words(c.words);
+        ASSERT_EQ(got.status, 0) << dump(got.err);
+        const bool crlf = c.encoding == Encoding::sjis;
+        std::vector<std::string> lines = split(got.out, '\n');
+        ASSERT_EQ(lines.size(), 4U + 124U + 1U);
+        EXPECT_EQ(lines.back(), "");
+        lines.pop_back();
+        for (std::string& line : lines) {
+            ASSERT_EQ(!line.empty() && line.back() == '\r', crlf) << dump(line);
+            if (crlf) {
+                line.pop_back();
+            }
+        }
+        const auto width = [&](std::string_view text) { return text_width(text, c.measure); };
+        // The bracket ends at column 79, or further on for a long path.
+        EXPECT_GE(width(lines[0]), 79U);
+        EXPECT_EQ(width(lines[1]), 79U);
+        EXPECT_EQ(width(lines[2]), 70U);
+        EXPECT_EQ(width(lines[3]), 79U);
+        NameBuffer name1{};
+        NameBuffer name2{};
+        for (int number = 1; number <= kFunctionCount; ++number) {
+            SCOPED_TRACE("function " + std::to_string(number));
+            const FunctionRow row = function_row(facts.table, number, c.encoding, name1, name2);
+            const std::string& line = lines[static_cast<std::size_t>(3 + number)];
+            ASSERT_EQ(line.substr(0, row.label.size()), row.label);
+            ASSERT_GE(line.size(), row.key_name2.size());
+            EXPECT_EQ(line.substr(line.size() - row.key_name2.size()), row.key_name2);
+            const std::string before_name2 = line.substr(0, line.size() - row.key_name2.size());
+            // Key name 1 at column 32, key name 2 at 56 unless key name 1
+            // is 24 wide or more.
+            EXPECT_LE(width(row.label), 32U);
+            EXPECT_EQ(width(before_name2), 32 + std::max<std::size_t>(24, width(row.key_name1)));
+            EXPECT_EQ(width(line.substr(0, line.find(row.key_name1, row.label.size()))), 32U);
+        }
+    }
+}
+
+TEST(OutputFormats, Utf8TitleEndsAtColumn79WhenThePathFits) {
+    struct Case {
+        const char* what;
+        std::string path;
+        Measure measure;
+        std::size_t columns;
+    };
+    const std::string kana_path = "設定/キー.ucf";  // 13 columns
+    const Case cases[] = {
+        {"short path, ■ one column", "A.UCF", Measure::columns, 79},
+        {"short path, ■ two columns", "A.UCF", Measure::wide_columns, 79},
+        {"full-width characters count two", kana_path, Measure::columns, 79},
+        {"the longest path that fits the DOS bytes", std::string(32, 'p'), Measure::columns, 79},
+        {"a one-column ■ leaves room for one more", std::string(33, 'p'), Measure::columns, 79},
+        {"one more pushes it one column", std::string(34, 'p'), Measure::columns, 80},
+        {"a two-column ■ leaves no such room", std::string(33, 'p'), Measure::wide_columns, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::StringSink sink;
+        TextWriter out(sink, LineEnd::lf);
+        print_list_header(out, c.path, "94-03-07 09:02:10", {Encoding::utf8, c.measure});
+        ASSERT_TRUE(out.flush());
+        const std::string title = sink.text.substr(0, sink.text.find('\n'));
+        EXPECT_EQ(text_width(title, c.measure), c.columns) << title;
+        EXPECT_EQ(title.substr(title.size() - 22), "  94-03-07 09:02:10\xE3\x80\x95");  // ends in 〕
+    }
+}
+
+// A file made for the tests: function 1 on [XFER] and [SPACE], function 124
+// on [SHIFT]+[CTRL]+[↑] and nothing.
+FileFacts made_facts(std::string typed) {
+    std::vector<std::string> slots(160, "FFFFFFFF");
+    slots[8] = "00600020";
+    slots[122] = "1565FFFF";
+    FileFacts facts;
+    facts.typed = std::move(typed);
+    facts.shown = upper_cased(facts.typed);
+    facts.scan = ScanResult::found;
+    facts.stamp = unpack_dos_date_time({0x1C67, 0x4845});  // 1994-03-07 09:02:10
+    facts.stamp_text = format_file_stamp(*facts.stamp);
+    decode_key_line(test::key_line(slots), facts.table);
+    return facts;
+}
+
+TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
+    const FileFacts facts = made_facts("dir\\with\ttab\nand\r.ucf");
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    print_tsv_header(out);
+    print_tsv_rows(out, facts);
+    ASSERT_TRUE(out.flush());
+    std::vector<std::string> lines = split(sink.text, '\n');
+    ASSERT_EQ(lines.size(), 1U + 124U + 1U);
+    EXPECT_EQ(lines[0], "path\tnumber\tfunction\tkey1\tkey2\tshift1\tcode1\tshift2\tcode2");
+    EXPECT_EQ(lines[1], "dir\\\\with\\ttab\\nand\\r.ucf\t1\t変換(次候補)１\t[XFER]\t[SPACE]\t00\t60\t00\t20");
+    EXPECT_EQ(lines[124], "dir\\\\with\\ttab\\nand\\r.ucf\t124\t画面カーソル上移動\t[SHIFT]+[CTRL]+[↑]\t\t15\t65\tFF\tFF");
+    EXPECT_EQ(lines[2].substr(lines[2].find("\t2\t")), "\t2\t変換(次候補)２\t\t\tFF\tFF\tFF\tFF");
+}
+
+TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
+    JsonDocument json;
+    json.add(made_facts("keys/\x83\x61.ucf"), 0);
+    FileFacts missing;
+    missing.typed = "missing.ucf";
+    missing.failure = "No such file or directory";
+    json.add(missing, 255);
+    FileFacts unstamped = made_facts("-");
+    unstamped.stamp.reset();
+    json.add(unstamped, 0);
+
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    json.print(out);
+    ASSERT_TRUE(out.flush());
+    ASSERT_EQ(sink.text.back(), '\n');
+    const nlohmann::json doc = nlohmann::json::parse(sink.text);  // throws on anything but JSON
+    ASSERT_TRUE(doc.is_array());
+    ASSERT_EQ(doc.size(), 3U);
+
+    const nlohmann::json& listed = doc[0];
+    EXPECT_EQ(listed["path"], "keys/\xEF\xBF\xBD" "a.ucf");
+    EXPECT_EQ(listed["modified"], "1994-03-07T09:02:10");
+    ASSERT_EQ(listed["functions"].size(), 124U);
+    const nlohmann::json& first = listed["functions"][0];
+    EXPECT_EQ(first["number"], 1);
+    EXPECT_EQ(first["name"], "変換(次候補)１");
+    const nlohmann::json keys = nlohmann::json::parse(
+        R"([{"name": "[XFER]", "shift": 0, "key": 96}, {"name": "[SPACE]", "shift": 0, "key": 32}])");
+    EXPECT_EQ(first["keys"], keys);
+    const nlohmann::json none = nlohmann::json::parse(R"({"name": null, "shift": 255, "key": 255})");
+    EXPECT_EQ(listed["functions"][123]["keys"][1], none);
+    EXPECT_FALSE(listed.contains("status"));
+
+    const nlohmann::json failed = {{"path", "missing.ucf"},
+                                   {"status", 255},
+                                   {"error", "missing.ucf がオープンできません。 (No such file or directory)"}};
+    EXPECT_EQ(doc[1], failed);
+    EXPECT_TRUE(doc[2]["modified"].is_null());
+}
+
+// Writes generated files, each with a key-definition line among noise.
+std::vector<std::string> generated_files(const test::TempDir& dir, int count, unsigned seed) {
+    test::FileGenerator generator(seed);
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "gen" + std::to_string(i) + ".ucf";
+        dir.write(name, "/KEY=" + generator.slot_data() + "\r\n" + generator.file(), 763030931);
+        paths.push_back((dir.path() / name).string());
+    }
+    return paths;
+}
+
+TEST(OutputFormats, TsvAndJsonAgreeWithTheListingForEveryFunction) {
+    const test::TempDir dir;
+    std::vector<std::string> files = generated_files(dir, 40, 77);
+    files.push_back(sample_path());
+
+    std::vector<std::string> words = {"-u"};
+    words.insert(words.end(), files.begin(), files.end());
+    const Ran listing = run_words(words);
+    words[0] = "--format=tsv";
+    const Ran tsv = run_words(words);
+    words[0] = "--format=json";
+    const Ran json = run_words(words);
+    for (const Ran* ran : {&listing, &tsv, &json}) {
+        ASSERT_EQ(ran->status, 0) << dump(ran->err);
+        EXPECT_EQ(ran->err, "");
+    }
+
+    // The listing rows of every file, in order, without the headers.
+    std::vector<std::string> rows;
+    for (const std::string& listed : split(listing.out, '\n')) {
+        if (listed.size() > 4 && listed[3] == ' ' && listed[4] == ':') {
+            rows.push_back(listed);
+        }
+    }
+    ASSERT_EQ(rows.size(), files.size() * 124);
+
+    const std::vector<std::string> tsv_lines = split(tsv.out, '\n');
+    ASSERT_EQ(tsv_lines.size(), 1 + rows.size() + 1);
+    const nlohmann::json doc = nlohmann::json::parse(json.out);
+    ASSERT_EQ(doc.size(), files.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::vector<std::string> fields = split(tsv_lines[i + 1], '\t');
+        ASSERT_EQ(fields.size(), 9U);
+        const std::size_t file = i / 124;
+        EXPECT_EQ(fields[0], files[file]);
+        const int number = std::stoi(fields[1]);
+        EXPECT_EQ(number, static_cast<int>(i % 124) + 1);
+        EXPECT_EQ(listing_row(number, fields[2], fields[3], fields[4]), rows[i]) << "TSV row " << i;
+
+        const nlohmann::json& function = doc[file]["functions"][i % 124];
+        const auto name = [](const nlohmann::json& key) {
+            return key["name"].is_null() ? std::string() : key["name"].get<std::string>();
+        };
+        EXPECT_EQ(listing_row(function["number"], function["name"], name(function["keys"][0]),
+                              name(function["keys"][1])),
+                  rows[i])
+            << "JSON function " << i;
+        const auto hex = [](int value) {
+            static constexpr std::string_view kHex = "0123456789ABCDEF";
+            return std::string{kHex[static_cast<std::size_t>(value >> 4)], kHex[static_cast<std::size_t>(value & 15)]};
+        };
+        EXPECT_EQ(fields[5] + fields[6] + fields[7] + fields[8],
+                  hex(function["keys"][0]["shift"]) + hex(function["keys"][0]["key"]) +
+                      hex(function["keys"][1]["shift"]) + hex(function["keys"][1]["key"]));
+    }
+}
+
+TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
+    const test::TempDir dir;
+    const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
+    const std::string plain = dir.write("plain.ucf", "/DIC=A\r\n").string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    const std::string no_key = "\nError : " + plain + " にはキー定義行(/KEY=..)がありません。\n";
+    const std::string cannot = "\nError : " + missing + " がオープンできません。 (No such file or directory)\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::size_t listings;
+        std::string err;
+        int status;
+    };
+    const Case cases[] = {
+        {"two listings", {"-u", good, good}, 2, "", 0},
+        {"a file without a key line", {"-u", good, plain, good}, 2, no_key, 1},
+        {"a file that cannot be opened", {"-u", missing, good}, 1, cannot, 255},
+        {"cannot open outranks no key line", {plain, "-u", missing}, 0, no_key + cannot, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ran got = run_words(c.words);
+        EXPECT_EQ(got.status, c.status);
+        EXPECT_EQ(got.err, c.err);
+        const std::vector<std::string> lines = split(got.out, '\n');
+        const std::size_t expected_lines = c.listings == 0 ? 1 : c.listings * 128 + (c.listings - 1) + 1;
+        EXPECT_EQ(lines.size(), expected_lines);
+        if (c.listings == 2) {
+            EXPECT_EQ(lines[128], "") << "one empty line between two listings";
+            EXPECT_NE(lines[129].find(good), std::string::npos);
+        }
+    }
+
+    // The DOS bytes for several files: each the DOS call's listing, with an
+    // empty line between them, and the DOS messages.
+    const Ran several = run_words({"--sjis", good, plain, good});
+    const Ran dos = run_words({good});
+    EXPECT_EQ(several.status, 1);
+    EXPECT_EQ(dump(several.out), dump(dos.out + "\r\n" + dos.out));
+    EXPECT_EQ(dump(several.err), dump("\r\nError : " + upper_cased(plain) +
+                                   std::string(sjis(u8" にはキー定義行(/KEY=..)がありません。").view()) + "\r\n"));
+
+    // A standard output that fails is status 2, whatever else happened.
+    const Ran failed = run_words({"-u", good, missing}, {}, 0);
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.err, cannot + "\nError : 標準出力に書き込めません。\n");
+}
+
+TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
+    const test::TempDir dir;
+    const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    const std::string kUtf8Title = "■ＡＴＯＫ８";
+    const std::string kSjisTitle = "\x81\xA1\x82\x60\x82\x73\x82\x6E\x82\x6A\x82\x57";
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        Terminals terminals;
+        std::string out_begins;  // "" for no output
+        std::string err_begins;
+        bool lf_only;
+    };
+    const Case cases[] = {
+        {"DOS call to a UTF-8 terminal", {good}, {true, false}, kUtf8Title, "", true},
+        {"DOS call to anything else", {good}, {false, true}, kSjisTitle, "", false},
+        {"--sjis even to a terminal", {"--sjis", good}, {true, true}, kSjisTitle, "", false},
+        {"-u wherever it goes", {"-u", good}, {false, false}, kUtf8Title, "", true},
+        {"a message to a terminal", {missing}, {false, true}, "", "\nError : " + missing + " がオープン", true},
+        {"a message elsewhere", {missing}, {true, false}, "", "\r\nError : " + upper_cased(missing), false},
+        {"the usage text to a terminal", {}, {false, true}, "", "\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義", true},
+        {"TSV is UTF-8 even with --sjis", {"--sjis", "-f", "tsv", good}, {}, "path\tnumber", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ran got = run_words(c.words, c.terminals);
+        EXPECT_EQ(dump(got.out.substr(0, c.out_begins.size())), dump(c.out_begins));
+        EXPECT_EQ(dump(got.err.substr(0, c.err_begins.size())), dump(c.err_begins));
+        EXPECT_EQ(got.out.empty(), c.out_begins.empty());
+        EXPECT_EQ(got.err.empty(), c.err_begins.empty());
+        EXPECT_EQ((got.out + got.err).find('\r') == std::string::npos, c.lf_only);
+    }
+}
+
+// Every DOS call gives the same bytes as before the modern command line: the
+// outputs of 3,000 generated files, all but their title lines (the path and
+// the local time), hashed and compared with the hash the program gave then.
+TEST(OutputFormats, DosCallsGiveTheirBytesUnchanged) {
+    const test::TempDir dir;
+    test::FileGenerator generator(20261220);
+    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    const auto mix = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+    };
+    int listed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string bytes = i % 2 == 0 ? generator.file() : "/KEY=" + generator.slot_data() + "\r\n";
+        const std::string path = dir.write("gen.ucf", bytes).string();
+        const Ran got = run_words({path});
+        const std::size_t title_end = got.out.find("\r\n");
+        mix(std::to_string(got.status));
+        mix(got.out.substr(title_end == std::string::npos ? 0 : title_end));
+        mix(got.err.empty() ? "" : got.err.substr(got.err.find(' ', 10)));  // the message less its path
+        listed += got.status == 0 ? 1 : 0;
+    }
+    EXPECT_GT(listed, 1500);
+    EXPECT_EQ(hash, 10934316267359745276ULL);
+}
+
+}  // namespace
+}  // namespace bindlist

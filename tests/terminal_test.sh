@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The terminal rule through a real terminal, which script(1) from util-linux
+# gives the program: a UTF-8 terminal gets UTF-8, any other terminal and
+# every file the DOS bytes; each stream is decided on its own.
+set -u -o pipefail
+exe=$1
+sample=$2
+if ! command -v script >/dev/null; then
+    echo "skipped: no script(1) here"
+    exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$sample" "$work/SAMPLE.UCF"
+cd "$work" || exit 1
+failed=0
+
+# on_terminal LANG COMMAND: what the terminal shows, less the terminal's own
+# CR before each LF.
+on_terminal() {
+    local lang=$1
+    shift
+    env -u LC_ALL -u LC_CTYPE LANG="$lang" script -qec "$*" /dev/null </dev/null | sed 's/\r$//'
+}
+
+# expect WHAT HEX-PREFIX LANG COMMAND: the first bytes the terminal shows.
+expect() {
+    local what=$1 prefix=$2
+    shift 2
+    local got
+    got=$(on_terminal "$@" | od -An -tx1 | tr -d ' \n' | head -c ${#prefix})
+    if [ "$got" != "$prefix" ]; then
+        echo "FAIL: $what: begins with $got, not $prefix"
+        failed=1
+    fi
+}
+
+# ■ is e2 96 a0 in UTF-8, 81 a1 in Shift-JIS.
+expect "a DOS call on a UTF-8 terminal" e296a0 C.UTF-8 "$exe" SAMPLE.UCF
+expect "a DOS call on a C terminal" 81a1 C "$exe" SAMPLE.UCF
+expect "a locale the system lacks, named UTF-8" e296a0 ja_JP.UTF-8 "$exe" SAMPLE.UCF
+expect "--sjis on a UTF-8 terminal" 81a1 C.UTF-8 "$exe" --sjis SAMPLE.UCF
+expect "-u on a C terminal" e296a0 C "$exe" -u SAMPLE.UCF
+
+# Standard output to a file gets the DOS bytes, while the terminal shows the
+# message of the next run in UTF-8 with the system's reason.
+on_terminal C.UTF-8 "$exe SAMPLE.UCF > listed.lst" >/dev/null
+"$exe" SAMPLE.UCF > expected.lst
+if ! cmp -s listed.lst expected.lst; then
+    echo "FAIL: a file written from a UTF-8 terminal does not hold the DOS bytes"
+    failed=1
+fi
+message=$(on_terminal C.UTF-8 "$exe" missing.ucf)
+if [ "$message" != $'\nError : missing.ucf がオープンできません。 (No such file or directory)' ]; then
+    echo "FAIL: the message on a UTF-8 terminal reads: $message"
+    failed=1
+fi
+status=0
+on_terminal C.UTF-8 "$exe" missing.ucf >/dev/null || status=$?
+if [ "$status" != 255 ]; then
+    echo "FAIL: status $status on a terminal, not 255"
+    failed=1
+fi
+
+[ "$failed" = 0 ] && echo "terminal rule: all cases passed"
+exit "$failed"
