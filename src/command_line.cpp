@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -64,12 +65,12 @@ std::string short_word(int option) {
 }
 
 bool is_ours(int option) {
-    for (const auto& entry : kLongOptions) {
-        if (entry.name != nullptr && entry.val == option) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(kLongOptions.begin(), kLongOptions.end(),
+                       [option](const struct option& entry) { return entry.name != nullptr && entry.val == option; });
+}
+
+bool has_value(std::span<char* const> words) {
+    return std::string_view(words[static_cast<std::size_t>(optind - 1)]).find('=') != std::string_view::npos;
 }
 
 bool passed_long_option(std::span<char* const> words) {
@@ -97,11 +98,9 @@ Settings parse_modern_call(std::span<const char* const> args) {
     Settings settings;
     settings.kind = CallKind::modern;
     // getopt_long may reorder the words it is given: it gets a copy.
-    std::vector<char*> words;
-    for (const char* arg : args) {
-        words.push_back(const_cast<char*>(arg));  // NOLINT: getopt_long reads them, and only moves the copy
-    }
-    words.push_back(nullptr);
+    std::vector<char*> words(args.size() + 1, nullptr);
+    // getopt_long reads the words, and only moves the pointers of the copy.
+    std::transform(args.begin(), args.end(), words.begin(), [](const char* arg) { return const_cast<char*>(arg); });
     const std::span<char* const> given(words.data(), args.size());
 
     opterr = 0;  // its messages are not ours: each usage error is one line
@@ -144,7 +143,11 @@ Settings parse_modern_call(std::span<const char* const> args) {
             settings.action = got == 'h' ? Action::help : Action::version;
             return settings;
         case ':':
-            // Only the last word can lack its value.
+            // Some C libraries say so of --help=x too; only the last word
+            // can lack its value.
+            if (passed_long_option(given) && has_value(given)) {
+                return usage_error(settings, "option " + last_word(given) + " takes no value");
+            }
             return usage_error(settings, "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) +
                                              " needs a value");
         default:

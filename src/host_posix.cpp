@@ -1,4 +1,5 @@
 // The host layer for POSIX hosts.
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -56,9 +57,8 @@ bool names_utf8(const char* name) {
         return false;
     }
     std::string lower(name);
-    for (char& c : lower) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

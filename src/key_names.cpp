@@ -15,8 +15,10 @@ struct KeyText {
     std::string_view utf8;  // cppcheck-suppress unusedStructMember
 
     template <std::size_t N>
+    // cppcheck-suppress noExplicitConstructor
     constexpr KeyText(const char (&ascii)[N]) : sjis(ascii, N - 1), utf8(ascii, N - 1) {}  // NOLINT
     template <std::size_t N>
+    // cppcheck-suppress noExplicitConstructor
     constexpr KeyText(const TwoForms<N>& text) : sjis(text.sjis.view()), utf8(text.utf8()) {}  // NOLINT
     constexpr std::string_view in(Encoding encoding) const { return encoding == Encoding::sjis ? sjis : utf8; }
 };

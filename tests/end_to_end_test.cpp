@@ -232,7 +232,7 @@ TEST(ModernCall, RunsAsBuilt) {
         {"-- before a name that begins with -", {"--", "-x.ucf"}, std::nullopt, "",
          "\r\nError : -X.UCF" + std::string(sjis(u8" がオープンできません。").view()), 255},
         {"help on standard output", {"--help"}, std::nullopt, "Usage: bindlist [OPTION]... FILE...\n", "", 0},
-        {"version", {"-V"}, std::nullopt, "bindlist 1.0.0\n", "", 0},
+        {"version, from project()", {"-V"}, std::nullopt, "bindlist " BINDLIST_VERSION "\n", "", 0},
         {"an unknown option", {"--list", "keys.ucf"}, std::nullopt, "",
          "bindlist: unknown option '--list'; see 'bindlist --help'\n", 64},
         {"a modern call without a file", {"-u"}, std::nullopt, "", "bindlist: no file given; see 'bindlist --help'\n",

@@ -279,7 +279,11 @@ TEST(OutputFormats, TsvAndJsonAgreeWithTheListingForEveryFunction) {
         const std::vector<std::string> fields = split(tsv_lines[i + 1], '\t');
         ASSERT_EQ(fields.size(), 9U);
         const std::size_t file = i / 124;
-        EXPECT_EQ(fields[0], files[file]);
+        std::string escaped_path;  // a Windows path's backslashes are doubled
+        for (const char c : files[file]) {
+            escaped_path += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        }
+        EXPECT_EQ(fields[0], escaped_path);
         const int number = std::stoi(fields[1]);
         EXPECT_EQ(number, static_cast<int>(i % 124) + 1);
         EXPECT_EQ(listing_row(number, fields[2], fields[3], fields[4]), rows[i]) << "TSV row " << i;
