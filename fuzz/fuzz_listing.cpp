@@ -1,9 +1,11 @@
 // Fuzz target over the whole in-memory path: the input's bytes are an
-// environment file, scanned, decoded and listed into memory; and its bytes,
-// taken in pairs, are key codes to name. Every promise the listing makes a
-// user is checked, and a broken one aborts with a reason.
-#include <cstddef>
+// environment file, scanned, decoded and listed into memory, in the DOS bytes
+// and in the modern outputs with the input's first bytes as its path; and its
+// bytes, taken in pairs, are key codes to name. Every promise the listing
+// makes a user is checked, and a broken one aborts with a reason.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,12 +14,18 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "env_file.hpp"
+#include "file_facts.hpp"
 #include "generated_inputs.hpp"
+#include "json_output.hpp"
 #include "key_decoding.hpp"
 #include "listing_layout.hpp"
 #include "record_skip.hpp"
 #include "test_support.hpp"
+#include "tsv_output.hpp"
+#include "utf8_text.hpp"
 
 namespace {
 
@@ -74,6 +82,56 @@ void check_every_skipper(std::string_view file, std::size_t piece, const std::op
     }
 }
 
+// The modern outputs of the same table, with any bytes as the path.
+void check_modern_outputs(const BindingTable& table, std::string_view path, bool with_json) {
+    FileFacts facts;
+    facts.typed = std::string(path);
+    facts.scan = ScanResult::found;
+    facts.stamp_text = format_file_stamp(unpack_dos_date_time({}));
+    facts.table = table;
+
+    test::StringSink listing;
+    TextWriter out(listing, LineEnd::lf);
+    NameBuffer name1{};
+    NameBuffer name2{};
+    const std::string shown = printable_utf8(path);
+    print_list_header(out, shown, facts.stamp_text.view(), {Encoding::utf8, Measure::columns});
+    print_list_body(out, table, name1, name2, {Encoding::utf8, Measure::columns});
+    check(out.flush(), "the UTF-8 listing is written");
+    check(valid_utf8(listing.text) == listing.text, "the UTF-8 listing is valid UTF-8, whatever the path");
+    check(listing.text.find('\r') == std::string::npos, "the UTF-8 listing has no CR");
+    check(std::count(listing.text.begin(), listing.text.end(), '\n') == 128, "the UTF-8 listing is 128 lines");
+    const std::string title = listing.text.substr(0, listing.text.find('\n'));
+    check(display_width(title, AmbiguousWidth::narrow) >= 79, "the title reaches column 79");
+
+    test::StringSink tsv;
+    TextWriter tsv_out(tsv, LineEnd::lf);
+    print_tsv_rows(tsv_out, facts);
+    check(tsv_out.flush(), "the TSV is written");
+    std::size_t rows = 0;
+    for (std::size_t start = 0; start < tsv.text.size(); ++rows) {
+        const std::size_t end = tsv.text.find('\n', start);
+        check(end != std::string::npos, "every TSV row ends in LF");
+        const std::string_view row(tsv.text.data() + start, end - start);
+        check(std::count(row.begin(), row.end(), '\t') == 8, "every TSV row has 9 fields");
+        check(row.find('\r') == std::string_view::npos, "no CR in a TSV row");
+        start = end + 1;
+    }
+    check(rows == 124, "the TSV has 124 rows");
+
+    if (with_json) {
+        JsonDocument json;
+        json.add(facts, 0);
+        test::StringSink text;
+        TextWriter json_out(text, LineEnd::lf);
+        json.print(json_out);
+        check(json_out.flush(), "the JSON is written");
+        const nlohmann::json doc = nlohmann::json::parse(text.text, nullptr, false);
+        check(!doc.is_discarded() && doc.size() == 1 && doc[0]["functions"].size() == 124,
+              "the JSON parses back, whatever the path");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -113,5 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     print_list_body(out, table, name1, name2);
     check(out.flush(), "the listing is written");
     check_listing(sink.text);
+    // The modern outputs cost several times the listing under the
+    // sanitizers: one input in four renders them, one in 64 the JSON too.
+    if (size % 4 == 0) {
+        check_modern_outputs(table, file.substr(0, 64), size % 64 == 0);
+    }
     return 0;
 }

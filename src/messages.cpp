@@ -58,14 +58,6 @@ constexpr std::string_view kHelp =
     "  64   the command line is wrong\n"
     "  255  a FILE cannot be opened\n";
 
-std::string_view path_in(const FileFacts& facts, Encoding encoding, std::string& utf8_path) {
-    if (encoding == Encoding::sjis) {
-        return facts.shown;
-    }
-    utf8_path = valid_utf8(facts.typed);
-    return utf8_path;
-}
-
 }  // namespace
 
 void show_usage(TextWriter& err, Encoding encoding) {
@@ -77,13 +69,12 @@ void show_usage(TextWriter& err, Encoding encoding) {
 }
 
 void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
-    std::string utf8_path;
-    const std::string_view path = path_in(facts, encoding, utf8_path);
-    const std::array<FormatArg, 1> path_arg{path};
-    const bool cannot_open = facts.scan == ScanResult::cannot_open;
-    const std::string_view text = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
     if (encoding == Encoding::sjis) {
-        print(err, cannot_open ? kDosCannotOpen : kDosNoKeyLine, {FormatArg::formatted(text, path_arg)});
+        // The DOS message: the path upper-cased, no reason.
+        const std::array<FormatArg, 1> path{std::string_view(facts.shown)};
+        const bool cannot_open = facts.scan == ScanResult::cannot_open;
+        const std::string_view text = cannot_open ? kCannotOpen.sjis.view() : kNoKeyLine.sjis.view();
+        print(err, cannot_open ? kDosCannotOpen : kDosNoKeyLine, {FormatArg::formatted(text, path)});
         return;
     }
     const std::string message = file_error_text(facts);
@@ -91,7 +82,7 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
 }
 
 std::string file_error_text(const FileFacts& facts) {
-    const std::string path = valid_utf8(facts.typed);
+    const std::string path = printable_utf8(facts.typed);
     if (facts.scan == ScanResult::cannot_open) {
         const std::string message = format_string(kCannotOpen.utf8(), {std::string_view(path)});
         return format_string(kWithReason, {std::string_view(message), std::string_view(facts.failure)});

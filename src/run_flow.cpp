@@ -56,7 +56,7 @@ ExitStatus status_of(const FileFacts& facts) {
 void print_listing(TextWriter& out, const FileFacts& facts, ListingForm form) {
     NameBuffer name1{};
     NameBuffer name2{};
-    const std::string path = form.encoding == Encoding::sjis ? facts.shown : valid_utf8(facts.typed);
+    const std::string path = form.encoding == Encoding::sjis ? facts.shown : printable_utf8(facts.typed);
     print_list_header(out, path, facts.stamp_text.view(), form);
     print_list_body(out, facts.table, name1, name2, form);
 }

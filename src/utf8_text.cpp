@@ -253,12 +253,16 @@ std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous) {
     return width;
 }
 
-std::string valid_utf8(std::string_view text) {
+namespace {
+
+std::string replaced(std::string_view text, bool controls) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const Decoded got = decode(text, pos);
-        if (got.code_point == kReplacement && !(got.length == 3 && text.substr(pos, 3) == "\xEF\xBF\xBD")) {
+        const bool control = got.code_point < 0x20 || (got.code_point >= 0x7F && got.code_point < 0xA0);
+        if ((got.code_point == kReplacement && !(got.length == 3 && text.substr(pos, 3) == "\xEF\xBF\xBD")) ||
+            (controls && control)) {
             out += "\xEF\xBF\xBD";
         } else {
             out += text.substr(pos, got.length);
@@ -266,6 +270,16 @@ std::string valid_utf8(std::string_view text) {
         pos += got.length;
     }
     return out;
+}
+
+}  // namespace
+
+std::string valid_utf8(std::string_view text) {
+    return replaced(text, false);
+}
+
+std::string printable_utf8(std::string_view text) {
+    return replaced(text, true);
 }
 
 }  // namespace bindlist

@@ -26,4 +26,9 @@ std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous);
 // text with every ill-formed sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 
+// The same, and control characters (C0, DEL, C1) replaced too: a path as a
+// terminal shows it, which a name's line end or escape sequence must not
+// break or take over.
+std::string printable_utf8(std::string_view text);
+
 }  // namespace bindlist

@@ -65,7 +65,17 @@ TEST(Utf8Text, IllFormedSequencesBecomeReplacementCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(dump(valid_utf8(c.text)), dump(c.valid));
+        EXPECT_EQ(dump(printable_utf8(c.text)), dump(c.valid));
     }
+}
+
+// A name's line end or escape sequence must not break the listing's layout
+// or reach a terminal as a command; valid_utf8 keeps them for TSV to escape.
+TEST(Utf8Text, PrintableFormReplacesControlCharacters) {
+    const std::string kBad = "\xEF\xBF\xBD";
+    EXPECT_EQ(dump(printable_utf8("a\nb\tc\x1B[2Jd\x7F")), dump("a" + kBad + "b" + kBad + "c" + kBad + "[2Jd" + kBad));
+    EXPECT_EQ(dump(printable_utf8("\xC2\x9B" "31m")), dump(kBad + "31m"));  // C1 control sequence introducer
+    EXPECT_EQ(dump(valid_utf8("a\nb\x1B")), dump("a\nb\x1B"));
 }
 
 }  // namespace
