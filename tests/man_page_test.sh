@@ -12,11 +12,15 @@ fail() { echo "FAIL: $*"; failed=1; }
 warnings=$(groff -man -ww -z "$page" 2>&1)
 [ -z "$warnings" ] || fail "groff warns: $warnings"
 grep -q "^\.TH BINDLIST 1 .*\"bindlist $version\"" "$page" || fail "the .TH line does not name version $version"
-for section in NAME SYNOPSIS DESCRIPTION "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "no $section section"
 done
 statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$page" | grep -A1 '^\.TP' | grep '^\.B ' | cut -d' ' -f2 | tr '\n' ' ')
-[ "$statuses" = "0 1 2 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 255"
+[ "$statuses" = "0 1 2 64 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 64 255"
 grep -q 'iconv \\-f CP932 \\-t UTF\\-8' "$page" || fail "no iconv example"
+# Every option the program knows is in OPTIONS.
+for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-sjis' '\\-\\-format' '\\-\\-wide\\-ambiguous' '\\-\\-help' '\\-\\-version'; do
+    sed -n '/^\.SH OPTIONS/,/^\.SH EXIT/p' "$page" | grep -q -- "$option" || fail "OPTIONS lacks $option"
+done
 [ "$failed" -eq 0 ] && echo "man page: ok"
 exit "$failed"

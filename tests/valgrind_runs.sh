@@ -36,6 +36,13 @@ check 255 /dev/null "$dir/missing.ucf"   # cannot be opened
 check 255 /dev/null "$dir"               # a directory
 check 1 /dev/null "$dir/plain.ucf"       # no key-definition line
 check 2 /dev/full "$sample"              # standard output cannot be written
+# The modern call: each output, several files and their statuses, a usage error.
+check 0 /dev/null -u --wide-ambiguous "$sample" "$sample"
+check 255 /dev/null -f tsv "$sample" "$dir/missing.ucf" "$dir/plain.ucf"
+check 1 /dev/null --format=json "$sample" "$dir/plain.ucf"
+check 2 /dev/full -f json "$sample"
+check 64 /dev/null --format=xml "$sample"
+check 0 /dev/null --help
 
 if [ "$failed" -ne 0 ]; then
     exit 1
