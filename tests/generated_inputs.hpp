@@ -84,10 +84,18 @@ private:
         case 6: return "\r\n";
         case 7: return pick(0, 5) == 0 ? "\x1A" : "\n";
         case 8: return std::string(1, '\0');
-        case 9: return std::string(static_cast<std::size_t>(pick(1, 8)), static_cast<char>(pick(0x80, 0xFF)));
+        case 9: {
+            // Picks in statements of their own: the order in which a call's
+            // arguments are worked out differs between compilers.
+            const auto count = static_cast<std::size_t>(pick(1, 8));
+            return std::string(count, static_cast<char>(pick(0x80, 0xFF)));
+        }
         case 10: return std::string(static_cast<std::size_t>(pick(1290, 1300)), 'x');
         case 11: return std::string(static_cast<std::size_t>(pick(1, 40)), 'a');
-        case 12: return "/KEY=" + slot_data() + (pick(0, 1) ? "\r\n" : "");
+        case 12: {
+            const std::string data = slot_data();
+            return "/KEY=" + data + (pick(0, 1) ? "\r\n" : "");
+        }
         default: return " /KEY=";
         }
     }

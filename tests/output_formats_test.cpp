@@ -414,7 +414,7 @@ TEST(OutputFormats, DosCallsGiveTheirBytesUnchanged) {
         listed += got.status == 0 ? 1 : 0;
     }
     EXPECT_GT(listed, 1500);
-    EXPECT_EQ(hash, 10934316267359745276ULL);
+    EXPECT_EQ(hash, 14871655119584247491ULL);
 }
 
 }  // namespace
