@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "host.hpp"
 
 namespace bindlist::host {
@@ -52,6 +56,7 @@ std::optional<DosDateTime> date_time_of(int handle, bool regular_only) {
     return pack_dos_date_time(local);
 }
 
+#ifndef __EMSCRIPTEN__
 bool names_utf8(const char* name) {
     if (name == nullptr) {
         return false;
@@ -80,6 +85,7 @@ bool locale_is_utf8() {
     }();
     return utf8;
 }
+#endif
 
 }  // namespace
 
@@ -141,9 +147,29 @@ bool StandardSink::write(std::string_view bytes) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// A WebAssembly program's streams always look like terminals to it, and its
+// environment is not node's: node is asked. A page has no terminal.
+// clang-format off
+EM_JS(int, node_utf8_terminal, (int handle), {
+    if (typeof process === 'undefined' || !process.versions || !process.versions.node) {
+        return 0;
+    }
+    const stream = handle === 1 ? process.stdout : process.stderr;
+    const env = process.env;
+    const locale = env.LC_ALL || env.LC_CTYPE || env.LANG || "";
+    return stream.isTTY && /utf-?8/i.test(locale) ? 1 : 0;
+});
+// clang-format on
+
+bool StandardSink::is_utf8_terminal() const {
+    return node_utf8_terminal(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO) != 0;
+}
+#else
 bool StandardSink::is_utf8_terminal() const {
     const int handle = stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
     return ::isatty(handle) == 1 && locale_is_utf8();
 }
+#endif
 
 }  // namespace bindlist::host

@@ -94,11 +94,10 @@ constexpr auto kKeyPrefixes = std::to_array<PrefixEntry>({
     {0x35, "[SHIFT]+[GRPH]+[CTRL]+"},
 });
 static_assert(kSpacePrefixes.size() == kKeyPrefixes.size());
-static_assert(std::ranges::equal(kKeyPrefixes, kSpacePrefixes,
-                                 [](const PrefixEntry& key, const PrefixEntry& space) {
-                                     return key.shift_code == space.shift_code + 1 &&
-                                            key.prefix == space.prefix;
-                                 }));
+static_assert(std::equal(kKeyPrefixes.begin(), kKeyPrefixes.end(), kSpacePrefixes.begin(),
+                         [](const PrefixEntry& key, const PrefixEntry& space) {
+                             return key.shift_code == space.shift_code + 1 && key.prefix == space.prefix;
+                         }));
 
 // The control letter of key code k is the character k + 0x40.
 constexpr std::string_view kControlLetters = "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
@@ -112,7 +111,8 @@ constexpr std::int16_t kSpaceCode = 0x20;
 constexpr std::int16_t kCtrlShift = 0x10;
 
 constexpr std::string_view prefix_for(std::span<const PrefixEntry> table, std::int16_t shift_code) {
-    const auto it = std::ranges::find(table, shift_code, &PrefixEntry::shift_code);
+    const auto it = std::find_if(table.begin(), table.end(),
+                                  [shift_code](const PrefixEntry& entry) { return entry.shift_code == shift_code; });
     return it == table.end() ? std::string_view{} : it->prefix;
 }
 
@@ -130,8 +130,8 @@ static_assert(std::all_of(kKeyNames.begin(), kKeyNames.end(), [](const KeyNameEn
 
 std::string_view assemble(NameBuffer& name, std::string_view prefix, std::string_view key) {
     const std::size_t size = prefix.size() + key.size();
-    std::ranges::copy(prefix, name.begin());
-    std::ranges::copy(key, name.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
+    std::copy(prefix.begin(), prefix.end(), name.begin());
+    std::copy(key.begin(), key.end(), name.begin() + static_cast<std::ptrdiff_t>(prefix.size()));
     name[size] = '\0';
     return {name.data(), size};
 }

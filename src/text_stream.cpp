@@ -15,7 +15,8 @@ constexpr char kEndOfFile = '\x1A';
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
-           std::ranges::equal(text.substr(0, prefix.size()), prefix, {}, ascii_upper, ascii_upper);
+           std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return ascii_upper(a) == ascii_upper(b); });
 }
 
 bool TextReader::refill() {

@@ -93,6 +93,11 @@ TEST(BadInput, EndsInItsSpecifiedOutcome) {
             std::cout << "skipped \"" << c.what << "\": no such thing on Windows\n";
             continue;
         }
+#elif defined(__EMSCRIPTEN__)
+        if (c.unprivileged || c.stdout_to != StdoutTo::file) {
+            std::cout << "skipped \"" << c.what << "\": node starts a program with its streams open, as its own user\n";
+            continue;
+        }
 #endif
         const std::vector<std::string> args = c.setup(dir);
         RunOptions options{c.stdout_to};
@@ -115,6 +120,9 @@ TEST(BadInput, EndsInItsSpecifiedOutcome) {
 // A 3 GiB file of zeros (sparse, so it costs no disk) is read to its end
 // with no more memory than a small file takes.
 TEST(BadInput, HugeFileReadsInConstantMemory) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node tells no child's peak memory";
+#endif
     test::TempDir dir;
     const auto small = dir.write("small.ucf", "/DIC=A\r\n");
     const auto huge = dir.write("huge.ucf", "");

@@ -99,6 +99,9 @@ TEST_F(EndToEnd, SampleListingMatchesItsGoldenCopy) {
 }
 
 TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node hands a program its arguments as UTF-8 text, so no Shift-JIS bytes reach it";
+#endif
     // A second byte in a..z is upper-cased as well: 0x83 0x61 shows as 0x83 0x41.
     const std::string name = "\x83\x61%d.ucf";
     dir_.write(name, sample_key_line(), 763030931);
@@ -126,6 +129,9 @@ TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
 }
 
 TEST_F(EndToEnd, UsageTextNeedsNoStandardOutput) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node starts a program with its standard output open";
+#endif
     expect_run({}, {"", kUsage, 0}, StdoutTo::closed);
 }
 

@@ -1,6 +1,9 @@
 #include "env_file.hpp"
 
 #include <gtest/gtest.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -110,7 +113,8 @@ TEST(EnvFile, UnpacksAndFormatsTheStamp) {
 
 // Runs with TZ set for the test, restored afterwards. Windows takes its time
 // zone from the system, not from TZ: there only UTC can be tested, and only
-// where the system's zone is UTC.
+// where the system's zone is UTC. The node build takes it from node's
+// process, which ctest runs with TZ=UTC0, and has a 32-bit time_t.
 class EnvFileStamp : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,7 +122,7 @@ protected:
         saved_ = tz ? std::optional<std::string>(tz) : std::nullopt;
     }
     void TearDown() override {
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
         if (saved_) {
             ::setenv("TZ", saved_->c_str(), 1);
         } else {
@@ -129,7 +133,9 @@ protected:
     }
     // False when this host cannot run in that zone.
     static bool use_time_zone(const std::string& tz) {
-#ifdef _WIN32
+#ifdef __EMSCRIPTEN__
+        return tz == "UTC0" && EM_ASM_INT({ return new Date(0).getTimezoneOffset(); }) == 0;
+#elif defined(_WIN32)
         TIME_ZONE_INFORMATION zone{};
         return tz == "UTC0" && ::GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID && zone.Bias == 0 &&
                zone.DaylightBias == 0;
@@ -169,6 +175,10 @@ TEST_F(EnvFileStamp, ShowsTheLastWriteInLocalTime) {
     };
     const auto file = dir_.write("a.ucf", "x");
     for (const Case& c : cases) {
+        if (sizeof(std::time_t) < 8 && (c.seconds < 0 || c.seconds > 0x7FFFFFFF)) {
+            std::cout << "skipped " << c.seconds << ": a 32-bit time_t cannot hold it\n";
+            continue;
+        }
         if (!use_time_zone(c.tz)) {
             std::cout << "skipped " << c.seconds << " in " << c.tz << ": this host cannot use that zone\n";
             continue;

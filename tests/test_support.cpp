@@ -8,6 +8,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace bindlist::test {
 
@@ -83,10 +86,22 @@ std::filesystem::path TempDir::write(const std::string& name, std::string_view b
 }
 #endif
 
+#ifdef __EMSCRIPTEN__
+// The node build's C library hands file times to node in the wrong unit;
+// node's own call sets them right.
+EM_JS(void, set_node_mtime, (const char* file, double seconds), {
+    require('fs').utimesSync(UTF8ToString(file), seconds, seconds);
+});
+
+void set_mtime(const std::filesystem::path& file, long long seconds) {
+    set_node_mtime(file.c_str(), static_cast<double>(seconds));
+}
+#else
 void set_mtime(const std::filesystem::path& file, long long seconds) {
     const std::chrono::sys_seconds when{std::chrono::seconds{seconds}};
     std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
 }
+#endif
 
 std::string read_file(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);

@@ -1,0 +1,141 @@
+// The page in a real browser: headless Chromium, driven by playwright-core,
+// picks the sample and a file without a key-definition line, and what it
+// shows and lets the user download is compared with the native program's
+// bytes for the same file and time. The page is served on 127.0.0.1 by a
+// server this test starts and stops.
+//   node browser_test.mjs WEB_FOLDER NATIVE_BINDLIST SAMPLE
+// Exits 77 (skipped) when Chromium or playwright-core is missing, unless
+// BINDLIST_REQUIRE_BROWSER is set, as CI sets it.
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+
+const [webFolder, nativeProgram, sample] = process.argv.slice(2).map((arg) => resolve(arg));
+const chromium = process.env.BINDLIST_CHROMIUM || '/usr/bin/chromium';
+const required = Boolean(process.env.BINDLIST_REQUIRE_BROWSER);
+
+function skip(reason) {
+  console.log(`skipped: ${reason}`);
+  process.exit(required ? 1 : 77);
+}
+
+let playwright;
+try {
+  playwright = await import('playwright-core');
+} catch {
+  skip('playwright-core is not installed (npm install in tests/browser)');
+}
+if (!existsSync(chromium)) {
+  skip(`no browser at ${chromium}`);
+}
+
+let failures = 0;
+function check(holds, what) {
+  if (!holds) {
+    failures += 1;
+    console.log(`FAIL: ${what}`);
+  }
+}
+
+// The files, in a folder of their own, with a known last write.
+const work = mkdtempSync(join(tmpdir(), 'bindlist-browser-'));
+const written = 763030931;  // 1994-03-07 09:02:11 UTC
+copyFileSync(sample, join(work, 'SAMPLE.UCF'));
+writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
+for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
+  utimesSync(join(work, name), written, written);
+}
+const zone = { ...process.env, TZ: 'UTC0' };
+function native(args) {
+  const run = spawnSync(nativeProgram, args, { cwd: work, env: zone });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+// A static server for the web folder alone, on the loopback address.
+const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
+                '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
+const root = normalize(webFolder + sep);
+const server = createServer((request, response) => {
+  const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+  const file = path.endsWith(sep) ? join(path, 'index.html') : path;
+  if (!file.startsWith(root) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+  response.end(readFileSync(file));
+});
+await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await playwright.chromium.launch({
+  executablePath: chromium,
+  args: ['--no-sandbox'],  // CI runs as root
+  env: zone,
+});
+try {
+  const page = await browser.newPage({ acceptDownloads: true, timezoneId: 'UTC' });
+  const foreign = [];
+  const consoleErrors = [];
+  page.on('request', (request) => {
+    if (!request.url().startsWith(origin + '/') && !request.url().startsWith('blob:' + origin)) {
+      foreign.push(request.url());
+    }
+  });
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  await page.goto(origin + '/');
+  // The page works from the keyboard: the first Tab reaches the file picker.
+  await page.keyboard.press('Tab');
+  check(await page.evaluate(() => document.activeElement && document.activeElement.id === 'files'),
+        'the first Tab reaches the file picker');
+
+  // The sample: the listing shown is the UTF-8 listing, with ■ and the
+  // arrows two columns wide, as the page shows them by default.
+  await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
+  await page.waitForSelector('.listing pre.text');
+  const shown = await page.textContent('.listing pre.text');
+  const expected = native(['-u', '--wide-ambiguous', 'SAMPLE.UCF']);
+  check(expected.status === 0, 'the native program lists the sample');
+  check(shown === expected.out.toString('utf8'), 'the page shows the UTF-8 listing');
+  check(shown.includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'), 'the listing shows the file\'s own time');
+
+  const downloads = [['.dos', []], ['.tsv', ['-f', 'tsv']], ['.json', ['-f', 'json']]];
+  for (const [button, args] of downloads) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click(`.listing ${button}`)]);
+    const bytes = readFileSync(await download.path());
+    check(Buffer.compare(bytes, native([...args, 'SAMPLE.UCF']).out) === 0,
+          `the ${button.slice(1)} download is the native program's bytes`);
+  }
+
+  // A file without a key-definition line shows the program's message.
+  await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
+  await page.waitForSelector('.listing.error pre.text');
+  const message = await page.textContent('.listing.error pre.text');
+  const nativeMessage = native(['-u', 'PLAIN.UCF']);
+  check(nativeMessage.status === 1, 'the native program finds no key-definition line');
+  check(message === nativeMessage.err.toString('utf8').replace(/^\n/, ''), 'the page shows the message');
+  check(await page.isHidden('.listing.error .downloads'), 'a file that failed offers no downloads');
+
+  await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
+  await page.waitForSelector('.listing pre.text');
+  if (process.env.BINDLIST_SCREENSHOT) {
+    await page.screenshot({ path: process.env.BINDLIST_SCREENSHOT, fullPage: false });
+  }
+  check(foreign.length === 0, `no request leaves the page's origin (${foreign.join(', ')})`);
+  check(consoleErrors.length === 0, `no console error (${consoleErrors.join('; ')})`);
+} finally {
+  await browser.close();
+  server.close();
+  rmSync(work, { recursive: true, force: true });
+}
+
+if (failures > 0) {
+  console.log(`${failures} browser checks failed`);
+  process.exit(1);
+}
+console.log('browser: every check passed');

@@ -1,0 +1,112 @@
+// The page: each picked file goes into the program's in-memory file system
+// with its own last-modified time, and the program runs on it as it runs on
+// a command line. One instance of the module serves one run.
+import createBindlist from './bindlist.mjs';
+
+// Runs bindlist with args on files [{name, bytes, lastModified}] and gives
+// its status and the bytes of its two streams.
+async function runBindlist(args, files) {
+  const out = [];
+  const err = [];
+  const module = await createBindlist({
+    preRun: [(instance) => {
+      // The streams hand over bytes one at a time, as signed numbers.
+      instance.FS.init(() => null,
+                       (byte) => { if (byte !== null) out.push(byte & 0xFF); },
+                       (byte) => { if (byte !== null) err.push(byte & 0xFF); });
+      for (const file of files) {
+        instance.FS.writeFile(file.name, file.bytes);
+        instance.FS.utime(file.name, file.lastModified, file.lastModified);  // milliseconds
+      }
+    }],
+  });
+  const status = module.callMain(args);
+  return { status, out: Uint8Array.from(out), err: Uint8Array.from(err) };
+}
+
+// A name the program opens as it stands: the picked file's own, unless it
+// begins with "-" (an option) or holds a "/" (a folder).
+function safeName(name) {
+  const plain = name.replace(/\//g, '_');
+  return plain.startsWith('-') ? './' + plain : plain;
+}
+
+function download(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function baseName(name) {
+  return name.replace(/\.[^.]*$/, '');
+}
+
+const utf8 = new TextDecoder('utf-8');
+const status = document.getElementById('status');
+const listings = document.getElementById('listings');
+const wide = document.getElementById('wide');
+let picked = [];
+
+async function show() {
+  listings.replaceChildren();
+  const template = document.getElementById('listing-template');
+  let failed = 0;
+  for (const file of picked) {
+    const name = safeName(file.name);
+    const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
+    const run = await runBindlist([...options, name], [{ ...file, name }]);
+    const section = template.content.firstElementChild.cloneNode(true);
+    section.querySelector('.name').textContent = file.name;
+    const text = section.querySelector('.text');
+    if (run.status === 0) {
+      text.textContent = utf8.decode(run.out);
+    } else {
+      failed += 1;
+      section.classList.add('error');
+      section.querySelector('.downloads').hidden = true;
+      text.textContent = utf8.decode(run.err).replace(/^\n/, '');
+    }
+    const fetchRun = async (args) => (await runBindlist([...args, name], [{ ...file, name }])).out;
+    section.querySelector('.dos').addEventListener('click', async () => {
+      download(await fetchRun([]), baseName(file.name) + '.LST', 'text/plain; charset=Shift_JIS');
+    });
+    section.querySelector('.tsv').addEventListener('click', async () => {
+      download(await fetchRun(['-f', 'tsv']), baseName(file.name) + '.tsv', 'text/tab-separated-values');
+    });
+    section.querySelector('.json').addEventListener('click', async () => {
+      download(await fetchRun(['-f', 'json']), baseName(file.name) + '.json', 'application/json');
+    });
+    listings.append(section);
+  }
+  const listed = picked.length - failed;
+  status.textContent = `${listed} of ${picked.length} file${picked.length === 1 ? '' : 's'} listed.`;
+}
+
+async function pick(fileList) {
+  picked = await Promise.all(Array.from(fileList, async (file) => ({
+    name: file.name,
+    bytes: new Uint8Array(await file.arrayBuffer()),
+    lastModified: file.lastModified,
+  })));
+  await show();
+}
+
+document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));
+wide.addEventListener('change', () => show());
+
+const drop = document.getElementById('drop');
+drop.addEventListener('dragover', (event) => {
+  event.preventDefault();
+  drop.classList.add('over');
+});
+drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+drop.addEventListener('drop', (event) => {
+  event.preventDefault();
+  drop.classList.remove('over');
+  pick(event.dataTransfer.files);
+});
