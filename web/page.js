@@ -15,6 +15,9 @@ async function runBindlist(args, files) {
                        (byte) => { if (byte !== null) out.push(byte & 0xFF); },
                        (byte) => { if (byte !== null) err.push(byte & 0xFF); });
       for (const file of files) {
+        if (file.bytes === null) {
+          continue;  // unreadable: the program says that it cannot open it
+        }
         instance.FS.writeFile(file.name, file.bytes);
         instance.FS.utime(file.name, file.lastModified, file.lastModified);  // milliseconds
       }
@@ -87,10 +90,19 @@ async function show() {
   status.textContent = `${listed} of ${picked.length} file${picked.length === 1 ? '' : 's'} listed.`;
 }
 
+// A file the browser cannot read (gone, or refused) has no bytes.
+async function bytesOf(file) {
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch {
+    return null;
+  }
+}
+
 async function pick(fileList) {
   picked = await Promise.all(Array.from(fileList, async (file) => ({
     name: file.name,
-    bytes: new Uint8Array(await file.arrayBuffer()),
+    bytes: await bytesOf(file),
     lastModified: file.lastModified,
   })));
   await show();
