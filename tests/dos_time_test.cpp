@@ -30,6 +30,8 @@ TEST(DosTime, PacksLocalTimeIntoWordsWithinTheDosRange) {
         {"even second kept", local_time(2001, 12, 31, 23, 59, 58), (21 << 9) | (12 << 5) | 31,
          (23 << 11) | (59 << 5) | 29},
         {"last moment of the range", local_time(2107, 12, 31, 23, 59, 59), 0xFF9F, 0xBF7D},
+        {"2107 itself is within the range", local_time(2107, 6, 15, 12, 0, 0), (127 << 9) | (6 << 5) | 15,
+         12 << 11},
         {"before 1980 gives the first moment", local_time(1979, 12, 31, 23, 59, 59), 0x0021, 0},
         {"1970 gives the first moment", local_time(1970, 1, 1, 0, 0, 0), 0x0021, 0},
         {"after 2107 gives the last moment", local_time(2108, 1, 1, 0, 0, 0), 0xFF9F, 0xBF7D},

@@ -71,10 +71,17 @@ TEST(EnvFile, FindsTheFirstKeyDefinitionRecord) {
          "/KEY=" + repeat('F', 1280) + "\n"},
         {"an overlong key line is cut at 1299 bytes", "/KEY=" + repeat('0', 1400) + "\n",
          ScanResult::found, "/KEY=" + repeat('0', 1294)},
+        // Runs of CRs longer than two reads: the record they lie in spans the
+        // whole buffer, and the reader must not take a full buffer for the end.
+        {"CRs past two reads inside a line", "/DIC" + repeat('\r', 300000) + "\n/KEY=1\n", ScanResult::found,
+         "/KEY=1\n"},
+        {"CRs past two reads inside the prefix", "x\n/K" + repeat('\r', 300000) + "EY=2\n", ScanResult::found,
+         "/KEY=2\n"},
     };
     for (const ScanCase& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+        // The whole file at once first: a fault in the refills shows there at once.
+        for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{3}, std::size_t{1}}) {
             test::MemorySource source(c.file, piece);
             LineBuffer line;
             ASSERT_EQ(find_key_line(source, line), c.result);

@@ -77,6 +77,16 @@ std::string cp932_of(const std::string& utf8) {
 }
 
 // Every row of the table against the host's own converter.
+// The path is shown with a..z upper-cased and every other byte as it is,
+// the letters at both ends of the range and the bytes just outside it too.
+TEST(Sjis, AsciiUpperChangesTheLowerCaseLettersAlone) {
+    for (int value = 0; value < 256; ++value) {
+        const auto byte = static_cast<char>(value);
+        const char expected = value >= 'a' && value <= 'z' ? static_cast<char>(value - 0x20) : byte;
+        EXPECT_EQ(ascii_upper(byte), expected) << "byte " << value;
+    }
+}
+
 TEST(Sjis, TableAgreesWithTheHostConverter) {
     if (cp932_of("A") != "A") {
         GTEST_SKIP() << "the host's iconv has no CP932";

@@ -122,5 +122,35 @@ TEST(TextWriter, ReportsAFailedWriteAndWritesNothingAfterIt) {
     EXPECT_EQ(sink.text, repeat('a', sink.text.size()));
 }
 
+// A sink whose one failing write is followed by ones that would succeed: a
+// writer that went on after the failure would leave a gap in the output.
+class OneFailingWrite final : public ByteSink {
+public:
+    explicit OneFailingWrite(std::size_t failing) : failing_(failing) {}
+    bool write(std::string_view bytes) override {
+        if (writes_++ == failing_) {
+            return false;
+        }
+        text += bytes;
+        return true;
+    }
+    std::string text;
+
+private:
+    std::size_t failing_;
+    std::size_t writes_ = 0;
+};
+
+TEST(TextWriter, WritesNothingAfterTheSecondOfSeveralWritesFails) {
+    OneFailingWrite sink(1);
+    TextWriter writer(sink);
+    writer.put(repeat('a', kStreamBuffer));  // the first write
+    writer.put(repeat('b', kStreamBuffer));  // the second, which fails
+    writer.put(repeat('c', kStreamBuffer));
+    writer.put("tail");
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(sink.text, repeat('a', kStreamBuffer));
+}
+
 }  // namespace
 }  // namespace bindlist
