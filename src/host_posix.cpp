@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -39,11 +43,72 @@ int open_regular(const char* path) {
     return handle;
 }
 
-std::optional<DosDateTime> date_time_of(int handle, bool regular_only) {
-    struct stat status {};
-    if (::fstat(handle, &status) != 0 || (regular_only && !S_ISREG(status.st_mode))) {
-        return std::nullopt;
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+               return fold(x) == fold(y);
+           });
+}
+
+// The name DOS would find for path, where path as typed names nothing: each
+// component as it stands if it exists, else the one entry of its folder that
+// differs from it only in the case of a..z. None, or several, find nothing.
+std::optional<std::string> case_blind_path(std::string_view path) {
+    std::string found = path.substr(0, 1) == "/" ? "/" : "";
+    std::size_t pos = found.size();
+    for (;;) {
+        const std::size_t slash = std::min(path.find('/', pos), path.size());
+        const std::string_view part = path.substr(pos, slash - pos);
+        if (part.empty() || part == "." || part == "..") {
+            found += part;
+        } else {
+            const std::string exact = found + std::string(part);
+            struct stat status {};
+            if (::lstat(exact.c_str(), &status) == 0) {
+                found = exact;
+            } else {
+                DIR* folder = ::opendir(found.empty() ? "." : found.c_str());
+                if (folder == nullptr) {
+                    return std::nullopt;
+                }
+                std::string match;
+                int matches = 0;
+                while (const dirent* entry = ::readdir(folder)) {
+                    if (same_ignoring_case(entry->d_name, part)) {
+                        match = entry->d_name;
+                        ++matches;
+                    }
+                }
+                ::closedir(folder);
+                if (matches != 1) {
+                    return std::nullopt;
+                }
+                found += match;
+            }
+        }
+        if (slash == path.size()) {
+            return found;
+        }
+        found += '/';
+        pos = slash + 1;
     }
+}
+
+// Opens path read-only, or the name DOS would find for it.
+int open_as_dos(const char* path) {
+    const int handle = open_regular(path);
+    if (handle >= 0 || errno != ENOENT) {
+        return handle;
+    }
+    const std::optional<std::string> other = case_blind_path(path);
+    if (!other) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open_regular(other->c_str());
+}
+
+std::optional<DosDateTime> date_time_of(const struct stat& status) {
     const std::time_t written = status.st_mtime;
     std::tm local{};
     ::tzset();  // localtime_r need not look at TZ by itself
@@ -89,7 +154,7 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-InputFile::InputFile(const char* path) : handle_(open_regular(path)) {
+InputFile::InputFile(const char* path) : handle_(open_as_dos(path)) {
     if (!is_open()) {
         failure_ = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): one thread
     }
@@ -118,18 +183,29 @@ std::size_t InputFile::read(std::span<char> buffer) {
     }
 }
 
+// By the name alone, never by an open: a FIFO's second open would wait for
+// a writer that has gone.
 std::optional<DosDateTime> file_date_time(const char* path) {
-    const int handle = open_regular(path);
-    if (handle < 0) {
-        return std::nullopt;
+    struct stat status {};
+    if (::stat(path, &status) != 0) {
+        const std::optional<std::string> other = errno == ENOENT ? case_blind_path(path) : std::nullopt;
+        if (!other || ::stat(other->c_str(), &status) != 0) {
+            return std::nullopt;
+        }
     }
-    const std::optional<DosDateTime> words = date_time_of(handle, false);
-    ::close(handle);
-    return words;
+    if (S_ISDIR(status.st_mode)) {
+        return std::nullopt;  // as a directory cannot be opened
+    }
+    return date_time_of(status);
 }
 
+// A pipe's or a terminal's time is not a file's last write.
 std::optional<DosDateTime> standard_input_date_time() {
-    return date_time_of(STDIN_FILENO, true);
+    struct stat status {};
+    if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return date_time_of(status);
 }
 
 bool StandardSink::write(std::string_view bytes) {

@@ -2,6 +2,13 @@
 // exit status byte for byte.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,6 +70,7 @@ protected:
 TEST_F(EndToEnd, CommandLineAndNaming) {
     dir_.write("plain.ucf", "/DIC=A:\\X.DIC\r\n/MODE=1\r\n");
     dir_.write("keys.ucf", sample_key_line());
+    std::filesystem::create_directory(dir_.path() / "sub");
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -74,9 +82,8 @@ TEST_F(EndToEnd, CommandLineAndNaming) {
         {"three arguments", {"a", "b", "c"}, {"", kUsage, 0}},
         {"no key-definition line", {"plain.ucf"}, {"", no_key_line("PLAIN.UCF"), 1}},
         {"opened as typed, shown upper-cased", {"keys.ucf"}, {"*", "", 0}},
-#ifndef _WIN32  // a case-insensitive file system opens keys.ucf
-        {"the upper-cased name is another file", {"KEYS.UCF"}, {"", cannot_open("KEYS.UCF"), 255}},
-#endif
+        {"another case finds the file, as on DOS", {"KEYS.UCF"}, {"*", "", 0}},
+        {"so does a folder in another case", {"./SUB/../KEYS.UCF"}, {"*", "", 0}},
         {"% in a missing path is not interpreted", {"%s%d.ucf"}, {"", cannot_open("%S%D.UCF"), 255}},
     };
     for (const Case& c : cases) {
@@ -133,6 +140,32 @@ TEST_F(EndToEnd, UsageTextNeedsNoStandardOutput) {
     GTEST_SKIP() << "node starts a program with its standard output open";
 #endif
     expect_run({}, {"", kUsage, 0}, StdoutTo::closed);
+}
+
+// A FIFO opens once for the scan; its stamp is read without opening it
+// again, which would wait for a writer that has gone.
+TEST_F(EndToEnd, AFifoNeverHangsTheRun) {
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "no FIFO here";
+#else
+    const auto fifo = dir_.path() / "pipe.ucf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::alarm(60);
+        const int handle = ::open(fifo.c_str(), O_WRONLY);
+        const std::string_view bytes = "/KEY=\n";
+        const bool written = handle >= 0 && ::write(handle, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        ::_exit(written ? 0 : 1);
+    }
+    const test::RunResult got = run_program({"pipe.ucf"}, dir_.path());
+    int writer_status = 0;
+    ::waitpid(writer, &writer_status, 0);
+    EXPECT_EQ(got.status, 0) << dump(got.err);
+    expect_listing(got.out);
+    EXPECT_NE(got.out.find("PIPE.UCF"), std::string::npos);
+#endif
 }
 
 // On Windows the C runtime's start-up expands a file-name pattern, as the

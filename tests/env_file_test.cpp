@@ -223,6 +223,54 @@ namespace {
 
 // Thousands of generated files, each read in pieces of a random size, must
 // give exactly the record the plain reader gives.
+// A name as DOS finds it: the one exact match of each component, else its
+// one match ignoring the case of a..z. The stamp is that same file's.
+TEST_F(EnvFileStamp, FindsANameAsDosWould) {
+    dir_.write("KEYS.UCF", "/KEY=1\n");
+    std::filesystem::create_directory(dir_.path() / "SUB");
+    dir_.write("SUB/INNER.UCF", "/KEY=2\n");
+    const bool case_blind_disk = std::filesystem::exists(dir_.path() / "keys.ucf");
+    if (!case_blind_disk) {
+        dir_.write("Two.ucf", "/KEY=3\n");
+        dir_.write("TWO.UCF", "/KEY=4\n");
+    }
+    test::set_mtime(dir_.path() / "KEYS.UCF", 763030931);
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string line;  // "" for a name that cannot be opened
+        bool needs_case_sensitive_disk;
+    };
+    const Case cases[] = {
+        {"the exact name", "KEYS.UCF", "/KEY=1\n", false},
+        {"the name in lower case", "keys.ucf", "/KEY=1\n", false},
+        {"mixed case", "Keys.Ucf", "/KEY=1\n", false},
+        {"a folder in the other case", "sub/inner.ucf", "/KEY=2\n", false},
+        {"the folder alone in the other case", "sub/INNER.UCF", "/KEY=2\n", false},
+        {"two candidates: neither", "two.ucf", "", true},
+        {"two candidates, one exact: that one", "TWO.UCF", "/KEY=4\n", true},
+        {"a missing file", "missing.ucf", "", false},
+        {"a missing folder", "none/keys.ucf", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needs_case_sensitive_disk && case_blind_disk) {
+            std::cout << "skipped \"" << c.what << "\": this disk holds no two names that differ in case\n";
+            continue;
+        }
+        const std::string path = (dir_.path() / c.typed).string();
+        LineBuffer line;
+        const ScanResult result = find_key_line(path.c_str(), line);
+        EXPECT_EQ(result, c.line.empty() ? ScanResult::cannot_open : ScanResult::found);
+        EXPECT_EQ(dump(line.record()), dump(c.line));
+        StampNumbers stamp;
+        EXPECT_EQ(get_file_stamp(path.c_str(), stamp), c.line.empty() ? -1 : 0);
+    }
+    if (use_time_zone("UTC0")) {
+        EXPECT_EQ(stamp_of(dir_.path() / "keys.ucf"), "94-03-07 09:02:10");
+    }
+}
+
 TEST(EnvFile, GeneratedFilesAgreeWithAPlainReader) {
     test::FileGenerator generator(20261220);
     int found = 0;

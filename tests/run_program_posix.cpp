@@ -74,6 +74,8 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
             (::setgid(static_cast<gid_t>(options.user)) != 0 || ::setuid(static_cast<uid_t>(options.user)) != 0)) {
             ::_exit(125);
         }
+        // A run that hangs ends as killed by a signal, and its test fails.
+        ::alarm(120);
         if (::chdir(cwd.c_str()) != 0) {
             ::_exit(126);
         }
