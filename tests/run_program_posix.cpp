@@ -23,7 +23,11 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     const std::string out_path = (capture.path() / "stdout").string();
     const std::string err_path = (capture.path() / "stderr").string();
 
+#ifdef BINDLIST_EMULATOR
+    std::vector<std::string> words{BINDLIST_EMULATOR, BINDLIST_EXE};
+#else
     std::vector<std::string> words{BINDLIST_EXE};
+#endif
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
