@@ -65,6 +65,7 @@ void BM_SkipAvx2(benchmark::State& state) { skip_with(state, avx2_skipper()); }
 void BM_SkipAvx512(benchmark::State& state) { skip_with(state, avx512_skipper()); }
 
 void BM_FindRecordPortable(benchmark::State& state) { find_with(state, &skip_records_portable); }
+void BM_FindRecordNoSkipping(benchmark::State& state) { find_with(state, &skip_records_none); }
 void BM_FindRecordAvx2(benchmark::State& state) { find_with(state, avx2_skipper()); }
 void BM_FindRecordAvx512(benchmark::State& state) { find_with(state, avx512_skipper()); }
 
@@ -109,6 +110,7 @@ BENCHMARK(BM_SkipPortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkipAvx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkipAvx512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRecordPortable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindRecordNoSkipping)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordAvx2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordAvx512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordLoop)->Unit(benchmark::kMillisecond);

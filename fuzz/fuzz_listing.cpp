@@ -69,7 +69,8 @@ void check_key_names(std::string_view bytes) {
 
 // Every record skipper this processor can run finds the same record.
 void check_every_skipper(std::string_view file, std::size_t piece, const std::optional<std::string>& expected) {
-    for (const RecordSkipper skipper : {&skip_records_portable, avx2_skipper(), avx512_skipper()}) {
+    for (const RecordSkipper skipper :
+         {&skip_records_portable, &skip_records_none, avx2_skipper(), avx512_skipper()}) {
         if (skipper == nullptr) {
             continue;
         }

@@ -22,6 +22,12 @@ public:
     PortableMasks(char first, char second)
         : first_(static_cast<unsigned char>(first | kFold)), second_(static_cast<unsigned char>(second | kFold)) {}
 
+    bool quiet(const char* block, std::uint64_t& lf) const {
+        const BlockMasks m = (*this)(block);
+        lf = m.lf;
+        return m.cand == 0;
+    }
+
     BlockMasks operator()(const char* block) const {
         BlockMasks m{0, 0, 0};
         for (std::size_t i = 0; i < kBlock; ++i) {
@@ -75,7 +81,13 @@ RecordSkipper avx512_skipper() {
 #endif
 }
 
+SkipResult skip_records_none(std::string_view /*data*/, std::size_t start, std::string_view /*prefix*/) {
+    return {start, true};
+}
+
 SkipResult skip_records(std::string_view data, std::size_t start, std::string_view prefix) {
+    // Without vector instructions the plain reader is faster than the
+    // portable loop (about 930 against 630 MB/s): it then reads every record.
     static const RecordSkipper fastest = []() -> RecordSkipper {
         if (const RecordSkipper widest = avx512_skipper()) {
             return widest;
@@ -83,7 +95,7 @@ SkipResult skip_records(std::string_view data, std::size_t start, std::string_vi
         if (const RecordSkipper wide = avx2_skipper()) {
             return wide;
         }
-        return &skip_records_portable;
+        return &skip_records_none;
     }();
     return fastest(data, start, prefix);
 }

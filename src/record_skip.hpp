@@ -30,12 +30,17 @@ struct SkipResult {
 // the start of the record in progress where fewer than 65 bytes remain.
 using RecordSkipper = SkipResult (*)(std::string_view data, std::size_t start, std::string_view prefix);
 
-// The fastest skipper this processor can run.
+// The fastest skipper this processor can run: a vector loop, or, where the
+// processor has none, no skipping at all.
 SkipResult skip_records(std::string_view data, std::size_t start, std::string_view prefix);
 
-// The portable one, and those for AVX2 and AVX-512BW where the build has
-// them (nullptr where not, or where this processor lacks the instructions);
-// for the tests and benchmarks to compare.
+// Skips nothing: every record start is a candidate, and the reader reads
+// each record whole.
+SkipResult skip_records_none(std::string_view data, std::size_t start, std::string_view prefix);
+
+// The portable loop, the masks' meaning written plainly, and those for AVX2
+// and AVX-512BW where the build has them (nullptr where not, or where this
+// processor lacks the instructions); for the tests and benchmarks to compare.
 SkipResult skip_records_portable(std::string_view data, std::size_t start, std::string_view prefix);
 RecordSkipper avx2_skipper();
 RecordSkipper avx512_skipper();

@@ -22,6 +22,17 @@ public:
           first_(_mm256_set1_epi8(static_cast<char>(first | kFold))),
           second_(_mm256_set1_epi8(static_cast<char>(second | kFold))) {}
 
+    bool quiet(const char* block, std::uint64_t& lf) const {
+        const Quiet low = quiet_half(block);
+        const Quiet high = quiet_half(block + 32);
+        const __m256i cand = _mm256_or_si256(low.cand, high.cand);
+        if (_mm256_testz_si256(cand, cand) == 0) {
+            return false;
+        }
+        lf = bits(low.lf) | (bits(high.lf) << 32);
+        return true;
+    }
+
     BlockMasks operator()(const char* block) const {
         const Half low = half(block);
         const Half high = half(block + 32);
@@ -35,6 +46,29 @@ private:
         std::uint64_t cand;
     };
 
+    struct Quiet {
+        __m256i lf;
+        __m256i cand;
+    };
+
+    // Whether a byte could start a candidate, whatever comes before it.
+    __m256i cand_of(__m256i here, __m256i next, __m256i cr) const {
+        const __m256i next_lf = _mm256_cmpeq_epi8(next, lf_);
+        const __m256i next_cr = _mm256_cmpeq_epi8(next, cr_);
+        const __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(here, fold_), first_);
+        const __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, fold_), second_);
+        return _mm256_or_si256(_mm256_andnot_si256(next_lf, cr),
+                               _mm256_and_si256(first, _mm256_or_si256(second, next_cr)));
+    }
+
+    Quiet quiet_half(const char* p) const {
+        // NOLINTBEGIN(bugprone-casting-through-void): the unaligned-load intrinsic takes this type
+        const __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+        // NOLINTEND(bugprone-casting-through-void)
+        return {_mm256_cmpeq_epi8(here, lf_), cand_of(here, next, _mm256_cmpeq_epi8(here, cr_))};
+    }
+
     static std::uint64_t bits(__m256i mask) {
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(mask));
     }
@@ -46,13 +80,7 @@ private:
         // NOLINTEND(bugprone-casting-through-void)
         const __m256i lf = _mm256_cmpeq_epi8(here, lf_);
         const __m256i cr = _mm256_cmpeq_epi8(here, cr_);
-        const __m256i next_lf = _mm256_cmpeq_epi8(next, lf_);
-        const __m256i next_cr = _mm256_cmpeq_epi8(next, cr_);
-        const __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(here, fold_), first_);
-        const __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(next, fold_), second_);
-        const __m256i cand = _mm256_or_si256(_mm256_andnot_si256(next_lf, cr),
-                                             _mm256_and_si256(first, _mm256_or_si256(second, next_cr)));
-        return {bits(lf), bits(cr), bits(cand)};
+        return {bits(lf), bits(cr), bits(cand_of(here, next, cr))};
     }
 
     __m256i lf_;

@@ -23,6 +23,12 @@ public:
           first_(_mm512_set1_epi8(static_cast<char>(first | kFold))),
           second_(_mm512_set1_epi8(static_cast<char>(second | kFold))) {}
 
+    bool quiet(const char* block, std::uint64_t& lf) const {
+        const BlockMasks m = (*this)(block);
+        lf = m.lf;
+        return m.cand == 0;
+    }
+
     BlockMasks operator()(const char* block) const {
         const __m512i here = _mm512_loadu_si512(block);
         const __m512i next = _mm512_loadu_si512(block + 1);

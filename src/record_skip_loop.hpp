@@ -44,7 +44,9 @@ inline std::size_t counted_bytes(const char* p, std::size_t n) {
 }
 
 // Masks(first, second) builds the masks of a block from 65 readable bytes
-// (the 65th tells whether a start at byte 63 is a candidate).
+// (the 65th tells whether a start at byte 63 is a candidate); its quiet()
+// tells, more cheaply, whether no byte of the block could start a candidate,
+// and gives the block's LFs when none could.
 template <class Masks>
 void skip_loop(const char* data, std::size_t size, std::size_t start, char first, char second,
                std::size_t& pos, bool& candidate) {
@@ -52,6 +54,17 @@ void skip_loop(const char* data, std::size_t size, std::size_t start, char first
     std::size_t base = start;
     std::size_t record_start = start;  // of the record in progress
     while (base + kBlock + 1 <= size) {
+        // Most blocks hold nothing that could start a candidate, and the
+        // record in progress cannot reach its limit in them: only their LFs
+        // matter.
+        std::uint64_t quiet_lf = 0;
+        if (base + kBlock - record_start < kRecordLimit && masks.quiet(data + base, quiet_lf)) {
+            if (quiet_lf != 0) {
+                record_start = base + kBlock - static_cast<std::size_t>(__builtin_clzll(quiet_lf));
+            }
+            base += kBlock;
+            continue;
+        }
         const BlockMasks m = masks(data + base);
         // Only a record longer than the limit in raw bytes can reach its
         // 1,299th counted byte before its LF; count such a one exactly.

@@ -25,7 +25,8 @@ struct NamedSkipper {
 };
 
 std::vector<NamedSkipper> skippers() {
-    std::vector<NamedSkipper> all{{"portable", &skip_records_portable}, {"default", &skip_records}};
+    std::vector<NamedSkipper> all{
+        {"portable", &skip_records_portable}, {"none", &skip_records_none}, {"default", &skip_records}};
     if (avx2_skipper() != nullptr) {
         all.push_back({"avx2", avx2_skipper()});
     }
