@@ -14,7 +14,12 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 "$cmake" --install "$build" --prefix "$prefix/usr" > "$prefix/install.log" || fail "cmake --install failed"
 [ -x "$prefix/usr/bin/bindlist" ] || fail "no bin/bindlist"
-[ -f "$prefix/usr/share/man/man1/bindlist.1" ] || fail "no share/man/man1/bindlist.1"
+[ -f "$prefix/usr/share/man/man1/bindlist.1.gz" ] || fail "no share/man/man1/bindlist.1.gz"
+gzip -t "$prefix/usr/share/man/man1/bindlist.1.gz" 2>/dev/null || fail "the manual is not gzipped"
+grep -q 'MIT License' "$prefix/usr/share/doc/bindlist/copyright" || fail "no copyright file with the licence"
+[ -f "$prefix/usr/share/doc/bindlist/changelog.gz" ] || fail "no changelog.gz"
+[ -f "$prefix/usr/share/bash-completion/completions/bindlist" ] || fail "no bash completion"
+[ -f "$prefix/usr/share/lintian/overrides/bindlist" ] || fail "no lintian override"
 
 "$prefix/usr/bin/bindlist" "$sample" > "$prefix/out" 2> "$prefix/err"
 status=$?
@@ -25,7 +30,10 @@ lines=$(grep -c $'\r$' "$prefix/out")
 
 # The packages, made into a folder of their own.
 if (cd "$build" && cpack -G TGZ -B "$prefix/packages" > "$prefix/cpack.log" 2>&1); then
-    tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q 'bin/bindlist$' || fail "the .tar.gz lacks bin/bindlist"
+    for file in bin/bindlist share/doc/bindlist/copyright share/man/man1/bindlist.1.gz \
+        share/bash-completion/completions/bindlist; do
+        tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q "$file\$" || fail "the .tar.gz lacks $file"
+    done
 else
     fail "cpack -G TGZ failed: $(cat "$prefix/cpack.log")"
 fi
@@ -38,7 +46,18 @@ if command -v dpkg-deb > /dev/null; then
         [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the .deb has no Maintainer"
         [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the .deb has no Description"
         dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
-        dpkg-deb -c "$deb" | grep -q './usr/share/man/man1/bindlist.1$' || fail "the .deb lacks the manual"
+        for file in usr/share/man/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
+            usr/share/doc/bindlist/changelog.gz usr/share/bash-completion/completions/bindlist \
+            usr/share/lintian/overrides/bindlist; do
+            dpkg-deb -c "$deb" | grep -q "./$file\$" || fail "the .deb lacks $file"
+        done
+        # A distribution's checker finds nothing at error or warning level.
+        if command -v lintian > /dev/null; then
+            lintian --fail-on error,warning "$deb" > "$prefix/lintian.log" 2>&1 ||
+                fail "lintian: $(grep -v 'root privileges' "$prefix/lintian.log")"
+        else
+            echo "skipped lintian: not installed"
+        fi
     else
         fail "cpack -G DEB failed: $(cat "$prefix/cpack.log")"
     fi
