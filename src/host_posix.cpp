@@ -20,6 +20,7 @@
 #endif
 
 #include "host.hpp"
+#include "sjis_text.hpp"
 
 namespace bindlist::host {
 
@@ -44,10 +45,8 @@ int open_regular(const char* path) {
 }
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-               return fold(x) == fold(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
 // The name DOS would find for path, where path as typed names nothing: each
