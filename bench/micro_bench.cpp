@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "env_file.hpp"
-#include "key_decoding.hpp"
-#include "listing_layout.hpp"
+#include "file_facts.hpp"
+#include "listing.hpp"
 #include "record_skip.hpp"
 #include "test_support.hpp"
 #include "text_stream.hpp"
@@ -85,22 +84,17 @@ void BM_ReadRecordLoop(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
 
-// Scan, decode and list the sample into memory.
+// Read the sample's facts and list them into memory: all a DOS call does
+// but the open.
 void BM_WholeListing(benchmark::State& state) {
     const std::string file =
         test::read_file(std::string(BINDLIST_SOURCE_DIR) + "/examples/SAMPLE.UCF");
     for (auto _ : state) {
-        test::MemorySource source(file);
-        LineBuffer line;
-        find_key_line(source, line);
-        BindingTable table{};
-        decode_key_line(line.record(), table);
+        test::MemoryInput input(file, test::kSampleStamp);
+        const FileFacts facts = read_facts("EXAMPLES/SAMPLE.UCF", input);
         test::StringSink sink;
         TextWriter out(sink);
-        print_list_header(out, "EXAMPLES/SAMPLE.UCF", "126-12-20 04:20:38");
-        NameBuffer name1{};
-        NameBuffer name2{};
-        print_list_body(out, table, name1, name2);
+        print_listing(out, facts);
         out.flush();
         benchmark::DoNotOptimize(sink.text.data());
     }

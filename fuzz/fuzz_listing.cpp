@@ -16,12 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "env_file.hpp"
 #include "file_facts.hpp"
 #include "generated_inputs.hpp"
 #include "json_output.hpp"
-#include "key_decoding.hpp"
-#include "listing_layout.hpp"
+#include "key_line_scan.hpp"
+#include "listing.hpp"
 #include "record_skip.hpp"
 #include "test_support.hpp"
 #include "tsv_output.hpp"
@@ -83,21 +82,11 @@ void check_every_skipper(std::string_view file, std::size_t piece, const std::op
     }
 }
 
-// The modern outputs of the same table, with any bytes as the path.
-void check_modern_outputs(const BindingTable& table, std::string_view path, bool with_json) {
-    FileFacts facts;
-    facts.typed = std::string(path);
-    facts.scan = ScanResult::found;
-    facts.stamp_text = format_file_stamp(unpack_dos_date_time({}));
-    facts.table = table;
-
+// The modern outputs of the same facts, with any bytes as the path.
+void check_modern_outputs(const FileFacts& facts, bool with_json) {
     test::StringSink listing;
     TextWriter out(listing, LineEnd::lf);
-    NameBuffer name1{};
-    NameBuffer name2{};
-    const std::string shown = printable_utf8(path);
-    print_list_header(out, shown, facts.stamp_text.view(), {Encoding::utf8, Measure::columns});
-    print_list_body(out, table, name1, name2, {Encoding::utf8, Measure::columns});
+    print_listing(out, facts, {Encoding::utf8, Measure::columns});
     check(out.flush(), "the UTF-8 listing is written");
     check(valid_utf8(listing.text) == listing.text, "the UTF-8 listing is valid UTF-8, whatever the path");
     check(listing.text.find('\r') == std::string::npos, "the UTF-8 listing has no CR");
@@ -107,7 +96,7 @@ void check_modern_outputs(const BindingTable& table, std::string_view path, bool
 
     test::StringSink tsv;
     TextWriter tsv_out(tsv, LineEnd::lf);
-    print_tsv_rows(tsv_out, facts);
+    TsvRenderer(tsv_out).file(facts);
     check(tsv_out.flush(), "the TSV is written");
     std::size_t rows = 0;
     for (std::size_t start = 0; start < tsv.text.size(); ++rows) {
@@ -121,15 +110,16 @@ void check_modern_outputs(const BindingTable& table, std::string_view path, bool
     check(rows == 124, "the TSV has 124 rows");
 
     if (with_json) {
-        JsonDocument json;
-        json.add(facts, 0);
         test::StringSink text;
         TextWriter json_out(text, LineEnd::lf);
-        json.print(json_out);
+        JsonRenderer json(json_out);
+        json.file(facts);
+        json.end();
         check(json_out.flush(), "the JSON is written");
-        const nlohmann::json doc = nlohmann::json::parse(text.text, nullptr, false);
+        const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.text, nullptr, false);
         check(!doc.is_discarded() && doc.size() == 1 && doc[0]["functions"].size() == 124,
               "the JSON parses back, whatever the path");
+        check(doc.dump(2, ' ', false) + "\n" == text.text, "the JSON is laid out as nlohmann dumps it");
     }
 }
 
@@ -164,18 +154,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(code >= 0 && code <= 255, "codes 0 to 255");
         }
     }
+    // 1994-03-07 09:05:30
+    test::MemoryInput input(file, DosDateTime{0x1C67, 0x48AF}, piece);
+    const FileFacts facts = read_facts("a:\\ime\\keys.ucf", input);
+    check(facts.listed(), "the facts find the scan's line");
     test::StringSink sink;
     TextWriter out(sink);
-    print_list_header(out, "A:\\IME\\KEYS.UCF", "94-03-07 09:05:30");
-    NameBuffer name1{};
-    NameBuffer name2{};
-    print_list_body(out, table, name1, name2);
+    print_listing(out, facts);
     check(out.flush(), "the listing is written");
     check_listing(sink.text);
+    check(sink.text.find("A:\\IME\\KEYS.UCF  94-03-07 09:05:30") != std::string::npos, "the title shows path and stamp");
     // The modern outputs cost several times the listing under the
     // sanitizers: one input in four renders them, one in 64 the JSON too.
     if (size % 4 == 0) {
-        check_modern_outputs(table, file.substr(0, 64), size % 64 == 0);
+        test::MemoryInput named(file, std::nullopt, piece);
+        check_modern_outputs(read_facts(file.substr(0, 64), named), size % 64 == 0);
     }
     return 0;
 }

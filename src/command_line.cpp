@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+#include "outputs.hpp"
+
 namespace bindlist {
 
 namespace {
@@ -126,15 +128,10 @@ Settings parse_modern_call(std::span<const char* const> args) {
             break;
         case 'f': {
             const std::string_view format = optarg;
-            if (format == "list") {
-                settings.format = Format::list;
-            } else if (format == "tsv") {
-                settings.format = Format::tsv;
-            } else if (format == "json") {
-                settings.format = Format::json;
-            } else {
-                return usage_error(settings, "unknown format " + quoted(format) + " (list, tsv or json)");
+            if (find_output(format) == nullptr) {
+                return usage_error(settings, "unknown format " + quoted(format) + " (" + output_names() + ")");
             }
+            settings.format = format;
             break;
         }
         case 'h':

@@ -8,7 +8,7 @@
 //
 //   -u, --utf-8           the listing and messages in UTF-8, wherever they go
 //       --sjis            the DOS bytes, even to a terminal
-//   -f, --format=FORMAT   list, tsv or json
+//   -f, --format=FORMAT   an output's name: list, tsv or json
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
 //   -h, --help            the usage, and nothing else
 //   -V, --version         the version, and nothing else
@@ -34,8 +34,6 @@ enum class Action {
     usage_error,  // a modern call that cannot run: one line, status 64
 };
 
-enum class Format { list, tsv, json };
-
 // Where neither --utf-8 nor --sjis is given, each stream's own kind decides:
 // UTF-8 for a UTF-8 terminal, the DOS bytes for anything else.
 enum class EncodingChoice { automatic, utf8, sjis };
@@ -44,7 +42,7 @@ struct Settings {
     CallKind kind = CallKind::dos;
     Action action = Action::list;
     std::vector<std::string> files;
-    Format format = Format::list;
+    std::string format = "list";  // an output's name (outputs.hpp)
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
     std::string error;  // for a usage error: what is wrong, in ASCII

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "host.hpp"
-#include "sjis_text.hpp"
+#include "messages.hpp"
+#include "utf8_text.hpp"
 
 namespace bindlist {
 
@@ -13,39 +13,34 @@ std::string upper_cased(std::string_view word) {
     return path;
 }
 
-FileFacts read_file_facts(std::string_view word) {
+FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
     facts.typed = std::string(word);
-    facts.shown = upper_cased(word);
+    facts.dos_path = upper_cased(word);
+    facts.utf8_path = valid_utf8(word);
+    facts.shown_path = printable_utf8(word);
 
     LineBuffer line;
-    const bool from_standard_input = word == kStandardInput;
-    if (from_standard_input) {
-        host::InputFile input{host::StandardInput{}};
-        facts.scan = input.is_open() ? find_key_line(input, line) : ScanResult::cannot_open;
-        facts.failure = input.failure();
+    if (input.is_open()) {
+        facts.scan = find_key_line(input, line);
+        if (const std::optional<DosDateTime> written = input.last_write()) {
+            facts.stamp = make_file_stamp(*written);
+        }
     } else {
-        facts.scan = find_key_line(facts.typed.c_str(), line, facts.failure);
+        facts.failure = input.failure();
     }
-    if (facts.scan == ScanResult::cannot_open) {
+    facts.stamp_text = facts.stamp ? facts.stamp->text : make_file_stamp({}).text;
+    if (!facts.listed()) {
+        facts.message = file_error_text(facts.scan, facts.shown_path, facts.failure);
         return facts;
     }
 
-    // The stamp is read for every file that opened; if it cannot be read
-    // after all, it shows as date and time words of 0.
-    StampNumbers stamp = unpack_dos_date_time({});
-    if (from_standard_input) {
-        if (const auto words = host::standard_input_date_time()) {
-            stamp = unpack_dos_date_time(*words);
-            facts.stamp = stamp;
-        }
-    } else if (get_file_stamp(facts.typed.c_str(), stamp) == 0) {
-        facts.stamp = stamp;
-    }
-    facts.stamp_text = format_file_stamp(stamp);
-
-    if (facts.scan == ScanResult::found) {
-        decode_key_line(line.record(), facts.table);
+    BindingTable table{};
+    decode_key_line(line.record(), table);
+    for (int number = 1; number <= kFunctionCount; ++number) {
+        const BindingRecord& codes = table[static_cast<std::size_t>(number)];
+        facts.rows[static_cast<std::size_t>(number - 1)] = {number, codes, KeyName(codes.key_code1, codes.shift_code1),
+                                                            KeyName(codes.key_code2, codes.shift_code2)};
     }
     return facts;
 }

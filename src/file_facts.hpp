@@ -1,38 +1,65 @@
 // One environment file read and decoded once, for every output to show.
 //
-// The facts are what the listing, the TSV and the JSON all show of a file:
-// its path as typed and as the DOS listing shows it, how the reading ended,
-// the stamp, and the binding table. Renderers only format them.
+// The facts are everything the listing, the TSV and the JSON show of a file:
+// its path in each form they show it, how the reading ended and why, the
+// stamp in each form, and the 124 rows with their labels and key names.
+// They are a pure function of the word, the bytes and the stamp: renderers
+// only format them, and tests make them in memory.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "env_file.hpp"
+#include "dos_time.hpp"
+#include "encoding.hpp"
+#include "function_slots.hpp"
+#include "input_source.hpp"
 #include "key_decoding.hpp"
+#include "key_line_scan.hpp"
+#include "key_names.hpp"
 #include "text_format.hpp"
 
 namespace bindlist {
 
-// The word that names standard input.
-inline constexpr std::string_view kStandardInput = "-";
+// What every output shows of one function.
+struct FunctionRow {
+    int number = 0;
+    BindingRecord codes;  // its slot and its four codes
+    KeyName key1;
+    KeyName key2;
 
-struct FileFacts {
-    std::string typed;    // the word as given: "-" for standard input
-    std::string shown;    // as the DOS listing shows it: a..z upper-cased
-    ScanResult scan = ScanResult::cannot_open;
-    std::string failure;  // why it could not be opened ("No such file or directory")
-    // The last write, when it could be read; the stamp text shows date and
-    // time words of 0 when it could not, as it always has.
-    std::optional<StampNumbers> stamp;
-    ShortText stamp_text;
-    BindingTable table{};  // filled when the key-definition line was found
+    // "  1 : 変換(次候補)１"
+    std::string_view label(Encoding encoding) const {
+        return function_label(static_cast<std::size_t>(codes.slot_index), encoding);
+    }
+    // "変換(次候補)１"
+    std::string_view name(Encoding encoding) const {
+        return function_name(static_cast<std::size_t>(codes.slot_index), encoding);
+    }
 };
 
-// Reads the file that word names ("-": standard input) as the DOS program
-// did: the scan, then the stamp of any file that opened, then the decoding.
-FileFacts read_file_facts(std::string_view word);
+struct FileFacts {
+    std::string typed;       // the word as given: "-" for standard input
+    std::string dos_path;    // as the DOS bytes show it: a..z upper-cased
+    std::string utf8_path;   // as typed, each ill-formed UTF-8 sequence as U+FFFD
+    std::string shown_path;  // the same, control characters too, as a terminal shows it
+    ScanResult scan = ScanResult::cannot_open;
+    std::string failure;     // why it could not be opened ("No such file or directory")
+    std::string message;     // why it was not listed, in UTF-8 on one line
+    // The last write, where the source has one; the listing's stamp shows
+    // date and time words of 0 where it has none, as it always has.
+    std::optional<FileStamp> stamp;
+    ShortText stamp_text;
+    std::array<FunctionRow, kFunctionCount> rows{};  // rows[n - 1] is function n, once listed
+
+    bool listed() const { return scan == ScanResult::found; }
+};
+
+// Reads what input opened, as the DOS program did: the scan, then the stamp
+// of any input that opened, then the decoding. Word is what names it.
+FileFacts read_facts(std::string_view word, InputSource& input);
 
 // The word with a..z upper-cased, as the DOS listing shows a path.
 std::string upper_cased(std::string_view word);

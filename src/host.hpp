@@ -14,15 +14,17 @@
 #include <string_view>
 
 #include "dos_time.hpp"
+#include "input_source.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist::host {
 
 struct StandardInput {};
 
-// A file opened read-only by its path as given, or standard input. A
+// A file opened read-only by its path as given (or, where that names
+// nothing, by the name DOS would find for it), or standard input. A
 // directory counts as a file that cannot be opened.
-class InputFile final : public ByteSource {
+class InputFile final : public InputSource {
 public:
     explicit InputFile(const char* path);
     // Standard input, left open at the end.
@@ -31,11 +33,13 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    bool is_open() const { return handle_ != kNoHandle; }
+    bool is_open() const override { return handle_ != kNoHandle; }
     std::size_t read(std::span<char> buffer) override;
-    // Why the open failed, in the words of the C library's messages ("No
-    // such file or directory"); empty for a file that opened.
-    const std::string& failure() const { return failure_; }
+    const std::string& failure() const override { return failure_; }
+    // From the open handle, in local time. Standard input has one only when
+    // it is a file (a redirect): a pipe's or a terminal's time is not a
+    // file's last write.
+    std::optional<DosDateTime> last_write() const override;
 
 private:
     // A file descriptor or a Windows handle; -1 is neither.
@@ -44,14 +48,6 @@ private:
     bool owned_ = true;
     std::string failure_;
 };
-
-// The file's last write as DOS date and time words in local time, or nothing
-// if the file cannot be opened or its time cannot be read.
-std::optional<DosDateTime> file_date_time(const char* path);
-
-// The same for standard input when it is a file (a redirect); a pipe or a
-// terminal has no last write of its own, and gives nothing.
-std::optional<DosDateTime> standard_input_date_time();
 
 enum class StandardStream { output, error };
 

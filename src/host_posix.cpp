@@ -51,7 +51,9 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 
 // The name DOS would find for path, where path as typed names nothing: each
 // component as it stands if it exists, else the one entry of its folder that
-// differs from it only in the case of a..z. None, or several, find nothing.
+// differs from it only in the case of a..z. None, or several, find nothing
+// (ENOENT); a component that cannot be looked at gives its own reason
+// (ENOTDIR, ELOOP, EACCES), left in errno.
 std::optional<std::string> case_blind_path(std::string_view path) {
     std::string found = path.substr(0, 1) == "/" ? "/" : "";
     std::size_t pos = found.size();
@@ -65,6 +67,8 @@ std::optional<std::string> case_blind_path(std::string_view path) {
             struct stat status {};
             if (::lstat(exact.c_str(), &status) == 0) {
                 found = exact;
+            } else if (errno != ENOENT) {
+                return std::nullopt;
             } else {
                 DIR* folder = ::opendir(found.empty() ? "." : found.c_str());
                 if (folder == nullptr) {
@@ -80,6 +84,7 @@ std::optional<std::string> case_blind_path(std::string_view path) {
                 }
                 ::closedir(folder);
                 if (matches != 1) {
+                    errno = ENOENT;
                     return std::nullopt;
                 }
                 found += match;
@@ -93,21 +98,18 @@ std::optional<std::string> case_blind_path(std::string_view path) {
     }
 }
 
-// Opens path read-only, or the name DOS would find for it.
+// Opens path read-only, or the name DOS would find for it; on failure
+// returns -1 with errno saying why.
 int open_as_dos(const char* path) {
     const int handle = open_regular(path);
     if (handle >= 0 || errno != ENOENT) {
         return handle;
     }
     const std::optional<std::string> other = case_blind_path(path);
-    if (!other) {
-        errno = ENOENT;
-        return -1;
-    }
-    return open_regular(other->c_str());
+    return other ? open_regular(other->c_str()) : -1;
 }
 
-std::optional<DosDateTime> date_time_of(const struct stat& status) {
+DosDateTime date_time_of(const struct stat& status) {
     const std::time_t written = status.st_mtime;
     std::tm local{};
     ::tzset();  // localtime_r need not look at TZ by itself
@@ -182,26 +184,9 @@ std::size_t InputFile::read(std::span<char> buffer) {
     }
 }
 
-// By the name alone, never by an open: a FIFO's second open would wait for
-// a writer that has gone.
-std::optional<DosDateTime> file_date_time(const char* path) {
+std::optional<DosDateTime> InputFile::last_write() const {
     struct stat status {};
-    if (::stat(path, &status) != 0) {
-        const std::optional<std::string> other = errno == ENOENT ? case_blind_path(path) : std::nullopt;
-        if (!other || ::stat(other->c_str(), &status) != 0) {
-            return std::nullopt;
-        }
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return std::nullopt;  // as a directory cannot be opened
-    }
-    return date_time_of(status);
-}
-
-// A pipe's or a terminal's time is not a file's last write.
-std::optional<DosDateTime> standard_input_date_time() {
-    struct stat status {};
-    if (::fstat(STDIN_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || (!owned_ && !S_ISREG(status.st_mode))) {
         return std::nullopt;
     }
     return date_time_of(status);

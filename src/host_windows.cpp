@@ -113,22 +113,12 @@ std::size_t InputFile::read(std::span<char> buffer) {
     return got;
 }
 
-std::optional<DosDateTime> file_date_time(const char* path) {
-    const HANDLE file = open_regular(path);
-    if (file == INVALID_HANDLE_VALUE) {
+// A console or a pipe has a handle of another type, and no last write.
+std::optional<DosDateTime> InputFile::last_write() const {
+    if (!is_open() || (!owned_ && ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK)) {
         return std::nullopt;
     }
-    const std::optional<DosDateTime> words = date_time_of(file);
-    ::CloseHandle(file);
-    return words;
-}
-
-std::optional<DosDateTime> standard_input_date_time() {
-    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
-    if (input == nullptr || input == INVALID_HANDLE_VALUE || ::GetFileType(input) != FILE_TYPE_DISK) {
-        return std::nullopt;
-    }
-    return date_time_of(input);
+    return date_time_of(handle_of(handle_));
 }
 
 bool StandardSink::write(std::string_view bytes) {

@@ -1,74 +1,101 @@
 #include "json_output.hpp"
 
+#include <array>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "messages.hpp"
+#include "exit_status.hpp"
 
 namespace bindlist {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Json modified(const FileFacts& facts) {
-    if (!facts.stamp) {
-        return nullptr;
-    }
-    const StampNumbers& s = *facts.stamp;
-    return format_string("%04d-%02d-%02dT%02d:%02d:%02d",
-                         {s.year + 1900, s.month, s.day, s.hour, s.minute, s.second});
+void put_number(TextWriter& out, int number) {
+    out.put(std::to_string(number));
 }
 
-Json key(std::string_view name, std::int16_t shift, std::int16_t code) {
-    Json entry;
-    entry["name"] = name == kDashMark ? Json(nullptr) : Json(std::string(name));
-    entry["shift"] = shift;
-    entry["key"] = code;
-    return entry;
+void put_key(TextWriter& out, const KeyName& name, std::int16_t shift, std::int16_t code) {
+    out.put("          {\n            \"name\": ");
+    if (name.is_dash()) {
+        out.put("null");
+    } else {
+        put_json_string(out, name.in(Encoding::utf8));
+    }
+    out.put(",\n            \"shift\": ");
+    put_number(out, shift);
+    out.put(",\n            \"key\": ");
+    put_number(out, code);
+    out.put("\n          }");
 }
 
 }  // namespace
 
-struct JsonDocument::Files {
-    Json array = Json::array();
-};
-
-JsonDocument::JsonDocument() : files_(std::make_unique<Files>()) {}
-JsonDocument::~JsonDocument() = default;
-
-void JsonDocument::add(const FileFacts& facts, int status) {
-    Json file;
-    // The path goes in as typed; one that is not UTF-8 is mended when the
-    // document is written.
-    file["path"] = facts.typed;
-    if (facts.scan != ScanResult::found) {
-        file["status"] = status;
-        file["error"] = file_error_text(facts);
-        files_->array.push_back(std::move(file));
-        return;
+void put_json_string(TextWriter& out, std::string_view text) {
+    static constexpr std::string_view kHex = "0123456789abcdef";
+    out.put("\"");
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        std::string_view escape;
+        std::array<char, 6> control{'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 15U]};
+        switch (byte) {
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\b': escape = "\\b"; break;
+        case '\f': escape = "\\f"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        default:
+            if (byte >= 0x20) {
+                continue;
+            }
+            escape = {control.data(), control.size()};
+        }
+        out.put(text.substr(start, pos - start));
+        out.put(escape);
+        start = pos + 1;
     }
-    file["modified"] = modified(facts);
-    Json functions = Json::array();
-    NameBuffer name1{};
-    NameBuffer name2{};
-    for (int number = 1; number <= kFunctionCount; ++number) {
-        const FunctionRow row = function_row(facts.table, number, Encoding::utf8, name1, name2);
-        Json function;
-        function["number"] = number;
-        function["name"] = std::string(row.name);
-        function["keys"] = Json::array({key(row.key_name1, row.codes.shift_code1, row.codes.key_code1),
-                                        key(row.key_name2, row.codes.shift_code2, row.codes.key_code2)});
-        functions.push_back(std::move(function));
-    }
-    file["functions"] = std::move(functions);
-    files_->array.push_back(std::move(file));
+    out.put(text.substr(start));
+    out.put("\"");
 }
 
-void JsonDocument::print(TextWriter& out) const {
-    out.put(files_->array.dump(2, ' ', false, Json::error_handler_t::replace));
-    out.put("\n");
+void JsonRenderer::file(const FileFacts& facts) {
+    out_.put(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
+    any_ = true;
+    put_json_string(out_, facts.utf8_path);
+    if (!facts.listed()) {
+        out_.put(",\n    \"status\": ");
+        put_number(out_, static_cast<int>(status_of(facts.scan)));
+        out_.put(",\n    \"error\": ");
+        put_json_string(out_, facts.message);
+        out_.put("\n  }");
+        return;
+    }
+    out_.put(",\n    \"modified\": ");
+    if (facts.stamp) {
+        put_json_string(out_, facts.stamp->iso.view());
+    } else {
+        out_.put("null");
+    }
+    out_.put(",\n    \"functions\": [");
+    bool first = true;
+    for (const FunctionRow& row : facts.rows) {
+        out_.put(first ? "\n      {\n        \"number\": " : ",\n      {\n        \"number\": ");
+        first = false;
+        put_number(out_, row.number);
+        out_.put(",\n        \"name\": ");
+        put_json_string(out_, row.name(Encoding::utf8));
+        out_.put(",\n        \"keys\": [\n");
+        put_key(out_, row.key1, row.codes.shift_code1, row.codes.key_code1);
+        out_.put(",\n");
+        put_key(out_, row.key2, row.codes.shift_code2, row.codes.key_code2);
+        out_.put("\n        ]\n      }");
+    }
+    out_.put("\n    ]\n  }");
+}
+
+void JsonRenderer::end() {
+    out_.put(any_ ? "\n]\n" : "[]\n");
 }
 
 }  // namespace bindlist

@@ -1,6 +1,7 @@
 // The listing as JSON, for jq and for moving the bindings elsewhere.
 //
-// One document per run, UTF-8: an array with one object per file, in order.
+// One document per run, UTF-8: an array with one object per file, in order,
+// indented by two blanks as nlohmann::json's dump(2) lays it out.
 //
 //   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10",
 //     "functions": [{"number": 1, "name": "変換(次候補)１",
@@ -8,33 +9,36 @@
 //                             {"name": null, "shift": 255, "key": 255}]}, ...]},
 //    {"path": "missing.ucf", "status": 255, "error": "..."}]
 //
-// modified is the listing's stamp as local ISO 8601 (the DOS range, even
-// seconds), null where it could not be read; a key's name is null where the
-// listing shows " -- ". A file that failed carries its status and message.
+// modified is the listing's stamp as ISO 8601 without a zone (the DOS range,
+// even seconds), null where it could not be read; a key's name is null where
+// the listing shows " -- ". A file that failed carries its status and
+// message. Each file's object is written as soon as its facts are ready, so
+// the document's memory is one file's, however many files it holds.
 #pragma once
 
-#include <memory>
+#include <string_view>
 
 #include "file_facts.hpp"
+#include "renderer.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist {
 
-class JsonDocument {
+class JsonRenderer final : public Renderer {
 public:
-    JsonDocument();
-    ~JsonDocument();
-    JsonDocument(const JsonDocument&) = delete;
-    JsonDocument& operator=(const JsonDocument&) = delete;
-
-    // Adds the file's object; status is the file's exit status.
-    void add(const FileFacts& facts, int status);
-    // Writes the whole document and a line end.
-    void print(TextWriter& out) const;
+    explicit JsonRenderer(TextWriter& out) : out_(out) {}
+    void file(const FileFacts& facts) override;
+    // Closes the array, and a line end.
+    void end() override;
 
 private:
-    struct Files;
-    std::unique_ptr<Files> files_;
+    TextWriter& out_;
+    bool any_ = false;
 };
+
+// Writes text as a JSON string, quotes included; text must be valid UTF-8.
+// What is escaped, and how, is nlohmann::json's: the two-character escapes,
+// other control characters as \u00xx; everything else as it stands.
+void put_json_string(TextWriter& out, std::string_view text);
 
 }  // namespace bindlist

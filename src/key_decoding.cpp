@@ -77,24 +77,4 @@ void decode_key_line(std::string_view line, BindingTable& table) {
     }
 }
 
-FunctionRow function_row(const BindingTable& table, int number, Encoding encoding, NameBuffer& name1,
-                         NameBuffer& name2) {
-    const BindingRecord& record = table.at(static_cast<std::size_t>(number));
-    const auto slot = static_cast<std::size_t>(record.slot_index);
-    return {number,
-            function_label(slot, encoding),
-            function_name(slot, encoding),
-            record,
-            make_key_name(name1, record.key_code1, record.shift_code1, encoding),
-            make_key_name(name2, record.key_code2, record.shift_code2, encoding)};
-}
-
-void print_list_body(TextWriter& out, const BindingTable& table, NameBuffer& name1, NameBuffer& name2,
-                     ListingForm form) {
-    for (int number = 1; number <= kFunctionCount; ++number) {
-        const FunctionRow row = function_row(table, number, form.encoding, name1, name2);
-        print_list_row(out, row.label, row.key_name1, row.key_name2, form);
-    }
-}
-
 }  // namespace bindlist

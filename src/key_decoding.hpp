@@ -1,4 +1,4 @@
-// Decoding the key-definition line, and the listing body.
+// Decoding the key-definition line into one binding record per function.
 //
 // The line, by byte position:
 //
@@ -27,9 +27,6 @@
 #include <string_view>
 
 #include "function_slots.hpp"
-#include "key_names.hpp"
-#include "listing_layout.hpp"
-#include "text_stream.hpp"
 
 namespace bindlist {
 
@@ -55,23 +52,5 @@ void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef&
 
 // Fills records 1..124 from the key-definition line as the scan left it.
 void decode_key_line(std::string_view line, BindingTable& table);
-
-// What every output shows of one function, in one encoding.
-struct FunctionRow {
-    int number = 0;
-    std::string_view label;      // as the listing shows it: "  1 : 変換(次候補)１"
-    std::string_view name;       // the label without its number: "変換(次候補)１"
-    BindingRecord codes;
-    std::string_view key_name1;  // in the first name buffer
-    std::string_view key_name2;  // in the second
-};
-
-// The row of function 1..124, its key names made in the two name buffers.
-FunctionRow function_row(const BindingTable& table, int number, Encoding encoding, NameBuffer& name1,
-                         NameBuffer& name2);
-
-// Writes the 124 rows in function-number order, using the two name buffers.
-void print_list_body(TextWriter& out, const BindingTable& table, NameBuffer& name1, NameBuffer& name2,
-                     ListingForm form = kDosForm);
 
 }  // namespace bindlist

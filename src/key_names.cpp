@@ -155,4 +155,8 @@ std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int
     return assemble(name, prefix_for(kKeyPrefixes, shift_code), name_for(key_code, encoding));
 }
 
+KeyName::KeyName(std::int16_t key_code, std::int16_t shift_code)
+    : sjis_size_(static_cast<std::uint8_t>(make_key_name(sjis_, key_code, shift_code, Encoding::sjis).size())),
+      utf8_size_(static_cast<std::uint8_t>(make_key_name(utf8_, key_code, shift_code, Encoding::utf8).size())) {}
+
 }  // namespace bindlist

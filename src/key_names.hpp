@@ -34,4 +34,25 @@ std::string_view make_key_name(NameBuffer& name, std::int16_t key_code, std::int
 // The dash mark, the name of a key definition with nothing assigned.
 inline constexpr std::string_view kDashMark = " -- ";
 
+// One key definition's name in both encodings, held by value, so that what
+// shows a name never needs a buffer of its own.
+class KeyName {
+public:
+    KeyName() = default;
+    KeyName(std::int16_t key_code, std::int16_t shift_code);
+
+    std::string_view in(Encoding encoding) const {
+        return encoding == Encoding::sjis ? std::string_view(sjis_.data(), sjis_size_)
+                                          : std::string_view(utf8_.data(), utf8_size_);
+    }
+    // Nothing is assigned: the listing shows the dash mark.
+    bool is_dash() const { return in(Encoding::sjis) == kDashMark; }
+
+private:
+    NameBuffer sjis_{};
+    NameBuffer utf8_{};
+    std::uint8_t sjis_size_ = 0;
+    std::uint8_t utf8_size_ = 0;
+};
+
 }  // namespace bindlist

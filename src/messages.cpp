@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "sjis_text.hpp"
 #include "text_format.hpp"
-#include "utf8_text.hpp"
 
 // The version is project()'s, handed over by the build; the tests check it.
 #ifndef BINDLIST_VERSION
@@ -68,26 +68,25 @@ void show_usage(TextWriter& err, Encoding encoding) {
     err.put(kUsage.in(encoding));
 }
 
-void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
+void print_file_error(TextWriter& err, ScanResult scan, std::string_view dos_path, std::string_view text,
+                      Encoding encoding) {
     if (encoding == Encoding::sjis) {
         // The DOS message: the path upper-cased, no reason.
-        const std::array<FormatArg, 1> path{std::string_view(facts.shown)};
-        const bool cannot_open = facts.scan == ScanResult::cannot_open;
-        const std::string_view text = cannot_open ? kCannotOpen.sjis.view() : kNoKeyLine.sjis.view();
-        print(err, cannot_open ? kDosCannotOpen : kDosNoKeyLine, {FormatArg::formatted(text, path)});
+        const std::array<FormatArg, 1> path{dos_path};
+        const bool cannot_open = scan == ScanResult::cannot_open;
+        const std::string_view format = cannot_open ? kCannotOpen.sjis.view() : kNoKeyLine.sjis.view();
+        print(err, cannot_open ? kDosCannotOpen : kDosNoKeyLine, {FormatArg::formatted(format, path)});
         return;
     }
-    const std::string message = file_error_text(facts);
-    print(err, kUtf8Message, {std::string_view(message)});
+    print(err, kUtf8Message, {text});
 }
 
-std::string file_error_text(const FileFacts& facts) {
-    const std::string path = printable_utf8(facts.typed);
-    if (facts.scan == ScanResult::cannot_open) {
-        const std::string message = format_string(kCannotOpen.utf8(), {std::string_view(path)});
-        return format_string(kWithReason, {std::string_view(message), std::string_view(facts.failure)});
+std::string file_error_text(ScanResult scan, std::string_view path, std::string_view failure) {
+    if (scan == ScanResult::cannot_open) {
+        const std::string message = format_string(kCannotOpen.utf8(), {path});
+        return format_string(kWithReason, {std::string_view(message), failure});
     }
-    return format_string(kNoKeyLine.utf8(), {std::string_view(path)});
+    return format_string(kNoKeyLine.utf8(), {path});
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {

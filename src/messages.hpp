@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_facts.hpp"
-#include "sjis_text.hpp"
+#include "encoding.hpp"
+#include "key_line_scan.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist {
@@ -20,12 +20,15 @@ namespace bindlist {
 // The DOS usage text: an empty line, the banner, an empty line, the usage line.
 void show_usage(TextWriter& err, Encoding encoding = Encoding::sjis);
 
-// The message of a file that could not be listed (its scan did not find a
-// key-definition line).
-void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding);
+// Why a file could not be listed (scan is not found), in UTF-8 on one line
+// and without "Error : ": path as a terminal may show it, and the reason the
+// open failed.
+std::string file_error_text(ScanResult scan, std::string_view path, std::string_view failure);
 
-// The same message in UTF-8 on one line, without "Error : ", for a document.
-std::string file_error_text(const FileFacts& facts);
+// The message of a file that could not be listed: in the DOS bytes naming
+// dos_path, else "Error : " and the text above.
+void print_file_error(TextWriter& err, ScanResult scan, std::string_view dos_path, std::string_view text,
+                      Encoding encoding);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
 

@@ -10,17 +10,10 @@
 
 #include <span>
 
+#include "exit_status.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist {
-
-enum class ExitStatus : int {
-    ok = 0,             // every file was listed, or the usage text or help shown
-    no_key_line = 1,    // a file has no key-definition line
-    write_failed = 2,   // standard output could not be written
-    usage_error = 64,   // a modern call whose command line is wrong
-    cannot_open = 255,  // a file cannot be opened
-};
 
 // args: the program's word and its arguments. The listing goes to out, the
 // usage text and the messages to err.

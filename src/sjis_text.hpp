@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "encoding.hpp"
+
 namespace bindlist {
 
 struct SjisChar {
@@ -229,16 +231,6 @@ struct SjisText {
     constexpr const char* c_str() const { return bytes.data(); }
 };
 
-// Upper-cases the bytes a..z and no other. It takes no account of
-// double-byte characters: a second byte in that range changes too, as the
-// path has always been shown.
-constexpr char ascii_upper(char byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
-}
-
-// The two encodings the program writes: the DOS bytes, and UTF-8 for
-// today's terminals, files and scripts.
-enum class Encoding { sjis, utf8 };
 
 namespace detail {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "utf8_text.hpp"
 
 namespace bindlist {
 
@@ -46,37 +45,36 @@ void put_code(TextWriter& out, std::int16_t code) {
     out.put({digits.data(), digits.size()});
 }
 
-std::string_view key_field(std::string_view name) {
-    return name == kDashMark ? std::string_view{} : name;
+std::string_view key_field(const KeyName& name) {
+    return name.is_dash() ? std::string_view{} : name.in(Encoding::utf8);
 }
 
 }  // namespace
 
-void print_tsv_header(TextWriter& out) {
-    out.put(kHeader);
+void TsvRenderer::begin() {
+    out_.put(kHeader);
 }
 
-void print_tsv_rows(TextWriter& out, const FileFacts& facts) {
-    const std::string path = valid_utf8(facts.typed);
-    NameBuffer name1{};
-    NameBuffer name2{};
-    for (int number = 1; number <= kFunctionCount; ++number) {
-        const FunctionRow row = function_row(facts.table, number, Encoding::utf8, name1, name2);
-        put_field(out, path);
-        out.put("\t");
-        out.put(std::to_string(number));
-        out.put("\t");
-        put_field(out, row.name);
-        out.put("\t");
-        put_field(out, key_field(row.key_name1));
-        out.put("\t");
-        put_field(out, key_field(row.key_name2));
-        for (const std::int16_t code : {row.codes.shift_code1, row.codes.key_code1, row.codes.shift_code2,
-                                        row.codes.key_code2}) {
-            out.put("\t");
-            put_code(out, code);
+void TsvRenderer::file(const FileFacts& facts) {
+    if (!facts.listed()) {
+        return;
+    }
+    for (const FunctionRow& row : facts.rows) {
+        put_field(out_, facts.utf8_path);
+        out_.put("\t");
+        out_.put(std::to_string(row.number));
+        out_.put("\t");
+        put_field(out_, row.name(Encoding::utf8));
+        out_.put("\t");
+        put_field(out_, key_field(row.key1));
+        out_.put("\t");
+        put_field(out_, key_field(row.key2));
+        for (const std::int16_t code :
+             {row.codes.shift_code1, row.codes.key_code1, row.codes.shift_code2, row.codes.key_code2}) {
+            out_.put("\t");
+            put_code(out_, code);
         }
-        out.put("\n");
+        out_.put("\n");
     }
 }
 

@@ -12,13 +12,20 @@
 #pragma once
 
 #include "file_facts.hpp"
+#include "renderer.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist {
 
-void print_tsv_header(TextWriter& out);
+class TsvRenderer final : public Renderer {
+public:
+    explicit TsvRenderer(TextWriter& out) : out_(out) {}
+    void begin() override;
+    // The 124 rows of a listed file; nothing for one that failed.
+    void file(const FileFacts& facts) override;
 
-// The 124 rows of a listed file.
-void print_tsv_rows(TextWriter& out, const FileFacts& facts);
+private:
+    TextWriter& out_;
+};
 
 }  // namespace bindlist

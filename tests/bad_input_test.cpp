@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "messages.hpp"
+#include "expected_messages.hpp"
 #include "run_program.hpp"
 #include "test_support.hpp"
 

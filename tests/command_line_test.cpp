@@ -24,12 +24,12 @@ Settings dos(std::vector<std::string> files, Action action = Action::list) {
     return settings;
 }
 
-Settings modern(std::vector<std::string> files, Format format = Format::list,
+Settings modern(std::vector<std::string> files, std::string format = "list",
                 EncodingChoice encoding = EncodingChoice::automatic, bool wide = false) {
     Settings settings;
     settings.kind = CallKind::modern;
     settings.files = std::move(files);
-    settings.format = format;
+    settings.format = std::move(format);
     settings.encoding = encoding;
     settings.wide_ambiguous = wide;
     return settings;
@@ -62,18 +62,18 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{""}, dos({""})},
         {{"./-u"}, dos({"./-u"})},
         // One option word anywhere makes a modern call.
-        {{"-u", "a.ucf"}, modern({"a.ucf"}, Format::list, EncodingChoice::utf8)},
-        {{"a.ucf", "--utf-8"}, modern({"a.ucf"}, Format::list, EncodingChoice::utf8)},
-        {{"a.ucf", "-u", "b.ucf", "-"}, modern({"a.ucf", "b.ucf", "-"}, Format::list, EncodingChoice::utf8)},
-        {{"--sjis", "a"}, modern({"a"}, Format::list, EncodingChoice::sjis)},
-        {{"-u", "--sjis", "a"}, modern({"a"}, Format::list, EncodingChoice::sjis)},  // the last one wins
-        {{"-ftsv", "a"}, modern({"a"}, Format::tsv)},
-        {{"-f", "json", "a"}, modern({"a"}, Format::json)},
-        {{"--format=list", "a"}, modern({"a"}, Format::list)},
-        {{"--format", "tsv", "a"}, modern({"a"}, Format::tsv)},
-        {{"--form=json", "a"}, modern({"a"}, Format::json)},  // an unambiguous abbreviation
-        {{"-uf", "json", "a"}, modern({"a"}, Format::json, EncodingChoice::utf8)},
-        {{"--wide-ambiguous", "a"}, modern({"a"}, Format::list, EncodingChoice::automatic, true)},
+        {{"-u", "a.ucf"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
+        {{"a.ucf", "--utf-8"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
+        {{"a.ucf", "-u", "b.ucf", "-"}, modern({"a.ucf", "b.ucf", "-"}, "list", EncodingChoice::utf8)},
+        {{"--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},
+        {{"-u", "--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},  // the last one wins
+        {{"-ftsv", "a"}, modern({"a"}, "tsv")},
+        {{"-f", "json", "a"}, modern({"a"}, "json")},
+        {{"--format=list", "a"}, modern({"a"}, "list")},
+        {{"--format", "tsv", "a"}, modern({"a"}, "tsv")},
+        {{"--form=json", "a"}, modern({"a"}, "json")},  // an unambiguous abbreviation
+        {{"-uf", "json", "a"}, modern({"a"}, "json", EncodingChoice::utf8)},
+        {{"--wide-ambiguous", "a"}, modern({"a"}, "list", EncodingChoice::automatic, true)},
         {{"--", "-u"}, modern({"-u"})},  // "--" ends the options and is itself an option word
         {{"a", "--", "-f", "--"}, modern({"a", "-f", "--"})},
         {{"--", "-"}, modern({"-"})},
@@ -90,14 +90,14 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"--bogus"}, usage_error("unknown option '--bogus'")},
         {{"--bogus=1", "a"}, usage_error("unknown option '--bogus'")},
         {{"-x", "a"}, usage_error("unknown option '-x'")},
-        {{"-ux", "a"}, usage_error("unknown option '-x'", modern({}, Format::list, EncodingChoice::utf8))},
+        {{"-ux", "a"}, usage_error("unknown option '-x'", modern({}, "list", EncodingChoice::utf8))},
         {{"-\xE3\x81\x82"}, usage_error("unknown option '-\\xE3'")},
         {{"a", "-f"}, usage_error("option '-f' needs a value", modern({"a"}))},
         {{"a", "--format"}, usage_error("option '--format' needs a value", modern({"a"}))},
         {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv or json)")},
         {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv or json)")},
         {{"--help=yes"}, usage_error("option '--help' takes no value")},
-        {{"-u"}, usage_error("no file given", modern({}, Format::list, EncodingChoice::utf8))},
+        {{"-u"}, usage_error("no file given", modern({}, "list", EncodingChoice::utf8))},
         {{"--"}, usage_error("no file given")},
         {{"-h", "-x"}, modern_action(Action::help)},
         {{"-x", "-h"}, usage_error("unknown option '-x'")},

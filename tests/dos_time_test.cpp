@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace bindlist {
 namespace {
 
@@ -44,6 +46,30 @@ TEST(DosTime, PacksLocalTimeIntoWordsWithinTheDosRange) {
         const DosDateTime words = pack_dos_date_time(c.local);
         EXPECT_EQ(words.date, c.date);
         EXPECT_EQ(words.time, c.time);
+    }
+}
+
+// Each field as the words hold it, in the listing's text and in JSON's.
+TEST(DosTime, UnpacksTheWordsIntoBothTexts) {
+    struct Case {
+        DosDateTime words;
+        std::string_view text;
+        std::string_view iso;
+    };
+    const Case cases[] = {
+        {{0, 0}, "80-00-00 00:00:00", "1980-00-00T00:00:00"},
+        {{(14 << 9) | (3 << 5) | 7, (9 << 11) | (5 << 5) | 15}, "94-03-07 09:05:30", "1994-03-07T09:05:30"},
+        {{(19 << 9) | (12 << 5) | 31, (23 << 11) | (59 << 5) | 29}, "99-12-31 23:59:58", "1999-12-31T23:59:58"},
+        {{(20 << 9) | (1 << 5) | 1, 0}, "100-01-01 00:00:00", "2000-01-01T00:00:00"},
+        {{(21 << 9) | (6 << 5) | 9, 1}, "101-06-09 00:00:02", "2001-06-09T00:00:02"},
+        // Nothing is range-tested.
+        {{(127U << 9) | (13 << 5) | 0, 0xFFFF}, "207-13-00 31:63:62", "2107-13-00T31:63:62"},
+    };
+    for (const Case& c : cases) {
+        const FileStamp stamp = make_file_stamp(c.words);
+        EXPECT_EQ(stamp.text.view(), c.text);
+        EXPECT_EQ(stamp.iso.view(), c.iso);
+        EXPECT_EQ(format_file_stamp(unpack_dos_date_time(c.words)).view(), c.text);
     }
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "generated_inputs.hpp"
-#include "messages.hpp"
+#include "expected_messages.hpp"
 #include "run_program.hpp"
 #include "test_support.hpp"
 

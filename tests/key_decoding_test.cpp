@@ -132,38 +132,5 @@ TEST(KeyDecoding, ShortLineReadsZerosPastItsEnd) {
     }
 }
 
-TEST(KeyDecoding, BodyHas124RowsInFunctionOrder) {
-    std::vector<std::string> slots = blank_slots();
-    slots[8] = "10010020";  // function 1: [CTRL]+A, [SPACE]
-    BindingTable table{};
-    decode_key_line(test::key_line(slots), table);
-    test::StringSink sink;
-    TextWriter out(sink);
-    NameBuffer name1{};
-    NameBuffer name2{};
-    print_list_body(out, table, name1, name2);
-    ASSERT_TRUE(out.flush());
-
-    std::vector<std::string> rows;
-    for (std::size_t start = 0; start < sink.text.size();) {
-        const std::size_t end = sink.text.find("\r\n", start);
-        ASSERT_NE(end, std::string::npos) << "every row ends in CR LF";
-        rows.push_back(sink.text.substr(start, end - start));
-        start = end + 2;
-    }
-    ASSERT_EQ(rows.size(), 124U);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int number = label_function_number(rows[i]);
-        EXPECT_EQ(number, static_cast<int>(i) + 1);
-    }
-    // "  1 : 変換(次候補)１", padded to 32 bytes, then the two names.
-    EXPECT_EQ(dump(rows[0]), dump("  1 : \x95\xCF\x8A\xB7(\x8E\x9F\x8C\xF3\x95\xE2)\x82\x50"
-                                  "            [CTRL]+A                [SPACE]"));
-    EXPECT_EQ(dump(rows[1]), dump(std::string(function_label(9)) + std::string(12, ' ') + " -- " +
-                                  std::string(20, ' ') + " -- "));
-    EXPECT_EQ(rows[38].substr(0, 32), function_label(0));
-    EXPECT_EQ(rows[123].substr(0, 24), function_label(122));
-}
-
 }  // namespace
 }  // namespace bindlist

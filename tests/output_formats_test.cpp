@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "expected_messages.hpp"
 #include "file_facts.hpp"
 #include "generated_inputs.hpp"
 #include "json_output.hpp"
-#include "key_decoding.hpp"
-#include "messages.hpp"
+#include "listing.hpp"
 #include "run_flow.hpp"
 #include "sjis_text.hpp"
 #include "test_support.hpp"
@@ -78,7 +80,7 @@ std::string listing_row(int number, const std::string& function, const std::stri
 }
 
 TEST(OutputFormats, Utf8ListingAlignsEveryRowInColumns) {
-    const FileFacts facts = read_file_facts(sample_path());
+    const FileFacts facts = test::facts_of(sample_path(), test::read_file(sample_path()));
     ASSERT_EQ(facts.scan, ScanResult::found);
     struct Case {
         const char* what;
@@ -113,21 +115,21 @@ TEST(OutputFormats, Utf8ListingAlignsEveryRowInColumns) {
         EXPECT_EQ(width(lines[1]), 79U);
         EXPECT_EQ(width(lines[2]), 70U);
         EXPECT_EQ(width(lines[3]), 79U);
-        NameBuffer name1{};
-        NameBuffer name2{};
-        for (int number = 1; number <= kFunctionCount; ++number) {
-            SCOPED_TRACE("function " + std::to_string(number));
-            const FunctionRow row = function_row(facts.table, number, c.encoding, name1, name2);
-            const std::string& line = lines[static_cast<std::size_t>(3 + number)];
-            ASSERT_EQ(line.substr(0, row.label.size()), row.label);
-            ASSERT_GE(line.size(), row.key_name2.size());
-            EXPECT_EQ(line.substr(line.size() - row.key_name2.size()), row.key_name2);
-            const std::string before_name2 = line.substr(0, line.size() - row.key_name2.size());
+        for (const FunctionRow& row : facts.rows) {
+            SCOPED_TRACE("function " + std::to_string(row.number));
+            const std::string_view label = row.label(c.encoding);
+            const std::string_view key_name1 = row.key1.in(c.encoding);
+            const std::string_view key_name2 = row.key2.in(c.encoding);
+            const std::string& line = lines[static_cast<std::size_t>(3 + row.number)];
+            ASSERT_EQ(line.substr(0, label.size()), label);
+            ASSERT_GE(line.size(), key_name2.size());
+            EXPECT_EQ(line.substr(line.size() - key_name2.size()), key_name2);
+            const std::string before_name2 = line.substr(0, line.size() - key_name2.size());
             // Key name 1 at column 32, key name 2 at 56 unless key name 1
             // is 24 wide or more.
-            EXPECT_LE(width(row.label), 32U);
-            EXPECT_EQ(width(before_name2), 32 + std::max<std::size_t>(24, width(row.key_name1)));
-            EXPECT_EQ(width(line.substr(0, line.find(row.key_name1, row.label.size()))), 32U);
+            EXPECT_LE(width(label), 32U);
+            EXPECT_EQ(width(before_name2), 32 + std::max<std::size_t>(24, width(key_name1)));
+            EXPECT_EQ(width(line.substr(0, line.find(key_name1, label.size()))), 32U);
         }
     }
 }
@@ -162,75 +164,127 @@ TEST(OutputFormats, Utf8TitleEndsAtColumn79WhenThePathFits) {
 }
 
 // A file made for the tests: function 1 on [XFER] and [SPACE], function 124
-// on [SHIFT]+[CTRL]+[↑] and nothing.
-FileFacts made_facts(std::string typed) {
+// on [SHIFT]+[CTRL]+[↑] and nothing, function 40 on [CTRL]+\ and [CTRL]+_.
+FileFacts made_facts(std::string_view typed, std::optional<DosDateTime> stamp = test::kSampleStamp) {
     std::vector<std::string> slots(160, "FFFFFFFF");
     slots[8] = "00600020";
     slots[122] = "1565FFFF";
-    FileFacts facts;
-    facts.typed = std::move(typed);
-    facts.shown = upper_cased(facts.typed);
-    facts.scan = ScanResult::found;
-    facts.stamp = unpack_dos_date_time({0x1C67, 0x4845});  // 1994-03-07 09:02:10
-    facts.stamp_text = format_file_stamp(*facts.stamp);
-    decode_key_line(test::key_line(slots), facts.table);
-    return facts;
+    slots[1] = "101C101F";
+    return test::facts_of(typed, test::key_line(slots), stamp);
+}
+
+FileFacts failed_facts(std::string_view typed, std::string failure) {
+    test::MemoryInput input(std::move(failure));
+    return read_facts(typed, input);
+}
+
+std::string rendered(Renderer&& renderer, test::StringSink& sink, TextWriter& out,
+                     std::initializer_list<const FileFacts*> files) {
+    renderer.begin();
+    for (const FileFacts* facts : files) {
+        renderer.file(*facts);
+    }
+    renderer.end();
+    EXPECT_TRUE(out.flush());
+    return sink.text;
 }
 
 TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
     const FileFacts facts = made_facts("dir\\with\ttab\nand\r.ucf");
+    const FileFacts missing = failed_facts("missing.ucf", "No such file or directory");
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    print_tsv_header(out);
-    print_tsv_rows(out, facts);
-    ASSERT_TRUE(out.flush());
+    rendered(TsvRenderer(out), sink, out, {&facts, &missing});
     std::vector<std::string> lines = split(sink.text, '\n');
-    ASSERT_EQ(lines.size(), 1U + 124U + 1U);
+    ASSERT_EQ(lines.size(), 1U + 124U + 1U) << "a file that failed gives no row";
     EXPECT_EQ(lines[0], "path\tnumber\tfunction\tkey1\tkey2\tshift1\tcode1\tshift2\tcode2");
     EXPECT_EQ(lines[1], "dir\\\\with\\ttab\\nand\\r.ucf\t1\t変換(次候補)１\t[XFER]\t[SPACE]\t00\t60\t00\t20");
     EXPECT_EQ(lines[124], "dir\\\\with\\ttab\\nand\\r.ucf\t124\t画面カーソル上移動\t[SHIFT]+[CTRL]+[↑]\t\t15\t65\tFF\tFF");
     EXPECT_EQ(lines[2].substr(lines[2].find("\t2\t")), "\t2\t変換(次候補)２\t\t\tFF\tFF\tFF\tFF");
+    EXPECT_EQ(lines[40].substr(lines[40].find("\t40\t")), "\t40\t１文字削除(カーソル位置)\t[CTRL]+\\\\\t[CTRL]+_\t10\t1C\t10\t1F");
 }
 
 TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
-    JsonDocument json;
-    json.add(made_facts("keys/\x83\x61.ucf"), 0);
-    FileFacts missing;
-    missing.typed = "missing.ucf";
-    missing.failure = "No such file or directory";
-    json.add(missing, 255);
-    FileFacts unstamped = made_facts("-");
-    unstamped.stamp.reset();
-    json.add(unstamped, 0);
-
+    const FileFacts listed = made_facts("keys/\x83\x61.ucf");
+    const FileFacts missing = failed_facts("missing.ucf", "No such file or directory");
+    const FileFacts unstamped = made_facts("-", std::nullopt);
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    json.print(out);
-    ASSERT_TRUE(out.flush());
+    rendered(JsonRenderer(out), sink, out, {&listed, &missing, &unstamped});
     ASSERT_EQ(sink.text.back(), '\n');
     const nlohmann::json doc = nlohmann::json::parse(sink.text);  // throws on anything but JSON
     ASSERT_TRUE(doc.is_array());
     ASSERT_EQ(doc.size(), 3U);
 
-    const nlohmann::json& listed = doc[0];
-    EXPECT_EQ(listed["path"], "keys/\xEF\xBF\xBD" "a.ucf");
-    EXPECT_EQ(listed["modified"], "1994-03-07T09:02:10");
-    ASSERT_EQ(listed["functions"].size(), 124U);
-    const nlohmann::json& first = listed["functions"][0];
+    const nlohmann::json& first_file = doc[0];
+    EXPECT_EQ(first_file["path"], "keys/\xEF\xBF\xBD" "a.ucf");
+    EXPECT_EQ(first_file["modified"], "1994-03-07T09:02:10");
+    ASSERT_EQ(first_file["functions"].size(), 124U);
+    const nlohmann::json& first = first_file["functions"][0];
     EXPECT_EQ(first["number"], 1);
     EXPECT_EQ(first["name"], "変換(次候補)１");
     const nlohmann::json keys = nlohmann::json::parse(
         R"([{"name": "[XFER]", "shift": 0, "key": 96}, {"name": "[SPACE]", "shift": 0, "key": 32}])");
     EXPECT_EQ(first["keys"], keys);
     const nlohmann::json none = nlohmann::json::parse(R"({"name": null, "shift": 255, "key": 255})");
-    EXPECT_EQ(listed["functions"][123]["keys"][1], none);
-    EXPECT_FALSE(listed.contains("status"));
+    EXPECT_EQ(first_file["functions"][123]["keys"][1], none);
+    EXPECT_EQ(first_file["functions"][39]["keys"][0]["name"], "[CTRL]+\\");
+    EXPECT_FALSE(first_file.contains("status"));
 
     const nlohmann::json failed = {{"path", "missing.ucf"},
                                    {"status", 255},
                                    {"error", "missing.ucf がオープンできません。 (No such file or directory)"}};
     EXPECT_EQ(doc[1], failed);
     EXPECT_TRUE(doc[2]["modified"].is_null());
+}
+
+// The document is laid out byte for byte as nlohmann::json's dump(2) lays
+// out the same values, whatever its strings hold.
+TEST(OutputFormats, JsonIsLaidOutAsNlohmannDumpsIt) {
+    std::string every_control = "ctl";
+    for (char c = 1; c < 0x20; ++c) {
+        every_control += c;
+    }
+    const FileFacts controls = made_facts(every_control + "\x7F\"quoted\"\\back.ucf");
+    const FileFacts invalid = failed_facts("\xFF\xC3(.ucf", "Permission denied");
+    const FileFacts no_key = test::facts_of("plain.ucf", "/DIC=A\r\n");
+    struct Case {
+        const char* what;
+        std::initializer_list<const FileFacts*> files;
+    };
+    const Case cases[] = {
+        {"no file at all", {}},
+        {"one file", {&controls}},
+        {"listed and failed files", {&controls, &invalid, &no_key, &controls}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::StringSink sink;
+        TextWriter out(sink, LineEnd::lf);
+        const std::string text = rendered(JsonRenderer(out), sink, out, c.files);
+        const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
+        EXPECT_EQ(text, doc.dump(2, ' ', false) + "\n");
+    }
+}
+
+// Each file's object reaches the writer when its facts do, before the next
+// file is read: the document never waits for the end of the run.
+TEST(OutputFormats, JsonWritesEachFileAsItsFactsArrive) {
+    const FileFacts facts = made_facts("a.ucf");
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    JsonRenderer json(out);
+    json.begin();
+    json.file(facts);
+    ASSERT_TRUE(out.flush());
+    const std::string after_one = sink.text;
+    EXPECT_EQ(after_one.substr(0, 5), "[\n  {");
+    EXPECT_EQ(after_one.substr(after_one.size() - 4), "\n  }") << "the first object is whole";
+    json.file(facts);
+    json.end();
+    ASSERT_TRUE(out.flush());
+    EXPECT_EQ(sink.text.substr(0, after_one.size()), after_one);
+    EXPECT_EQ(nlohmann::json::parse(sink.text).size(), 2U);
 }
 
 // Writes generated files, each with a key-definition line among noise.

@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "file_facts.hpp"
+#include "input_source.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist::test {
@@ -33,6 +37,33 @@ private:
     std::size_t piece_;
     std::size_t pos_ = 0;
 };
+
+// An input that opened, with bytes and a stamp, or one that did not.
+class MemoryInput final : public InputSource {
+public:
+    MemoryInput(std::string_view bytes, std::optional<DosDateTime> stamp, std::size_t piece = 1 << 20)
+        : source_(bytes, piece), stamp_(stamp) {}
+    explicit MemoryInput(std::string failure) : source_({}), failure_(std::move(failure)) {}
+    std::size_t read(std::span<char> buffer) override { return source_.read(buffer); }
+    bool is_open() const override { return failure_.empty(); }
+    const std::string& failure() const override { return failure_; }
+    std::optional<DosDateTime> last_write() const override { return stamp_; }
+
+private:
+    MemorySource source_;
+    std::optional<DosDateTime> stamp_;
+    std::string failure_;
+};
+
+// 1994-03-07 09:02:10, the sample's stamp.
+inline constexpr DosDateTime kSampleStamp{0x1C67, 0x4845};
+
+// The facts of a file of these bytes, in memory.
+inline FileFacts facts_of(std::string_view word, std::string_view bytes,
+                          std::optional<DosDateTime> stamp = kSampleStamp) {
+    MemoryInput input(bytes, stamp);
+    return read_facts(word, input);
+}
 
 // Collects what is written; fails every write from the failing_from'th on.
 class StringSink final : public ByteSink {

@@ -1,6 +1,9 @@
-#include "listing_layout.hpp"
+#include "listing.hpp"
 
 #include <array>
+
+#include "sjis_text.hpp"
+#include "text_format.hpp"
 
 namespace bindlist {
 
@@ -33,7 +36,7 @@ static_assert(kRow.size() == 13);
 
 }  // namespace
 
-void print_list_header(TextWriter& out, std::string_view path, std::string_view stamp, ListingForm form) {
+void print_list_header(TextWriter& out, std::string_view path, std::string_view stamp, TextForm form) {
     const std::string_view title = kTitle.in(form.encoding);
     const int field = kTitleLine - static_cast<int>(text_width(title, form.measure));
     const std::array<FormatArg, 2> path_stamp{path, stamp};
@@ -47,9 +50,28 @@ void print_list_header(TextWriter& out, std::string_view path, std::string_view 
     out.put(kRule2b);
 }
 
-void print_list_row(TextWriter& out, std::string_view label, std::string_view key_name1,
-                    std::string_view key_name2, ListingForm form) {
+void print_list_row(TextWriter& out, std::string_view label, std::string_view key_name1, std::string_view key_name2,
+                    TextForm form) {
     print(out, kRow, {label, key_name1, key_name2}, form.measure);
+}
+
+void print_listing(TextWriter& out, const FileFacts& facts, TextForm form) {
+    const std::string_view path = form.encoding == Encoding::sjis ? facts.dos_path : facts.shown_path;
+    print_list_header(out, path, facts.stamp_text.view(), form);
+    for (const FunctionRow& row : facts.rows) {
+        print_list_row(out, row.label(form.encoding), row.key1.in(form.encoding), row.key2.in(form.encoding), form);
+    }
+}
+
+void ListingRenderer::file(const FileFacts& facts) {
+    if (!facts.listed()) {
+        return;
+    }
+    if (listed_) {
+        out_.put("\n");
+    }
+    print_listing(out_, facts, form_);
+    listed_ = true;
 }
 
 }  // namespace bindlist

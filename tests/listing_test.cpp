@@ -1,4 +1,4 @@
-#include "listing_layout.hpp"
+#include "listing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ std::vector<std::string> header_lines(std::string_view path, std::string_view st
     return lines;
 }
 
-TEST(ListingLayout, TitleLineRightAlignsPathAndStamp) {
+TEST(Listing, TitleLineRightAlignsPathAndStamp) {
     struct Case {
         const char* what;
         std::string path;
@@ -62,7 +62,7 @@ TEST(ListingLayout, TitleLineRightAlignsPathAndStamp) {
     }
 }
 
-TEST(ListingLayout, RuleAndHeadingLinesAreFixed) {
+TEST(Listing, RuleAndHeadingLinesAreFixed) {
     const std::vector<std::string> lines = header_lines("A.UCF", "94-01-05 09:07:30");
     ASSERT_EQ(lines.size(), 4U);
     EXPECT_EQ(lines[1], std::string(79, '-'));
@@ -75,7 +75,7 @@ TEST(ListingLayout, RuleAndHeadingLinesAreFixed) {
                             std::string(23, '-'));
 }
 
-TEST(ListingLayout, RowColumnsCountBytes) {
+TEST(Listing, RowColumnsCountBytes) {
     struct Case {
         const char* what;
         std::string label;
@@ -106,6 +106,40 @@ TEST(ListingLayout, RowColumnsCountBytes) {
         ASSERT_TRUE(out.flush());
         EXPECT_EQ(dump(sink.text), dump(c.row + "\r\n"));
     }
+}
+
+TEST(Listing, BodyHas124RowsInFunctionOrder) {
+    std::vector<std::string> slots = std::vector<std::string>(kSlotCount, "FFFFFFFF");
+    slots[8] = "10010020";  // function 1: [CTRL]+A, [SPACE]
+    const FileFacts facts = test::facts_of("A.UCF", test::key_line(slots));
+    test::StringSink sink;
+    TextWriter out(sink);
+    print_listing(out, facts);
+    ASSERT_TRUE(out.flush());
+
+    std::vector<std::string> rows;
+    std::size_t after_header = 0;
+    for (int line = 0; line < 4; ++line) {
+        after_header = sink.text.find("\r\n", after_header) + 2;
+    }
+    for (std::size_t start = after_header; start < sink.text.size();) {
+        const std::size_t end = sink.text.find("\r\n", start);
+        ASSERT_NE(end, std::string::npos) << "every row ends in CR LF";
+        rows.push_back(sink.text.substr(start, end - start));
+        start = end + 2;
+    }
+    ASSERT_EQ(rows.size(), 124U);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int number = label_function_number(rows[i]);
+        EXPECT_EQ(number, static_cast<int>(i) + 1);
+    }
+    // "  1 : 変換(次候補)１", padded to 32 bytes, then the two names.
+    EXPECT_EQ(dump(rows[0]), dump("  1 : \x95\xCF\x8A\xB7(\x8E\x9F\x8C\xF3\x95\xE2)\x82\x50"
+                                  "            [CTRL]+A                [SPACE]"));
+    EXPECT_EQ(dump(rows[1]), dump(std::string(function_label(9)) + std::string(12, ' ') + " -- " +
+                                  std::string(20, ' ') + " -- "));
+    EXPECT_EQ(rows[38].substr(0, 32), function_label(0));
+    EXPECT_EQ(rows[123].substr(0, 24), function_label(122));
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The seam between the facts of the files and the outputs that show them.
+//
+// A run hands each file's facts, in order, to one renderer: begin() once,
+// file() for every file named (listed or not, so that a document can say
+// which failed), end() once. A renderer only formats: it writes to its
+// writer as it goes, never opens anything and never asks the host, so its
+// memory stays flat however many files a run lists. The messages about the
+// files that failed are the run's, on the error stream.
+#pragma once
+
+#include "encoding.hpp"
+#include "file_facts.hpp"
+#include "text_format.hpp"
+
+namespace bindlist {
+
+// How text is written for one stream: its encoding and how its widths are
+// counted. The line ends are the writer's: CR LF for the DOS bytes, LF for
+// UTF-8.
+struct TextForm {
+    Encoding encoding = Encoding::sjis;
+    Measure measure = Measure::bytes;
+};
+
+inline constexpr TextForm kDosForm{};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void begin() {}
+    virtual void file(const FileFacts& facts) = 0;
+    virtual void end() {}
+};
+
+}  // namespace bindlist
