@@ -20,7 +20,7 @@
 #endif
 
 #include "host.hpp"
-#include "sjis_text.hpp"
+#include "encoding.hpp"
 
 namespace bindlist::host {
 

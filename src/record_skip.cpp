@@ -4,16 +4,6 @@
 
 namespace bindlist {
 
-// Built each in a source of its own, for its instruction set.
-#ifdef BINDLIST_HAVE_AVX2
-void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
-                       std::size_t& pos, bool& candidate);
-#endif
-#ifdef BINDLIST_HAVE_AVX512
-void skip_records_avx512(const char* data, std::size_t size, std::size_t start, char first, char second,
-                         std::size_t& pos, bool& candidate);
-#endif
-
 namespace {
 
 // A byte at a time; any compiler, any processor.

@@ -8,9 +8,6 @@
 
 namespace bindlist {
 
-void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
-                       std::size_t& pos, bool& candidate);
-
 namespace {
 
 class Avx2Masks {

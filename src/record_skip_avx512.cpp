@@ -9,9 +9,6 @@
 
 namespace bindlist {
 
-void skip_records_avx512(const char* data, std::size_t size, std::size_t start, char first, char second,
-                         std::size_t& pos, bool& candidate);
-
 namespace {
 
 class Avx512Masks {

@@ -9,6 +9,15 @@
 #include <cstdint>
 
 namespace bindlist {
+
+// The loop for each wide instruction set, built each in a source of its own
+// (record_skip_avx2.cpp, record_skip_avx512.cpp) and called only on a
+// processor that has the instructions.
+void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
+                       std::size_t& pos, bool& candidate);
+void skip_records_avx512(const char* data, std::size_t size, std::size_t start, char first, char second,
+                         std::size_t& pos, bool& candidate);
+
 namespace {
 
 // One bit per byte of a 64-byte block, bit i for byte i.
@@ -19,6 +28,8 @@ struct BlockMasks {
 };
 
 constexpr std::size_t kBlock = 64;
+// The reader's longest record (kMaxRecord); text_stream.cpp checks that the
+// two agree.
 constexpr std::size_t kRecordLimit = 1299;
 
 constexpr char kFold = 0x20;

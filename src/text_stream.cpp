@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sjis_text.hpp"
+#include "encoding.hpp"
+#include "record_skip_loop.hpp"
 
 namespace bindlist {
+
+// The skipper hands over a record start only where the records it skipped
+// end as this reader ends them.
+static_assert(kRecordLimit == kMaxRecord);
 
 namespace {
 constexpr char kCr = '\x0D';

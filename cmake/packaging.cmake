@@ -1,0 +1,75 @@
+# Installing the program and packing it: install rules, the Debian copyright
+# file, and CPack's DEB, TGZ and ZIP packages.
+include(GNUInstallDirs)
+install(TARGETS bindlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  # Windows has no man: the manual goes along as plain text with CR LF line
+  # ends, where groff can make it, beside the licence.
+  find_program(GROFF groff)
+  if(GROFF)
+    add_custom_command(OUTPUT bindlist.txt
+      COMMAND ${GROFF} -man -Tascii -P-cbu ${PROJECT_SOURCE_DIR}/man/bindlist.1 > bindlist-lf.txt
+      COMMAND ${CMAKE_COMMAND} -DIN=bindlist-lf.txt -DOUT=bindlist.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
+      DEPENDS man/bindlist.1 packaging/crlf.cmake VERBATIM)
+    add_custom_target(manual_text ALL DEPENDS bindlist.txt)
+    install(FILES ${PROJECT_BINARY_DIR}/bindlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.txt)
+else()
+  # As a distribution ships them: the manual and the changelog gzipped
+  # without a time stamp (-n), so that the packages are reproducible; the
+  # licence as a machine-readable copyright file.
+  find_program(GZIP gzip REQUIRED)
+  add_custom_command(OUTPUT bindlist.1.gz
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/bindlist.1 > bindlist.1.gz
+    DEPENDS man/bindlist.1 VERBATIM)
+  add_custom_command(OUTPUT changelog.gz
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
+    DEPENDS packaging/changelog VERBATIM)
+  add_custom_target(packaged_docs ALL DEPENDS bindlist.1.gz changelog.gz)
+  file(READ LICENSE licence)
+  string(REGEX REPLACE "\n$" "" licence "${licence}")
+  string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+  string(REGEX REPLACE "\n" "\n " licence "${licence}")
+  file(WRITE ${PROJECT_BINARY_DIR}/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: bindlist\n\n"
+    "Files: *\n"
+    "Copyright: 2026 The bindlist developers\n"
+    "License: Expat\n"
+    " ${licence}\n")
+  install(FILES ${PROJECT_BINARY_DIR}/bindlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES completion/bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES packaging/bindlist.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME bindlist)
+endif()
+
+set(CPACK_PACKAGE_NAME bindlist)
+set(CPACK_PACKAGE_VENDOR "The bindlist developers")
+set(CPACK_PACKAGE_CONTACT "The bindlist developers <bindlist@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Wrapped as a package's description is read: lines under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION
+  "bindlist reads environment files (*.UCF) of ATOK8, a DOS-era Japanese\n\
+input method, and lists its 124 functions with the two keys assigned to\n\
+each.\n\
+\n\
+Called with one file it writes the listing as the DOS program did, in\n\
+Shift-JIS with CR LF line ends; on a UTF-8 terminal, or with -u, in UTF-8.\n\
+It also writes TSV and JSON, for scripts and for moving the bindings to a\n\
+modern input method.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Computed by dpkg-shlibdeps; the static program needs no shared library.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR "DEB;TGZ")
+endif()
+include(CPack)
