@@ -91,11 +91,30 @@ std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::str
 }
 
 void TextWriter::put(std::string_view text) {
-    for (const char byte : text) {
-        if (byte == kLf && line_end_ == LineEnd::crlf) {
-            put_byte(kCr);
+    // Copied a run at a time: up to the next LF where LFs become CR LF,
+    // else the whole text.
+    while (!text.empty()) {
+        const std::size_t lf = line_end_ == LineEnd::crlf ? text.find(kLf) : std::string_view::npos;
+        const std::string_view run = text.substr(0, lf);
+        put_bytes(run);
+        if (lf == std::string_view::npos) {
+            return;
         }
-        put_byte(byte);
+        put_byte(kCr);
+        put_byte(kLf);
+        text.remove_prefix(lf + 1);
+    }
+}
+
+void TextWriter::put_bytes(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (used_ == buffer_.size()) {
+            drain();
+        }
+        const std::size_t count = std::min(bytes.size(), buffer_.size() - used_);
+        std::copy_n(bytes.data(), count, buffer_.data() + used_);
+        used_ += count;
+        bytes.remove_prefix(count);
     }
 }
 

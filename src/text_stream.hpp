@@ -104,6 +104,7 @@ private:
         }
         buffer_[used_++] = byte;
     }
+    void put_bytes(std::string_view bytes);
     void drain();
 
     ByteSink& sink_;
