@@ -1,10 +1,12 @@
 // The host layer for POSIX hosts.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,8 +111,7 @@ int open_as_dos(const char* path) {
     return other ? open_regular(other->c_str()) : -1;
 }
 
-DosDateTime date_time_of(const struct stat& status) {
-    const std::time_t written = status.st_mtime;
+DosDateTime date_time_of(std::time_t written) {
     std::tm local{};
     ::tzset();  // localtime_r need not look at TZ by itself
     if (::localtime_r(&written, &local) == nullptr) {
@@ -184,12 +185,43 @@ std::size_t InputFile::read(std::span<char> buffer) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The node program's C library answers fstat by looking the file up again by
+// its name; node itself is asked for the file it holds open. NaN where the
+// file system is not node's (the page's files are in memory).
+// clang-format off
+EM_JS(double, node_open_file_mtime, (int handle), {
+    const stream = typeof FS !== 'undefined' ? FS.getStream(handle) : null;
+    if (!stream || stream.nfd === undefined || typeof require === 'undefined') {
+        return NaN;
+    }
+    return require('fs').fstatSync(stream.nfd).mtimeMs / 1000;
+});
+// clang-format on
+#endif
+
 std::optional<DosDateTime> InputFile::last_write() const {
-    struct stat status {};
-    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || (!owned_ && !S_ISREG(status.st_mode))) {
+    if (!is_open()) {
         return std::nullopt;
     }
-    return date_time_of(status);
+#ifdef __EMSCRIPTEN__
+    if (owned_) {
+        const double seconds = std::floor(node_open_file_mtime(static_cast<int>(handle_)));
+        if (!std::isnan(seconds)) {
+            // Within what time_t holds (32 bits here), and far past the DOS
+            // range at either end, where every time shows alike.
+            using Limits = std::numeric_limits<std::time_t>;
+            const double clamped = std::clamp(seconds, std::max(static_cast<double>(Limits::min()), -1e15),
+                                              std::min(static_cast<double>(Limits::max()), 1e15));
+            return date_time_of(static_cast<std::time_t>(clamped));
+        }
+    }
+#endif
+    struct stat status {};
+    if (::fstat(static_cast<int>(handle_), &status) != 0 || (!owned_ && !S_ISREG(status.st_mode))) {
+        return std::nullopt;
+    }
+    return date_time_of(status.st_mtime);
 }
 
 bool StandardSink::write(std::string_view bytes) {

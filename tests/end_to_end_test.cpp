@@ -10,6 +10,7 @@
 #endif
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -300,6 +301,26 @@ TEST(ModernCall, RunsAsBuilt) {
     const test::RunResult twice = run_program({"--sjis", "keys.ucf", "keys.ucf"}, dir.path());
     EXPECT_EQ(twice.status, 0);
     EXPECT_EQ(dump(twice.out), dump(listing + "\r\n" + listing));
+}
+
+// A document over many files, as the program runs: every file's object in
+// order, the failed ones among them. The node build, whose memory is fixed,
+// once ran out of it after about 55 files when the whole document was held.
+TEST(ModernCall, JsonListsManyFilesInOneDocument) {
+    test::TempDir dir;
+    dir.write("keys.ucf", test::key_line_file(), 763030931);
+    std::vector<std::string> args = {"-f", "json"};
+    constexpr int kFiles = 400;
+    for (int i = 0; i < kFiles; ++i) {
+        args.emplace_back(i == kFiles / 2 ? "missing.ucf" : "keys.ucf");
+    }
+    const test::RunResult got = run_program(args, dir.path());
+    EXPECT_EQ(got.status, 255);
+    const nlohmann::json doc = nlohmann::json::parse(got.out);
+    ASSERT_EQ(doc.size(), static_cast<std::size_t>(kFiles));
+    EXPECT_EQ(doc[kFiles / 2]["status"], 255);
+    EXPECT_EQ(doc[kFiles - 1]["functions"].size(), 124U);
+    EXPECT_EQ(doc[kFiles - 1]["modified"], "1994-03-07T09:02:10");
 }
 
 }  // namespace
