@@ -30,12 +30,27 @@ const std::string& big_file() {
     return file;
 }
 
-void find_with(benchmark::State& state, RecordSkipper skipper) {
+// 64 MiB of lines of one byte and 127,000 CRs: records that only their LF
+// ends, far longer than a read.
+const std::string& cr_flood() {
+    static const std::string file = [] {
+        const std::string line = "a" + std::string(127000, '\r') + "\n";
+        std::string bytes;
+        constexpr std::size_t kSize = std::size_t{64} << 20;
+        bytes.reserve(kSize + line.size());
+        while (bytes.size() < kSize) {
+            bytes += line;
+        }
+        return bytes;
+    }();
+    return file;
+}
+
+void find_with(benchmark::State& state, RecordSkipper skipper, const std::string& file) {
     if (skipper == nullptr) {
         state.SkipWithError("this processor or build lacks the instructions");
         return;
     }
-    const std::string& file = big_file();
     std::array<char, kMaxRecord> record{};
     for (auto _ : state) {
         test::MemorySource source(file, kReadChunk);
@@ -63,10 +78,15 @@ void BM_SkipPortable(benchmark::State& state) { skip_with(state, &skip_records_p
 void BM_SkipAvx2(benchmark::State& state) { skip_with(state, avx2_skipper()); }
 void BM_SkipAvx512(benchmark::State& state) { skip_with(state, avx512_skipper()); }
 
-void BM_FindRecordPortable(benchmark::State& state) { find_with(state, &skip_records_portable); }
-void BM_FindRecordNoSkipping(benchmark::State& state) { find_with(state, &skip_records_none); }
-void BM_FindRecordAvx2(benchmark::State& state) { find_with(state, avx2_skipper()); }
-void BM_FindRecordAvx512(benchmark::State& state) { find_with(state, avx512_skipper()); }
+void BM_FindRecordPortable(benchmark::State& state) { find_with(state, &skip_records_portable, big_file()); }
+void BM_FindRecordNoSkipping(benchmark::State& state) { find_with(state, &skip_records_none, big_file()); }
+void BM_FindRecordAvx2(benchmark::State& state) { find_with(state, avx2_skipper(), big_file()); }
+void BM_FindRecordAvx512(benchmark::State& state) { find_with(state, avx512_skipper(), big_file()); }
+
+void BM_CrFloodPortable(benchmark::State& state) { find_with(state, &skip_records_portable, cr_flood()); }
+void BM_CrFloodNoSkipping(benchmark::State& state) { find_with(state, &skip_records_none, cr_flood()); }
+void BM_CrFloodAvx2(benchmark::State& state) { find_with(state, avx2_skipper(), cr_flood()); }
+void BM_CrFloodAvx512(benchmark::State& state) { find_with(state, avx512_skipper(), cr_flood()); }
 
 // The plain loop: every record read byte by byte and tested.
 void BM_ReadRecordLoop(benchmark::State& state) {
@@ -107,6 +127,10 @@ BENCHMARK(BM_FindRecordPortable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordNoSkipping)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordAvx2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindRecordAvx512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrFloodPortable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrFloodNoSkipping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrFloodAvx2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrFloodAvx512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRecordLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeListing)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,15 @@ public:
         return m.cand == 0;
     }
 
+    void lines(const char* block, std::uint64_t& lf, std::uint64_t& cr) const {
+        lf = 0;
+        cr = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) {
+            lf |= std::uint64_t{block[i] == '\n'} << i;
+            cr |= std::uint64_t{block[i] == '\r'} << i;
+        }
+    }
+
     BlockMasks operator()(const char* block) const {
         BlockMasks m{0, 0, 0};
         for (std::size_t i = 0; i < kBlock; ++i) {
@@ -37,19 +46,18 @@ private:
     unsigned second_;
 };
 
-using RawSkipper = void (*)(const char* data, std::size_t size, std::size_t start, char first, char second,
-                            std::size_t& pos, bool& candidate);
+using RawSkipper = void (*)(const char* data, std::size_t size, char first, char second, LoopState& state);
 
 template <RawSkipper raw>
-SkipResult skip_with(std::string_view data, std::size_t start, std::string_view prefix) {
-    SkipResult result{start, false};
-    raw(data.data(), data.size(), start, prefix[0], prefix[1], result.pos, result.candidate);
-    return result;
+SkipResult skip_with(std::string_view data, SkipStart start, std::string_view prefix) {
+    LoopState state{start.pos, false, start.inside, start.counted};
+    raw(data.data(), data.size(), prefix[0], prefix[1], state);
+    return {state.pos, state.candidate, state.inside, state.counted};
 }
 
 }  // namespace
 
-SkipResult skip_records_portable(std::string_view data, std::size_t start, std::string_view prefix) {
+SkipResult skip_records_portable(std::string_view data, SkipStart start, std::string_view prefix) {
     return skip_with<skip_loop<PortableMasks>>(data, start, prefix);
 }
 
@@ -71,11 +79,12 @@ RecordSkipper avx512_skipper() {
 #endif
 }
 
-SkipResult skip_records_none(std::string_view /*data*/, std::size_t start, std::string_view /*prefix*/) {
-    return {start, true};
+// It never hands back an inside, so it is never started inside a record.
+SkipResult skip_records_none(std::string_view /*data*/, SkipStart start, std::string_view /*prefix*/) {
+    return {start.pos, true};
 }
 
-SkipResult skip_records(std::string_view data, std::size_t start, std::string_view prefix) {
+SkipResult skip_records(std::string_view data, SkipStart start, std::string_view prefix) {
     // Without vector instructions the plain reader is faster than the
     // portable loop (about 930 against 630 MB/s): it then reads every record.
     static const RecordSkipper fastest = []() -> RecordSkipper {

@@ -30,6 +30,16 @@ public:
         return true;
     }
 
+    // The LFs and CRs alone: all a block inside a long record needs.
+    void lines(const char* block, std::uint64_t& lf, std::uint64_t& cr) const {
+        // NOLINTBEGIN(bugprone-casting-through-void): the unaligned-load intrinsic takes this type
+        const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
+        const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
+        // NOLINTEND(bugprone-casting-through-void)
+        lf = bits(_mm256_cmpeq_epi8(low, lf_)) | (bits(_mm256_cmpeq_epi8(high, lf_)) << 32);
+        cr = bits(_mm256_cmpeq_epi8(low, cr_)) | (bits(_mm256_cmpeq_epi8(high, cr_)) << 32);
+    }
+
     BlockMasks operator()(const char* block) const {
         const Half low = half(block);
         const Half high = half(block + 32);
@@ -89,9 +99,8 @@ private:
 
 }  // namespace
 
-void skip_records_avx2(const char* data, std::size_t size, std::size_t start, char first, char second,
-                       std::size_t& pos, bool& candidate) {
-    skip_loop<Avx2Masks>(data, size, start, first, second, pos, candidate);
+void skip_records_avx2(const char* data, std::size_t size, char first, char second, LoopState& state) {
+    skip_loop<Avx2Masks>(data, size, first, second, state);
 }
 
 }  // namespace bindlist

@@ -26,6 +26,13 @@ public:
         return m.cand == 0;
     }
 
+    // The LFs and CRs alone: all a block inside a long record needs.
+    void lines(const char* block, std::uint64_t& lf, std::uint64_t& cr) const {
+        const __m512i here = _mm512_loadu_si512(block);
+        lf = _mm512_cmpeq_epi8_mask(here, lf_);
+        cr = _mm512_cmpeq_epi8_mask(here, cr_);
+    }
+
     BlockMasks operator()(const char* block) const {
         const __m512i here = _mm512_loadu_si512(block);
         const __m512i next = _mm512_loadu_si512(block + 1);
@@ -48,9 +55,8 @@ private:
 
 }  // namespace
 
-void skip_records_avx512(const char* data, std::size_t size, std::size_t start, char first, char second,
-                         std::size_t& pos, bool& candidate) {
-    skip_loop<Avx512Masks>(data, size, start, first, second, pos, candidate);
+void skip_records_avx512(const char* data, std::size_t size, char first, char second, LoopState& state) {
+    skip_loop<Avx512Masks>(data, size, first, second, state);
 }
 
 }  // namespace bindlist

@@ -1,7 +1,9 @@
 #include "text_stream.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "encoding.hpp"
 #include "record_skip_loop.hpp"
@@ -62,6 +64,15 @@ std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
         }
         const char byte = buffer_[pos_++];
         if (byte == kCr) {
+            // A run of CRs, which a crafted file can make as long as it
+            // likes, is passed eight bytes at a time.
+            constexpr std::uint64_t kEightCrs = 0x0D0D0D0D0D0D0D0DULL;
+            for (std::uint64_t eight = 0; end_ - pos_ >= sizeof eight; pos_ += sizeof eight) {
+                std::memcpy(&eight, buffer_.data() + pos_, sizeof eight);
+                if (eight != kEightCrs) {
+                    break;
+                }
+            }
             continue;
         }
         record[size++] = byte;
@@ -72,12 +83,36 @@ std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
     return size;
 }
 
+void TextReader::pass_record(std::size_t counted) {
+    while (counted < kMaxRecord && (pos_ != end_ || refill())) {
+        const char byte = buffer_[pos_++];
+        if (byte == kCr) {
+            continue;
+        }
+        ++counted;
+        if (byte == kLf) {
+            return;
+        }
+    }
+}
+
 std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::string_view prefix) {
+    // Set while the skipper is inside a long record it ruled out.
+    std::optional<std::size_t> inside;
     for (;;) {
         if (prefix.size() >= 2) {
-            const SkipResult skip = skipper_({buffer_.data(), end_}, pos_, prefix);
+            const SkipStart start = inside ? SkipStart{pos_, *inside} : SkipStart{pos_};
+            const SkipResult skip = skipper_({buffer_.data(), end_}, start, prefix);
             pos_ = skip.pos;
+            inside = skip.inside ? std::optional<std::size_t>(skip.counted) : std::nullopt;
             if (!skip.candidate && end_ - pos_ <= kReadCarry && refill()) {
+                continue;
+            }
+            if (inside) {
+                // The file ends inside that record: what is left of it is
+                // less than a block.
+                pass_record(*inside);
+                inside.reset();
                 continue;
             }
         }

@@ -74,6 +74,9 @@ private:
     // room after them runs short), cut at a 0x1A; false when no new byte
     // came. With at most kReadCarry bytes not yet read there is room.
     bool refill();
+    // Reads past the rest of a record, of which counted bytes are read
+    // already, as read_record would, without keeping it.
+    void pass_record(std::size_t counted);
 
     ByteSource& source_;
     RecordSkipper skipper_;

@@ -104,6 +104,34 @@ TEST(RecordSkip, RecordsLongerThanTheCarry) {
     expect_like_plain_reader("/DIC" + std::string(10000, '\r') + "=A\n/KEY=1\n", "10,000 CRs in a line");
     expect_like_plain_reader(std::string(5000, 'x') + std::string(9000, '\r') + "/KEY=1\n", "CRs at a split");
     expect_like_plain_reader("/K" + std::string(kReadCarry + 10, '\r') + "EY=1\n", "CRs inside the prefix");
+    // Lines of CRs longer than a read, which the skipper passes from inside
+    // the record across reads: the LF, the 1,299th counted byte and the end
+    // of the file each end such a record wherever they fall.
+    const std::string flood(3 * kReadChunk + 17, '\r');
+    const std::string x1299(1299, 'x');
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"a flood, LF, the key line", "a" + flood + "\n/KEY=1\n"},
+        {"two floods", "a" + flood + "\nb" + flood + "\n/KEY=2\n"},
+        {"the 1,299th counted byte after a flood ends the record", "a" + flood + x1299.substr(1) + "/KEY=3\n"},
+        {"one byte short of it: no record starts there", "a" + flood + x1299.substr(2) + "/KEY=4\n"},
+        {"counted bytes spread through a flood", [&] {
+             std::string file;
+             for (int i = 0; i < 1298; ++i) {
+                 file += "y" + std::string(300, '\r');
+             }
+             return file + "y/KEY=5\n";
+         }()},
+        {"the file ends in a flood", "a" + flood},
+        {"the file ends in a flood with a short record after its LF", "a" + flood + "\n/KEY=6"},
+        {"a flood after a key-like start", "/KEY" + flood + "=7\n"},
+    };
+    for (const Case& c : cases) {
+        expect_like_plain_reader(c.file, c.what);
+    }
 }
 
 // The key line, and a split of a long line, on either side of the edge of
