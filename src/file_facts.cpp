@@ -19,6 +19,7 @@ FileFacts read_facts(std::string_view word, InputSource& input) {
     facts.dos_path = upper_cased(word);
     facts.utf8_path = valid_utf8(word);
     facts.shown_path = printable_utf8(word);
+    facts.field_path = printable_utf8_but_escapable(word);
 
     LineBuffer line;
     if (input.is_open()) {

@@ -45,6 +45,7 @@ struct FileFacts {
     std::string dos_path;    // as the DOS bytes show it: a..z upper-cased
     std::string utf8_path;   // as typed, each ill-formed UTF-8 sequence as U+FFFD
     std::string shown_path;  // the same, control characters too, as a terminal shows it
+    std::string field_path;  // the same but for tab, LF and CR, which a TSV field escapes
     ScanResult scan = ScanResult::cannot_open;
     std::string failure;     // why it could not be opened ("No such file or directory")
     std::string message;     // why it was not listed, in UTF-8 on one line

@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,7 +163,24 @@ InputFile::InputFile(const char* path) : handle_(open_as_dos(path)) {
     }
 }
 
-InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {}
+// Standard input that is closed, open for writing only, or a directory
+// cannot be read, as a file that does not open; that is said at once.
+InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
+    struct stat status {};
+    int error = 0;
+    const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (flags < 0 || ::fstat(STDIN_FILENO, &status) != 0) {
+        error = errno;
+    } else if ((flags & O_ACCMODE) == O_WRONLY) {
+        error = EBADF;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    }
+    if (error != 0) {
+        handle_ = kNoHandle;
+        failure_ = std::strerror(error);  // NOLINT(concurrency-mt-unsafe): one thread
+    }
+}
 
 InputFile::~InputFile() {
     if (is_open() && owned_) {
@@ -178,6 +196,15 @@ std::size_t InputFile::read(std::span<char> buffer) {
         const ssize_t count = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
         if (count >= 0) {
             return static_cast<std::size_t>(count);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking pipe that has no data yet: wait for it, as a
+            // blocking one would.
+            pollfd ready{static_cast<int>(handle_), POLLIN, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
+            return 0;
         }
         if (errno != EINTR) {
             return 0;  // a read error ends the file

@@ -88,7 +88,11 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const Encoding out_encoding = output->follows_terminal && settings.action == Action::list
                                       ? encoding_for(settings.encoding, out_sink)
                                       : Encoding::utf8;
-    const Encoding err_encoding = encoding_for(settings.encoding, err_sink);
+    // A TSV or JSON call is one of today's scripts: its messages are UTF-8
+    // too, unless the DOS bytes are asked for.
+    const Encoding err_encoding = !output->follows_terminal && settings.encoding == EncodingChoice::automatic
+                                      ? Encoding::utf8
+                                      : encoding_for(settings.encoding, err_sink);
     TextWriter out(out_sink, line_end_for(out_encoding));
     // Usage errors are ASCII lines for today's systems, whatever the encoding.
     TextWriter err(err_sink, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));

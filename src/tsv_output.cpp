@@ -60,7 +60,7 @@ void TsvRenderer::file(const FileFacts& facts) {
         return;
     }
     for (const FunctionRow& row : facts.rows) {
-        put_field(out_, facts.utf8_path);
+        put_field(out_, facts.field_path);
         out_.put("\t");
         out_.put(std::to_string(row.number));
         out_.put("\t");

@@ -8,7 +8,9 @@
 // function is the name without its number; key1 and key2 are the key names
 // as the listing spells them, empty where it shows " -- "; the four codes are
 // two upper-case hexadecimal digits each. A tab, LF, CR or backslash in a
-// field is written \t, \n, \r or \\.
+// field is written \t, \n, \r or \\; any other control character of a path
+// (C0, DEL, C1) shows as U+FFFD, so that a file name cannot send a terminal
+// an escape sequence.
 #pragma once
 
 #include "file_facts.hpp"

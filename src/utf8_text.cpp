@@ -255,14 +255,19 @@ std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous) {
 
 namespace {
 
-std::string replaced(std::string_view text, bool controls) {
+enum class Controls { kept, replaced, replaced_but_escapable };
+
+std::string replaced(std::string_view text, Controls controls) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const Decoded got = decode(text, pos);
-        const bool control = got.code_point < 0x20 || (got.code_point >= 0x7F && got.code_point < 0xA0);
-        if ((got.code_point == kReplacement && !(got.length == 3 && text.substr(pos, 3) == "\xEF\xBF\xBD")) ||
-            (controls && control)) {
+        const char32_t c = got.code_point;
+        const bool escapable = c == '\t' || c == '\n' || c == '\r';
+        const bool control = (c < 0x20 || (c >= 0x7F && c < 0xA0)) &&
+                             !(controls == Controls::replaced_but_escapable && escapable);
+        if ((c == kReplacement && !(got.length == 3 && text.substr(pos, 3) == "\xEF\xBF\xBD")) ||
+            (controls != Controls::kept && control)) {
             out += "\xEF\xBF\xBD";
         } else {
             out += text.substr(pos, got.length);
@@ -275,11 +280,15 @@ std::string replaced(std::string_view text, bool controls) {
 }  // namespace
 
 std::string valid_utf8(std::string_view text) {
-    return replaced(text, false);
+    return replaced(text, Controls::kept);
 }
 
 std::string printable_utf8(std::string_view text) {
-    return replaced(text, true);
+    return replaced(text, Controls::replaced);
+}
+
+std::string printable_utf8_but_escapable(std::string_view text) {
+    return replaced(text, Controls::replaced_but_escapable);
 }
 
 }  // namespace bindlist

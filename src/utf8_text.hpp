@@ -31,4 +31,7 @@ std::string valid_utf8(std::string_view text);
 // break or take over.
 std::string printable_utf8(std::string_view text);
 
+// The same but for tab, LF and CR, for a format that escapes them (TSV).
+std::string printable_utf8_but_escapable(std::string_view text);
+
 }  // namespace bindlist

@@ -190,7 +190,9 @@ std::string rendered(Renderer&& renderer, test::StringSink& sink, TextWriter& ou
 }
 
 TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
-    const FileFacts facts = made_facts("dir\\with\ttab\nand\r.ucf");
+    // Tab, LF, CR and backslash escaped; ESC, DEL and a C1 control (U+0085)
+    // shown as U+FFFD, so that a name cannot drive a terminal.
+    const FileFacts facts = made_facts("dir\\with\ttab\nand\r\x1B[31m\x7F\xC2\x85.ucf");
     const FileFacts missing = failed_facts("missing.ucf", "No such file or directory");
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
@@ -198,8 +200,9 @@ TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
     std::vector<std::string> lines = split(sink.text, '\n');
     ASSERT_EQ(lines.size(), 1U + 124U + 1U) << "a file that failed gives no row";
     EXPECT_EQ(lines[0], "path\tnumber\tfunction\tkey1\tkey2\tshift1\tcode1\tshift2\tcode2");
-    EXPECT_EQ(lines[1], "dir\\\\with\\ttab\\nand\\r.ucf\t1\t変換(次候補)１\t[XFER]\t[SPACE]\t00\t60\t00\t20");
-    EXPECT_EQ(lines[124], "dir\\\\with\\ttab\\nand\\r.ucf\t124\t画面カーソル上移動\t[SHIFT]+[CTRL]+[↑]\t\t15\t65\tFF\tFF");
+    const std::string path = "dir\\\\with\\ttab\\nand\\r\uFFFD[31m\uFFFD\uFFFD.ucf";
+    EXPECT_EQ(lines[1], path + "\t1\t変換(次候補)１\t[XFER]\t[SPACE]\t00\t60\t00\t20");
+    EXPECT_EQ(lines[124], path + "\t124\t画面カーソル上移動\t[SHIFT]+[CTRL]+[↑]\t\t15\t65\tFF\tFF");
     EXPECT_EQ(lines[2].substr(lines[2].find("\t2\t")), "\t2\t変換(次候補)２\t\t\tFF\tFF\tFF\tFF");
     EXPECT_EQ(lines[40].substr(lines[40].find("\t40\t")), "\t40\t１文字削除(カーソル位置)\t[CTRL]+\\\\\t[CTRL]+_\t10\t1C\t10\t1F");
 }
@@ -432,6 +435,11 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         {"a message elsewhere", {missing}, {true, false}, "", "\r\nError : " + upper_cased(missing), false},
         {"the usage text to a terminal", {}, {false, true}, "", "\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義", true},
         {"TSV is UTF-8 even with --sjis", {"--sjis", "-f", "tsv", good}, {}, "path\tnumber", "", true},
+        {"TSV's messages are UTF-8 wherever they go", {"-f", "tsv", missing, good}, {}, "path\tnumber",
+         "\nError : " + missing + " がオープンできません。 (No such file or directory)\n", true},
+        {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " がオープン", true},
+        {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "json", missing}, {true, true}, "[\n  {",
+         "\r\nError : " + upper_cased(missing), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

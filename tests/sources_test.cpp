@@ -16,10 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -243,6 +246,70 @@ TEST_F(SourceStamp, TheCaseBlindFallbackReportsTheReasonOfTheComponentThatFailed
 }
 
 #ifndef __EMSCRIPTEN__
+// Standard input stands in for fd 0 of this process for the length of a test.
+class StandardInputAs {
+public:
+    explicit StandardInputAs(int fd) : saved_(::dup(STDIN_FILENO)) {
+        if (fd < 0) {
+            ::close(STDIN_FILENO);
+        } else {
+            ::dup2(fd, STDIN_FILENO);
+            ::close(fd);
+        }
+    }
+    ~StandardInputAs() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+    StandardInputAs(const StandardInputAs&) = delete;
+    StandardInputAs& operator=(const StandardInputAs&) = delete;
+
+private:
+    int saved_;
+};
+
+// Standard input that cannot be read is said so, as a file that does not
+// open, and not taken for an empty file without a key-definition line.
+TEST_F(SourceStamp, StandardInputThatCannotBeReadSaysWhy) {
+    const auto file = dir_.write("keys.ucf", "/KEY=1\n");
+    struct Case {
+        const char* what;
+        int fd;
+        int error;
+    };
+    const Case cases[] = {
+        {"closed", -1, EBADF},
+        {"a directory", ::open(dir_.path().c_str(), O_RDONLY), EISDIR},
+        {"open for writing only", ::open(file.c_str(), O_WRONLY), EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StandardInputAs input(c.fd);
+        const Read got = read_path("-");
+        EXPECT_EQ(got.scan, ScanResult::cannot_open);
+        EXPECT_EQ(got.failure, std::strerror(c.error));
+    }
+}
+
+// A non-blocking pipe whose data comes late is waited for, not taken as
+// ending there.
+TEST_F(SourceStamp, ANonBlockingPipeIsWaitedFor) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
+    const StandardInputAs input(ends[0]);
+    std::thread writer([write_end = ends[1]] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string_view line = "/DIC=A\n/KEY=1\n";
+        EXPECT_EQ(::write(write_end, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ::close(write_end);
+    });
+    const Read got = read_path("-");
+    writer.join();
+    EXPECT_EQ(got.scan, ScanResult::found);
+    EXPECT_EQ(got.line, "/KEY=1\n");
+}
+
 // A folder that cannot be searched. Root may search any folder, so the case
 // runs in a child that has given up root; CI runs the tests as root.
 TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
