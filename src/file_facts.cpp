@@ -28,7 +28,7 @@ FileFacts read_facts(std::string_view word, InputSource& input) {
             facts.stamp = make_file_stamp(*written);
         }
     } else {
-        facts.failure = input.failure();
+        facts.failure = printable_utf8(input.failure());
     }
     facts.stamp_text = facts.stamp ? facts.stamp->text : make_file_stamp({}).text;
     if (!facts.listed()) {

@@ -21,12 +21,18 @@ namespace bindlist::host {
 
 struct StandardInput {};
 
-// A file opened read-only by its path as given (or, where that names
-// nothing, by the name DOS would find for it), or standard input. A
+// Which name of a file a path opens where names differ in letter case only.
+enum class NameOrder {
+    as_typed,          // the path as typed, else the name DOS would find
+    upper_case_first,  // as DOS opened it: each component upper-cased where that exists
+};
+
+// A file opened read-only by its path, found as NameOrder says, or standard
+// input. A
 // directory counts as a file that cannot be opened.
 class InputFile final : public InputSource {
 public:
-    explicit InputFile(const char* path);
+    explicit InputFile(const char* path, NameOrder order = NameOrder::as_typed);
     // Standard input, left open at the end.
     explicit InputFile(StandardInput);
     ~InputFile() override;

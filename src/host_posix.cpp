@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -52,12 +53,24 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
 }
 
-// The name DOS would find for path, where path as typed names nothing: each
-// component as it stands if it exists, else the one entry of its folder that
-// differs from it only in the case of a..z. None, or several, find nothing
-// (ENOENT); a component that cannot be looked at gives its own reason
-// (ENOTDIR, ELOOP, EACCES), left in errno.
-std::optional<std::string> case_blind_path(std::string_view path) {
+// Why a name found nothing although it might have: the names that differ
+// from it only in letter case, when there are several.
+std::string ambiguous(std::string_view folder, std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string why = "names that differ only in letter case:";
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+        why += (i == 0 ? " " : ", ") + (folder.empty() ? "" : std::string(folder)) + names[i];
+    }
+    return names.size() > 3 ? why + ", ..." : why;
+}
+
+// The name DOS would find for path: each component as it stands if it
+// exists (its upper-cased form first, where upper_first asks, as DOS
+// opened the upper-cased path), else the one entry of its folder that
+// differs from it only in the case of a..z. None finds nothing (ENOENT);
+// several find nothing and say so in why; a component that cannot be looked
+// at gives its own reason (ENOTDIR, ELOOP, EACCES), left in errno.
+std::optional<std::string> dos_path(std::string_view path, bool upper_first, std::string& why) {
     std::string found = path.substr(0, 1) == "/" ? "/" : "";
     std::size_t pos = found.size();
     for (;;) {
@@ -66,10 +79,13 @@ std::optional<std::string> case_blind_path(std::string_view path) {
         if (part.empty() || part == "." || part == "..") {
             found += part;
         } else {
-            const std::string exact = found + std::string(part);
+            std::string upper(part);
+            std::transform(upper.begin(), upper.end(), upper.begin(), ascii_upper);
             struct stat status {};
-            if (::lstat(exact.c_str(), &status) == 0) {
-                found = exact;
+            if (upper_first && upper != part && ::lstat((found + upper).c_str(), &status) == 0) {
+                found += upper;
+            } else if (::lstat((found + std::string(part)).c_str(), &status) == 0) {
+                found += part;
             } else if (errno != ENOENT) {
                 return std::nullopt;
             } else {
@@ -77,20 +93,21 @@ std::optional<std::string> case_blind_path(std::string_view path) {
                 if (folder == nullptr) {
                     return std::nullopt;
                 }
-                std::string match;
-                int matches = 0;
+                std::vector<std::string> matches;
                 while (const dirent* entry = ::readdir(folder)) {
                     if (same_ignoring_case(entry->d_name, part)) {
-                        match = entry->d_name;
-                        ++matches;
+                        matches.emplace_back(entry->d_name);
                     }
                 }
                 ::closedir(folder);
-                if (matches != 1) {
+                if (matches.size() != 1) {
+                    if (matches.size() > 1) {
+                        why = ambiguous(found, matches);
+                    }
                     errno = ENOENT;
                     return std::nullopt;
                 }
-                found += match;
+                found += matches.front();
             }
         }
         if (slash == path.size()) {
@@ -102,14 +119,16 @@ std::optional<std::string> case_blind_path(std::string_view path) {
 }
 
 // Opens path read-only, or the name DOS would find for it; on failure
-// returns -1 with errno saying why.
-int open_as_dos(const char* path) {
-    const int handle = open_regular(path);
-    if (handle >= 0 || errno != ENOENT) {
-        return handle;
+// returns -1 with errno, and why where errno alone would mislead.
+int open_as_dos(const char* path, NameOrder order, std::string& why) {
+    if (order == NameOrder::as_typed) {
+        const int handle = open_regular(path);
+        if (handle >= 0 || errno != ENOENT) {
+            return handle;
+        }
     }
-    const std::optional<std::string> other = case_blind_path(path);
-    return other ? open_regular(other->c_str()) : -1;
+    const std::optional<std::string> found = dos_path(path, order == NameOrder::upper_case_first, why);
+    return found ? open_regular(found->c_str()) : -1;
 }
 
 DosDateTime date_time_of(std::time_t written) {
@@ -157,9 +176,11 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-InputFile::InputFile(const char* path) : handle_(open_as_dos(path)) {
+InputFile::InputFile(const char* path, NameOrder order) {
+    std::string why;
+    handle_ = open_as_dos(path, order, why);
     if (!is_open()) {
-        failure_ = std::strerror(errno);  // NOLINT(concurrency-mt-unsafe): one thread
+        failure_ = why.empty() ? std::strerror(errno) : why;  // NOLINT(concurrency-mt-unsafe): one thread
     }
 }
 

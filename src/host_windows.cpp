@@ -83,7 +83,9 @@ HANDLE standard_handle(StandardStream stream) {
 
 }  // namespace
 
-InputFile::InputFile(const char* path) : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {
+// Windows finds names without regard to letter case by itself.
+InputFile::InputFile(const char* path, NameOrder /*order*/)
+    : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {
     if (!is_open()) {
         failure_ = failure_of(::GetLastError(), path);
     }

@@ -64,8 +64,8 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     ExitStatus status = ExitStatus::ok;
     renderer.begin();
     for (const std::string& word : settings.files) {
-        const FileFacts facts = [&word] {
-            const std::unique_ptr<InputSource> input = open_input(word);
+        const FileFacts facts = [&settings, &word] {
+            const std::unique_ptr<InputSource> input = open_input(word, settings.kind == CallKind::dos);
             return read_facts(word, *input);
         }();
         status = worse(status, status_of(facts.scan));

@@ -6,11 +6,12 @@
 
 namespace bindlist {
 
-std::unique_ptr<InputSource> open_input(std::string_view word) {
+std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call) {
     if (word == kStandardInput) {
         return std::make_unique<host::InputFile>(host::StandardInput{});
     }
-    return std::make_unique<host::InputFile>(std::string(word).c_str());
+    return std::make_unique<host::InputFile>(std::string(word).c_str(),
+                                             dos_call ? host::NameOrder::upper_case_first : host::NameOrder::as_typed);
 }
 
 }  // namespace bindlist

@@ -15,7 +15,10 @@ namespace bindlist {
 // The word that names standard input.
 inline constexpr std::string_view kStandardInput = "-";
 
-// Opens what word names; the source says whether that worked.
-std::unique_ptr<InputSource> open_input(std::string_view word);
+// Opens what word names; the source says whether that worked. A DOS call
+// opens a path as DOS did, upper-cased where such a name exists, so that the
+// file read is the one its title names; a modern call opens it as typed
+// first, the name its UTF-8 title shows.
+std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call = false);
 
 }  // namespace bindlist

@@ -204,6 +204,53 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
 }
 
 
+// Where names differ only in letter case, a DOS call reads the file that
+// its upper-cased title names, as DOS opened the upper-cased path, and a
+// modern call the one it was given; several names that match only in
+// another case are said to be the reason nothing was found.
+TEST_F(SourceStamp, ADosCallOpensTheUpperCasedNameFirst) {
+    dir_.write("KEYS.UCF", "/KEY=upper\n");
+    if (std::filesystem::exists(dir_.path() / "keys.ucf")) {
+        std::cout << "skipped: this disk holds no two names that differ in case\n";
+        return;
+    }
+    dir_.write("keys.ucf", "/KEY=lower\n");
+    std::filesystem::create_directory(dir_.path() / "amb");
+    dir_.write("amb/Keys.ucf", "/KEY=1\n");
+    dir_.write("amb/KEYS.UCF", "/KEY=2\n");
+    std::filesystem::create_directory(dir_.path() / "sub");
+    dir_.write("sub/KEYS.UCF", "/KEY=sub upper\n");
+    dir_.write("sub/keys.ucf", "/KEY=sub lower\n");
+    struct Case {
+        const char* what;
+        std::string typed;
+        bool dos_call;
+        std::string line;     // "" for a name that cannot be opened
+        std::string failure;  // then why
+    };
+    const std::string amb = (dir_.path() / "amb").string() + "/";
+    const Case cases[] = {
+        {"a DOS call: the upper-cased name", "keys.ucf", true, "/KEY=upper\n", ""},
+        {"a modern call: the name as typed", "keys.ucf", false, "/KEY=lower\n", ""},
+        {"a DOS call: each component upper-cased where it exists", "sub/keys.ucf", true, "/KEY=sub upper\n", ""},
+        {"an upper-cased name as typed", "KEYS.UCF", false, "/KEY=upper\n", ""},
+        {"two names in other cases", "amb/keys.ucf", false, "",
+         "names that differ only in letter case: " + amb + "KEYS.UCF, " + amb + "Keys.ucf"},
+        {"a DOS call finds the upper-cased one among them", "amb/keys.ucf", true, "/KEY=2\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << input->failure();
+        EXPECT_EQ(input->failure(), c.failure);
+        if (input->is_open()) {
+            LineBuffer line;
+            ASSERT_EQ(find_key_line(*input, line), ScanResult::found);
+            EXPECT_EQ(line.record(), c.line);
+        }
+    }
+}
+
 #ifndef _WIN32
 // The stamp is that of the file read, not of whatever the name stands for
 // by the time the stamp is asked for.
