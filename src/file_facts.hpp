@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos_time.hpp"
 #include "encoding.hpp"
@@ -54,6 +55,9 @@ struct FileFacts {
     std::optional<FileStamp> stamp;
     ShortText stamp_text;
     std::array<FunctionRow, kFunctionCount> rows{};  // rows[n - 1] is function n, once listed
+    // The functions whose slot holds characters that are not hexadecimal
+    // digits, read as 0, in function-number order.
+    std::vector<int> not_hexadecimal;
 
     bool listed() const { return scan == ScanResult::found; }
 };

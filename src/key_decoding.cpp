@@ -1,5 +1,6 @@
 #include "key_decoding.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace bindlist {
@@ -75,6 +76,24 @@ void decode_key_line(std::string_view line, BindingTable& table) {
         record.shift_code2 = parse_hex_pair(shift_digits);
         pos += kKeyDefSize;
     }
+}
+
+std::bitset<kSlotCount> slots_not_hexadecimal(std::string_view line) {
+    const auto is_hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    };
+    std::bitset<kSlotCount> slots;
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        if (label_function_number(function_label(slot)) <= 0) {
+            continue;  // never read
+        }
+        const std::size_t pos = kFirstSlotPos + slot * kSlotSize;
+        const std::string_view chars = pos < line.size() ? line.substr(pos, kSlotSize) : std::string_view{};
+        if (chars.size() < kSlotSize || !std::all_of(chars.begin(), chars.end(), is_hex)) {
+            slots.set(slot);
+        }
+    }
+    return slots;
 }
 
 }  // namespace bindlist

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string_view>
 
@@ -52,5 +53,10 @@ void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef&
 
 // Fills records 1..124 from the key-definition line as the scan left it.
 void decode_key_line(std::string_view line, BindingTable& table);
+
+// The numbered slots whose 8 characters are not all hexadecimal digits (a
+// line cut short counts as such past its end): the decoding reads them as 0,
+// which a listing cannot show.
+std::bitset<kSlotCount> slots_not_hexadecimal(std::string_view line);
 
 }  // namespace bindlist

@@ -1,6 +1,7 @@
 #include "messages.hpp"
 
 #include <array>
+#include <string>
 
 #include "sjis_text.hpp"
 #include "text_format.hpp"
@@ -91,6 +92,19 @@ std::string file_error_text(ScanResult scan, std::string_view path, std::string_
 
 void print_write_failed(TextWriter& err, Encoding encoding) {
     err.put(kWriteFailed.in(encoding));
+}
+
+void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions) {
+    constexpr std::size_t kNamed = 8;
+    std::string list;
+    for (std::size_t i = 0; i < functions.size() && i < kNamed; ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(functions[i]);
+    }
+    if (functions.size() > kNamed) {
+        list += " and " + std::to_string(functions.size() - kNamed) + " more";
+    }
+    print(err, "bindlist: %s: the keys of function%s %s are not all hexadecimal digits, read as 0\n",
+          {path, std::string_view(functions.size() == 1 ? "" : "s"), std::string_view(list)});
 }
 
 void print_usage_error(TextWriter& err, std::string_view what) {

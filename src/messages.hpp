@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <span>
 #include <string_view>
 
 #include "encoding.hpp"
@@ -31,6 +32,11 @@ void print_file_error(TextWriter& err, ScanResult scan, std::string_view dos_pat
                       Encoding encoding);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
+
+// A modern call's warning that the slots of these functions hold characters
+// that are not hexadecimal digits, which the listing shows as 0: one line,
+// naming path as the error stream shows it.
+void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions);
 
 // A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
 void print_usage_error(TextWriter& err, std::string_view what);

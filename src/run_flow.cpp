@@ -70,11 +70,16 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         }();
         status = worse(status, status_of(facts.scan));
         renderer.file(facts);
+        // What is written so far goes first, so that a terminal shows the
+        // message after it. The DOS call says only what DOS said.
         if (!facts.listed()) {
-            // What is written so far goes first, so that a terminal shows the
-            // message after it.
             out.flush();
             print_file_error(err, facts.scan, facts.dos_path, facts.message, err_encoding);
+            err.flush();
+        } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
+            out.flush();
+            print_not_hexadecimal(err, err_encoding == Encoding::sjis ? facts.dos_path : facts.shown_path,
+                                  facts.not_hexadecimal);
             err.flush();
         }
     }

@@ -412,6 +412,46 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     EXPECT_EQ(failed.err, cannot + "\nError : 標準出力に書き込めません。\n");
 }
 
+// Characters that are not hexadecimal digits are read as 0, as the DOS
+// program read them; a modern call says which functions they touched, and
+// the listing and the status stay as they are.
+TEST(OutputFormats, AModernCallWarnsOfDigitsThatAreNotHexadecimal) {
+    const test::TempDir dir;
+    std::vector<std::string> slots(160, "FFFFFFFF");
+    slots[0] = "00GGFFFF";   // function 39
+    slots[8] = "0060002 ";   // function 1: a blank
+    slots[11] = "zzzzzzzz";  // no function: never read
+    const std::string odd = dir.write("odd.ucf", test::key_line(slots), 763030931).string();
+    slots[0] = "0000FFFF";
+    slots[8] = "00600020";
+    const std::string good = dir.write("good.ucf", test::key_line(slots), 763030931).string();
+    const std::string warning = "bindlist: " + odd + ": the keys of functions 1, 39 are not all hexadecimal digits, read as 0\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a modern call", {"-u", odd, good}, warning},
+        {"TSV", {"-f", "tsv", odd}, warning},
+        {"the DOS bytes name the path as DOS shows it", {"--sjis", odd},
+         "bindlist: " + upper_cased(odd) + ": the keys of functions 1, 39 are not all hexadecimal digits, read as 0\r\n"},
+        {"a DOS call says only what DOS said", {odd}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ran got = run_words(c.words);
+        EXPECT_EQ(got.status, 0);
+        EXPECT_EQ(dump(got.err), dump(c.err));
+    }
+    // The listing is that of the same line with 0 in those places.
+    const Ran odd_listing = run_words({"--sjis", odd});
+    const Ran zero_listing = run_words({"--sjis", good});
+    const auto rows = [](const std::string& out) { return out.substr(out.find("\r\n")); };
+    std::string expected = rows(zero_listing.out);
+    EXPECT_EQ(dump(rows(odd_listing.out)), dump(expected));
+}
+
 TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
     const test::TempDir dir;
     const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
