@@ -184,11 +184,41 @@ InputFile::InputFile(const char* path, NameOrder order) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The node program's C library knows standard input only by name; node is
+// asked what it is. 0 where it can be read (and in the page, which has none
+// of node's), else the errno that says why not.
+// clang-format off
+EM_JS(int, node_standard_input_error, (), {
+    if (typeof require === 'undefined' || typeof process === 'undefined') {
+        return 0;
+    }
+    try {
+        return require('fs').fstatSync(0).isDirectory() ? 31 : 0;
+    } catch (e) {
+        return 8;
+    }
+});
+// clang-format on
+#endif
+
 // Standard input that is closed, open for writing only, or a directory
 // cannot be read, as a file that does not open; that is said at once.
 InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
-    struct stat status {};
     int error = 0;
+#ifdef __EMSCRIPTEN__
+    switch (node_standard_input_error()) {
+    case 8:
+        error = EBADF;
+        break;
+    case 31:
+        error = EISDIR;
+        break;
+    default:
+        break;
+    }
+#else
+    struct stat status {};
     const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
     if (flags < 0 || ::fstat(STDIN_FILENO, &status) != 0) {
         error = errno;
@@ -197,6 +227,7 @@ InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
     } else if (S_ISDIR(status.st_mode)) {
         error = EISDIR;
     }
+#endif
     if (error != 0) {
         handle_ = kNoHandle;
         failure_ = std::strerror(error);  // NOLINT(concurrency-mt-unsafe): one thread

@@ -33,14 +33,14 @@ bool TextReader::refill() {
     // Make room by moving what is not yet read to the front, but only when
     // the room is short: a source that hands over little at a time must not
     // have the same bytes moved again and again.
-    if (buffer_.size() - end_ < kReadChunk / 2) {
+    if (kBufferSize - end_ < kReadChunk / 2) {
         const std::size_t kept = end_ - pos_;
-        std::memmove(buffer_.data(), buffer_.data() + pos_, kept);
+        std::memmove(buffer_.get(), buffer_.get() + pos_, kept);
         pos_ = 0;
         end_ = kept;
     }
-    char* fresh = buffer_.data() + end_;
-    const std::size_t got = source_.read({fresh, std::min(buffer_.size() - end_, kReadChunk)});
+    char* fresh = buffer_.get() + end_;
+    const std::size_t got = source_.read({fresh, std::min(kBufferSize - end_, kReadChunk)});
     if (got == 0) {
         at_end_ = true;
         return false;
@@ -68,7 +68,7 @@ std::size_t TextReader::read_record(std::span<char, kMaxRecord> record) {
             // likes, is passed eight bytes at a time.
             constexpr std::uint64_t kEightCrs = 0x0D0D0D0D0D0D0D0DULL;
             for (std::uint64_t eight = 0; end_ - pos_ >= sizeof eight; pos_ += sizeof eight) {
-                std::memcpy(&eight, buffer_.data() + pos_, sizeof eight);
+                std::memcpy(&eight, buffer_.get() + pos_, sizeof eight);
                 if (eight != kEightCrs) {
                     break;
                 }
@@ -102,7 +102,7 @@ std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::str
     for (;;) {
         if (prefix.size() >= 2) {
             const SkipStart start = inside ? SkipStart{pos_, *inside} : SkipStart{pos_};
-            const SkipResult skip = skipper_({buffer_.data(), end_}, start, prefix);
+            const SkipResult skip = skipper_({buffer_.get(), end_}, start, prefix);
             pos_ = skip.pos;
             inside = skip.inside ? std::optional<std::size_t>(skip.counted) : std::nullopt;
             if (!skip.candidate && end_ - pos_ <= kReadCarry && refill()) {
@@ -143,11 +143,11 @@ void TextWriter::put(std::string_view text) {
 
 void TextWriter::put_bytes(std::string_view bytes) {
     while (!bytes.empty()) {
-        if (used_ == buffer_.size()) {
+        if (used_ == kStreamBuffer) {
             drain();
         }
-        const std::size_t count = std::min(bytes.size(), buffer_.size() - used_);
-        std::copy_n(bytes.data(), count, buffer_.data() + used_);
+        const std::size_t count = std::min(bytes.size(), kStreamBuffer - used_);
+        std::copy_n(bytes.data(), count, buffer_.get() + used_);
         used_ += count;
         bytes.remove_prefix(count);
     }
@@ -162,7 +162,7 @@ void TextWriter::put_blanks(std::size_t count) {
 void TextWriter::drain() {
     // After a failure nothing more is written: the output is lost anyway, and
     // a later write must not land after a gap.
-    if (!failed_ && used_ > 0 && !sink_.write({buffer_.data(), used_})) {
+    if (!failed_ && used_ > 0 && !sink_.write({buffer_.get(), used_})) {
         failed_ = true;
     }
     used_ = 0;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -80,9 +81,11 @@ private:
 
     ByteSource& source_;
     RecordSkipper skipper_;
-    // Left uninitialised: only bytes read into it are ever looked at, and
-    // clearing it would cost every run, however small its file.
-    std::array<char, kReadCarry + kReadChunk> buffer_;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+    // On the heap, not the stack, which some WebAssembly builds hold to
+    // 64 KiB; left uninitialised: only bytes read into it are ever looked
+    // at, and clearing it would cost every run, however small its file.
+    static constexpr std::size_t kBufferSize = kReadCarry + kReadChunk;
+    std::unique_ptr<char[]> buffer_{new char[kBufferSize]};  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;
@@ -102,7 +105,7 @@ public:
 
 private:
     void put_byte(char byte) {
-        if (used_ == buffer_.size()) {
+        if (used_ == kStreamBuffer) {
             drain();
         }
         buffer_[used_++] = byte;
@@ -112,7 +115,8 @@ private:
 
     ByteSink& sink_;
     LineEnd line_end_;
-    std::array<char, kStreamBuffer> buffer_{};
+    // On the heap, as the reader's is.
+    std::unique_ptr<char[]> buffer_{new char[kStreamBuffer]};  // NOLINT(cppcoreguidelines-avoid-c-arrays,modernize-avoid-c-arrays)
     std::size_t used_ = 0;
     bool failed_ = false;
 };

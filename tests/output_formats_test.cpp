@@ -316,7 +316,11 @@ TEST(OutputFormats, TsvAndJsonAgreeWithTheListingForEveryFunction) {
     const Ran json = run_words(words);
     for (const Ran* ran : {&listing, &tsv, &json}) {
         ASSERT_EQ(ran->status, 0) << dump(ran->err);
-        EXPECT_EQ(ran->err, "");
+        // Only the warnings of slots that are not hexadecimal, the same for each.
+        for (const std::string& line : split(ran->err, '\n')) {
+            EXPECT_TRUE(line.empty() || line.find("are not all hexadecimal digits") != std::string::npos) << line;
+        }
+        EXPECT_EQ(ran->err, listing.err);
     }
 
     // The listing rows of every file, in order, without the headers.
