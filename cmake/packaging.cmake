@@ -1,21 +1,30 @@
 # Installing the program and packing it: install rules, the Debian copyright
 # file, and CPack's DEB, TGZ and ZIP packages.
 include(GNUInstallDirs)
-install(TARGETS bindlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(WIN32)
-  # Windows has no man: the manual goes along as plain text with CR LF line
-  # ends, where groff can make it, beside the licence.
+  # A Windows ZIP is flat, as Windows programs come: the program, the
+  # licence and the manual side by side at its top, the texts with CR LF
+  # line ends. Windows has no man: the manual goes as plain text, where groff
+  # can make it.
+  install(TARGETS bindlist RUNTIME DESTINATION .)
+  add_custom_command(OUTPUT LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=LICENSE.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
+    DEPENDS LICENSE packaging/crlf.cmake VERBATIM)
+  set(windows_texts LICENSE.txt)
   find_program(GROFF groff)
   if(GROFF)
     add_custom_command(OUTPUT bindlist.txt
       COMMAND ${GROFF} -man -Tascii -P-cbu ${PROJECT_SOURCE_DIR}/man/bindlist.1 > bindlist-lf.txt
       COMMAND ${CMAKE_COMMAND} -DIN=bindlist-lf.txt -DOUT=bindlist.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
       DEPENDS man/bindlist.1 packaging/crlf.cmake VERBATIM)
-    add_custom_target(manual_text ALL DEPENDS bindlist.txt)
-    install(FILES ${PROJECT_BINARY_DIR}/bindlist.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    list(APPEND windows_texts bindlist.txt)
   endif()
-  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME LICENSE.txt)
+  add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
+  foreach(text IN LISTS windows_texts)
+    install(FILES ${PROJECT_BINARY_DIR}/${text} DESTINATION .)
+  endforeach()
 else()
+  install(TARGETS bindlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # As a distribution ships them: the manual and the changelog gzipped
   # without a time stamp (-n), so that the packages are reproducible; the
   # licence as a machine-readable copyright file.
@@ -42,8 +51,10 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES completion/bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  # The lintian override belongs to the .deb alone: an install elsewhere
+  # (cmake --install, the .tar.gz) leaves it out.
   install(FILES packaging/bindlist.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME bindlist)
+          RENAME bindlist COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_PACKAGE_NAME bindlist)
@@ -72,4 +83,10 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
 endif()
+# Read by cpack for each generator: the .deb takes the debian component too.
+file(WRITE ${PROJECT_BINARY_DIR}/cpack_options.cmake
+  "if(CPACK_GENERATOR STREQUAL \"DEB\")\n"
+  "  set(CPACK_INSTALL_CMAKE_PROJECTS \"${PROJECT_BINARY_DIR};bindlist;Unspecified;/;${PROJECT_BINARY_DIR};bindlist;debian;/\")\n"
+  "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 include(CPack)

@@ -19,7 +19,7 @@ gzip -t "$prefix/usr/share/man/man1/bindlist.1.gz" 2>/dev/null || fail "the manu
 grep -q 'MIT License' "$prefix/usr/share/doc/bindlist/copyright" || fail "no copyright file with the licence"
 [ -f "$prefix/usr/share/doc/bindlist/changelog.gz" ] || fail "no changelog.gz"
 [ -f "$prefix/usr/share/bash-completion/completions/bindlist" ] || fail "no bash completion"
-[ -f "$prefix/usr/share/lintian/overrides/bindlist" ] || fail "no lintian override"
+[ ! -e "$prefix/usr/share/lintian" ] || fail "cmake --install put the .deb's lintian override in the prefix"
 
 "$prefix/usr/bin/bindlist" "$sample" > "$prefix/out" 2> "$prefix/err"
 status=$?
@@ -34,6 +34,7 @@ if (cd "$build" && cpack -G TGZ -B "$prefix/packages" > "$prefix/cpack.log" 2>&1
         share/bash-completion/completions/bindlist; do
         tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q "$file\$" || fail "the .tar.gz lacks $file"
     done
+    ! tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q lintian || fail "the .tar.gz holds the lintian override"
 else
     fail "cpack -G TGZ failed: $(cat "$prefix/cpack.log")"
 fi

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Makes the Windows ZIP and checks that it is flat, as Windows programs
+# come, and that every text in it has CR LF line ends.
+# usage: zip_test.sh CMAKE BUILD_DIR VERSION
+set -u
+cmake=$1
+build=$2
+version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+(cd "$build" && cpack -G ZIP -B "$work/packages" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+zip=$work/packages/bindlist-$version-win64.zip
+[ -f "$zip" ] || { fail "no $(basename "$zip"): $(ls "$work/packages")"; exit 1; }
+mkdir "$work/x"
+(cd "$work/x" && "$cmake" -E tar xf "$zip") || fail "the ZIP does not unpack"
+top=$work/x/bindlist-$version-win64
+for file in bindlist.exe LICENSE.txt bindlist.txt; do
+    [ -f "$top/$file" ] || fail "the ZIP lacks $file at its top"
+done
+[ "$(find "$top" -mindepth 1 -type d | wc -l)" -eq 0 ] || fail "the ZIP has folders: $(cd "$top" && find . -mindepth 1 -type d)"
+for text in "$top"/*.txt; do
+    [ -f "$text" ] || continue
+    lf=$(tr -cd '\n' < "$text" | wc -c)
+    crlf=$(grep -c $'\r$' "$text")
+    [ "$lf" -gt 0 ] && [ "$lf" -eq "$crlf" ] || fail "$(basename "$text"): $crlf of $lf lines end in CR LF"
+done
+[ "$failed" -eq 0 ] && echo "the Windows ZIP: ok"
+exit "$failed"
