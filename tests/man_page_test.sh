@@ -16,11 +16,22 @@ for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES "SEE ALS
     grep -q "^\.SH \"\?$section\"\?\$" "$page" || fail "no $section section"
 done
 statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$page" | grep -A1 '^\.TP' | grep '^\.B ' | cut -d' ' -f2 | tr '\n' ' ')
-[ "$statuses" = "0 1 2 64 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 64 255"
+[ "$statuses" = "0 1 2 64 134 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 64 134 255"
 grep -q 'iconv \\-f CP932 \\-t UTF\\-8' "$page" || fail "no iconv example"
 # Every option the program knows is in OPTIONS.
 for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-sjis' '\\-\\-format' '\\-\\-wide\\-ambiguous' '\\-\\-help' '\\-\\-version'; do
     sed -n '/^\.SH OPTIONS/,/^\.SH EXIT/p' "$page" | grep -q -- "$option" || fail "OPTIONS lacks $option"
 done
+# Each example comes out on an 80-column terminal as its source line reads:
+# not filled into its neighbours, not broken, no hyphen made a U+2010.
+rendered=$(groff -man -Tutf8 -rLL=80n -P-cbou "$page" 2>/dev/null | sed -n '/^EXAMPLES/,/^SEE ALSO/p' |
+    sed 's/^ *//')
+examples=0
+while IFS= read -r line; do
+    text=$(printf '%s' "${line#.B }" | sed 's/\\%//; s/\\-/-/g; s/\\(aq/'"'"'/g')
+    examples=$((examples + 1))
+    grep -qxF -- "$text" <<< "$rendered" || fail "the example '$text' does not render as one line of its own"
+done < <(sed -n '/^\.SH EXAMPLES/,/^\.SH SEE ALSO/p' "$page" | grep '^\.B ')
+[ "$examples" -ge 6 ] || fail "only $examples examples found"
 [ "$failed" -eq 0 ] && echo "man page: ok"
 exit "$failed"
