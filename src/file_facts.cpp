@@ -1,22 +1,15 @@
 #include "file_facts.hpp"
 
-#include <algorithm>
-
+#include "cp932.hpp"
 #include "messages.hpp"
 #include "utf8_text.hpp"
 
 namespace bindlist {
 
-std::string upper_cased(std::string_view word) {
-    std::string path(word.size(), '\0');
-    std::transform(word.begin(), word.end(), path.begin(), ascii_upper);
-    return path;
-}
-
 FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
     facts.typed = std::string(word);
-    facts.dos_path = upper_cased(word);
+    facts.dos_path = dos_path_text(word);
     facts.utf8_path = valid_utf8(word);
     facts.shown_path = printable_utf8(word);
     facts.field_path = printable_utf8_but_escapable(word);

@@ -43,7 +43,7 @@ struct FunctionRow {
 
 struct FileFacts {
     std::string typed;       // the word as given: "-" for standard input
-    std::string dos_path;    // as the DOS bytes show it: a..z upper-cased
+    std::string dos_path;    // as the DOS bytes show it: in CP932, a..z upper-cased
     std::string utf8_path;   // as typed, each ill-formed UTF-8 sequence as U+FFFD
     std::string shown_path;  // the same, control characters too, as a terminal shows it
     std::string field_path;  // the same but for tab, LF and CR, which a TSV field escapes
@@ -65,8 +65,5 @@ struct FileFacts {
 // Reads what input opened, as the DOS program did: the scan, then the stamp
 // of any input that opened, then the decoding. Word is what names it.
 FileFacts read_facts(std::string_view word, InputSource& input);
-
-// The word with a..z upper-cased, as the DOS listing shows a path.
-std::string upper_cased(std::string_view word);
 
 }  // namespace bindlist

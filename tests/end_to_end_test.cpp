@@ -106,16 +106,30 @@ TEST_F(EndToEnd, SampleListingMatchesItsGoldenCopy) {
     EXPECT_EQ(got.status, 0);
 }
 
-TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedByteForByte) {
+// A Japanese name is shown in the DOS bytes in Shift-JIS, the bracket at
+// column 79 as for any name; on every target, the node build's included.
+TEST_F(EndToEnd, AJapaneseNameIsShownInShiftJis) {
+    dir_.write("キー.ucf", sample_key_line(), 763030931);
+    const test::RunResult got = run_program({"キー.ucf"}, dir_.path());
+    ASSERT_EQ(got.status, 0) << dump(got.err);
+    const std::string title_end = "\x81\x6B\x83\x4C\x81\x5B.UCF  94-03-07 09:02:10\x81\x6C\r\n";
+    ASSERT_GE(got.out.size(), 81U);
+    EXPECT_EQ(dump(got.out.substr(81 - title_end.size(), title_end.size())), dump(title_end));
+    const test::RunResult missing = run_program({"ない.ucf"}, dir_.path());
+    EXPECT_EQ(dump(missing.err), dump(test::cannot_open("\x82\xC8\x82\xA2.UCF")));
+}
+
+TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedWhereLettersStand) {
 #ifdef __EMSCRIPTEN__
     GTEST_SKIP() << "node hands a program its arguments as UTF-8 text, so no Shift-JIS bytes reach it";
 #endif
-    // A second byte in a..z is upper-cased as well: 0x83 0x61 shows as 0x83 0x41.
+    // A name that is not UTF-8 keeps its bytes; a second byte in a..z is
+    // part of its character and stays: 0x83 0x61 does not become 0x83 0x41.
     const std::string name = "\x83\x61%d.ucf";
     dir_.write(name, sample_key_line(), 763030931);
     const test::RunResult got = run_program({name}, dir_.path());
     ASSERT_EQ(got.status, 0) << dump(got.err);
-    EXPECT_NE(got.out.find("\x81\x6B\x83\x41%D.UCF  94-"), std::string::npos) << dump(got.out.substr(0, 90));
+    EXPECT_NE(got.out.find("\x81\x6B\x83\x61%D.UCF  94-"), std::string::npos) << dump(got.out.substr(0, 90));
 
     // A path far past 79 bytes opens and is shown whole; nothing is cut.
     std::filesystem::path deep = dir_.path();

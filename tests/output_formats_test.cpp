@@ -407,7 +407,7 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     const Ran dos = run_words({good});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(dump(several.out), dump(dos.out + "\r\n" + dos.out));
-    EXPECT_EQ(dump(several.err), dump("\r\nError : " + upper_cased(plain) +
+    EXPECT_EQ(dump(several.err), dump("\r\nError : " + test::upper_cased(plain) +
                                    std::string(sjis(u8" にはキー定義行(/KEY=..)がありません。").view()) + "\r\n"));
 
     // A standard output that fails is status 2, whatever else happened.
@@ -439,7 +439,7 @@ TEST(OutputFormats, AModernCallWarnsOfDigitsThatAreNotHexadecimal) {
         {"a modern call", {"-u", odd, good}, warning},
         {"TSV", {"-f", "tsv", odd}, warning},
         {"the DOS bytes name the path as DOS shows it", {"--sjis", odd},
-         "bindlist: " + upper_cased(odd) + ": the keys of functions 1, 39 are not all hexadecimal digits, read as 0\r\n"},
+         "bindlist: " + test::upper_cased(odd) + ": the keys of functions 1, 39 are not all hexadecimal digits, read as 0\r\n"},
         {"a DOS call says only what DOS said", {odd}, ""},
     };
     for (const Case& c : cases) {
@@ -476,14 +476,14 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         {"--sjis even to a terminal", {"--sjis", good}, {true, true}, kSjisTitle, "", false},
         {"-u wherever it goes", {"-u", good}, {false, false}, kUtf8Title, "", true},
         {"a message to a terminal", {missing}, {false, true}, "", "\nError : " + missing + " がオープン", true},
-        {"a message elsewhere", {missing}, {true, false}, "", "\r\nError : " + upper_cased(missing), false},
+        {"a message elsewhere", {missing}, {true, false}, "", "\r\nError : " + test::upper_cased(missing), false},
         {"the usage text to a terminal", {}, {false, true}, "", "\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義", true},
         {"TSV is UTF-8 even with --sjis", {"--sjis", "-f", "tsv", good}, {}, "path\tnumber", "", true},
         {"TSV's messages are UTF-8 wherever they go", {"-f", "tsv", missing, good}, {}, "path\tnumber",
          "\nError : " + missing + " がオープンできません。 (No such file or directory)\n", true},
         {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " がオープン", true},
         {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "json", missing}, {true, true}, "[\n  {",
-         "\r\nError : " + upper_cased(missing), false},
+         "\r\nError : " + test::upper_cased(missing), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

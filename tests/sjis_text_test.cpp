@@ -6,10 +6,6 @@
 
 #include "test_support.hpp"
 
-#if __has_include(<iconv.h>)
-#include <iconv.h>
-#define BINDLIST_HAVE_ICONV 1
-#endif
 
 namespace bindlist {
 namespace {
@@ -44,38 +40,7 @@ TEST(Sjis, ConvertsKnownCharactersToTheirBytes) {
     EXPECT_EQ(kTitle.c_str()[kTitle.size], '\0');
 }
 
-#ifdef BINDLIST_HAVE_ICONV
-std::string utf8_of(char32_t code_point) {
-    std::string out;
-    if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-    } else {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-    return out;
-}
-
-std::string cp932_of(const std::string& utf8) {
-    iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
-        return {};
-    }
-    std::string in = utf8;
-    std::array<char, 16> out{};
-    char* in_ptr = in.data();
-    char* out_ptr = out.data();
-    std::size_t in_left = in.size();
-    std::size_t out_left = out.size();
-    const std::size_t result = iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1)) {
-        return {};
-    }
-    return {out.data(), out.size() - out_left};
-}
-
+#if BINDLIST_TEST_HAVE_ICONV
 // Every row of the table against the host's own converter.
 // The path is shown with a..z upper-cased and every other byte as it is,
 // the letters at both ends of the range and the bytes just outside it too.
@@ -88,6 +53,7 @@ TEST(Sjis, AsciiUpperChangesTheLowerCaseLettersAlone) {
 }
 
 TEST(Sjis, TableAgreesWithTheHostConverter) {
+    test::HostCp932 cp932_of;
     if (cp932_of("A") != "A") {
         GTEST_SKIP() << "the host's iconv has no CP932";
     }
@@ -97,7 +63,7 @@ TEST(Sjis, TableAgreesWithTheHostConverter) {
             expected += static_cast<char>(row.sjis >> 8);
         }
         expected += static_cast<char>(row.sjis & 0xFF);
-        EXPECT_EQ(dump(cp932_of(utf8_of(row.code_point))), dump(expected))
+        EXPECT_EQ(dump(cp932_of(test::utf8_of(row.code_point)).value_or("")), dump(expected))
             << "U+" << std::hex << static_cast<unsigned>(row.code_point);
     }
 }

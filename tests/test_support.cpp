@@ -1,5 +1,9 @@
 #include "test_support.hpp"
 
+#if BINDLIST_TEST_HAVE_ICONV
+#include <iconv.h>
+#endif
+
 #include <chrono>
 #include <iterator>
 #include <random>
@@ -115,5 +119,49 @@ std::string key_line(std::span<const std::string> slots) {
     }
     return line + "\n";
 }
+
+std::string utf8_of(char32_t code_point) {
+    std::string out;
+    if (code_point < 0x80) {
+        out += static_cast<char>(code_point);
+        return out;
+    }
+    if (code_point < 0x800) {
+        out += static_cast<char>(0xC0 | (code_point >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (code_point >> 12));
+        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (code_point & 0x3F));
+    return out;
+}
+
+#if BINDLIST_TEST_HAVE_ICONV
+HostCp932::HostCp932() : converter_(iconv_open("CP932", "UTF-8")) {}
+
+HostCp932::~HostCp932() {
+    if (converter_ != reinterpret_cast<void*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+        iconv_close(static_cast<iconv_t>(converter_));
+    }
+}
+
+std::optional<std::string> HostCp932::operator()(std::string_view utf8) {
+    if (converter_ == reinterpret_cast<void*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+        return std::nullopt;
+    }
+    const auto converter = static_cast<iconv_t>(converter_);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);  // a fresh start
+    std::string in(utf8);
+    std::array<char, 64> out{};
+    char* in_ptr = in.data();
+    char* out_ptr = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
+    if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    return std::string(out.data(), out.size() - out_left);
+}
+#endif
 
 }  // namespace bindlist::test

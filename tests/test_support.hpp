@@ -130,6 +130,29 @@ void set_mtime(const std::filesystem::path& file, long long seconds);
 // The bytes of a file.
 std::string read_file(const std::filesystem::path& file);
 
+// The UTF-8 of a code point of the Basic Multilingual Plane.
+std::string utf8_of(char32_t code_point);
+
+#if __has_include(<iconv.h>)
+#define BINDLIST_TEST_HAVE_ICONV 1
+// The host's own converter from UTF-8 to CP932, to check the program's
+// tables against.
+class HostCp932 {
+public:
+    HostCp932();
+    ~HostCp932();
+    HostCp932(const HostCp932&) = delete;
+    HostCp932& operator=(const HostCp932&) = delete;
+    // The CP932 of utf8, or nothing where the host has no CP932 or none for it.
+    std::optional<std::string> operator()(std::string_view utf8);
+
+private:
+    void* converter_;
+};
+#else
+#define BINDLIST_TEST_HAVE_ICONV 0
+#endif
+
 // A key-definition line: "/KEY=", the 160 slots, an LF.
 std::string key_line(std::span<const std::string> slots);
 
