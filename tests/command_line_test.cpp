@@ -96,6 +96,7 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"a", "--format"}, usage_error("option '--format' needs a value", modern({"a"}))},
         {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv or json)")},
         {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv or json)")},
+        {{"-f", "x\x7F\\", "a"}, usage_error("unknown format 'x\\x7F\\x5C' (list, tsv or json)")},  // DEL, backslash
         {{"--help=yes"}, usage_error("option '--help' takes no value")},
         {{"-u"}, usage_error("no file given", modern({}, "list", EncodingChoice::utf8))},
         {{"--"}, usage_error("no file given")},

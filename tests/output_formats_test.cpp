@@ -15,6 +15,7 @@
 #include "file_facts.hpp"
 #include "generated_inputs.hpp"
 #include "json_output.hpp"
+#include "messages.hpp"
 #include "listing.hpp"
 #include "run_flow.hpp"
 #include "sjis_text.hpp"
@@ -239,6 +240,45 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
                                    {"error", "missing.ucf がオープンできません。 (No such file or directory)"}};
     EXPECT_EQ(doc[1], failed);
     EXPECT_TRUE(doc[2]["modified"].is_null());
+}
+
+// A file without a key-definition line is a failure in the document, not a
+// listing of 124 empty functions.
+TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
+    const FileFacts plain = test::facts_of("plain.ucf", "/DIC=A\r\n");
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out), sink, out, {&plain}));
+    const nlohmann::json expected = {
+        {{"path", "plain.ucf"}, {"status", 1}, {"error", "plain.ucf にはキー定義行(/KEY=..)がありません。"}}};
+    EXPECT_EQ(doc, expected);
+}
+
+// A control character of a path shows as U+FFFD wherever a terminal may
+// show the path: the UTF-8 title, the UTF-8 message and JSON's error.
+TEST(OutputFormats, AControlCharacterOfAPathShowsAsReplacement) {
+    const FileFacts listed = made_facts("e\x1B[31mx.ucf");
+    const FileFacts missing = failed_facts("e\x1B[31mx.ucf", "No such file or directory");
+    const std::string shown = "e\uFFFD[31mx.ucf";
+
+    test::StringSink title;
+    TextWriter title_out(title, LineEnd::lf);
+    print_listing(title_out, listed, {Encoding::utf8, Measure::columns});
+    ASSERT_TRUE(title_out.flush());
+    const std::string title_line = title.text.substr(0, title.text.find('\n'));
+    EXPECT_NE(title_line.find("〔" + shown + "  94-03-07 09:02:10〕"), std::string::npos) << title_line;
+    EXPECT_EQ(title.text.find('\x1B'), std::string::npos);
+
+    test::StringSink message;
+    TextWriter message_out(message, LineEnd::lf);
+    print_file_error(message_out, missing.scan, missing.dos_path, missing.message, Encoding::utf8);
+    ASSERT_TRUE(message_out.flush());
+    EXPECT_EQ(message.text, "\nError : " + shown + " がオープンできません。 (No such file or directory)\n");
+
+    test::StringSink json;
+    TextWriter json_out(json, LineEnd::lf);
+    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out), json, json_out, {&missing}));
+    EXPECT_EQ(doc[0]["error"], shown + " がオープンできません。 (No such file or directory)");
 }
 
 // The document is laid out byte for byte as nlohmann::json's dump(2) lays
@@ -494,6 +534,43 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         EXPECT_EQ(got.err.empty(), c.err_begins.empty());
         EXPECT_EQ((got.out + got.err).find('\r') == std::string::npos, c.lf_only);
     }
+}
+
+// With both streams on one file (>all 2>&1), each message stands after the
+// listings written before it and before the ones after it.
+TEST(OutputFormats, MessagesAndListingsKeepTheirOrderOnOneStream) {
+    const test::TempDir dir;
+    const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    const std::vector<std::string> words = {"bindlist", "-u", good, missing, good};
+    std::vector<const char*> args;
+    for (const std::string& word : words) {
+        args.push_back(word.c_str());
+    }
+    test::StringSink both;
+    EXPECT_EQ(run(args, both, both), ExitStatus::cannot_open);
+    const std::size_t first = both.text.find("■ＡＴＯＫ８");
+    const std::size_t message = both.text.find("\nError : " + missing);
+    const std::size_t second = both.text.find("■ＡＴＯＫ８", first + 1);
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(first, message);
+    EXPECT_LT(message, second);
+    EXPECT_NE(second, std::string::npos);
+}
+
+// A DOS call to a UTF-8 terminal counts ■ and the arrows one column wide:
+// the whole title line, and a row with an arrow.
+TEST(OutputFormats, ADosCallToAUtf8TerminalCountsTheArrowsOneColumn) {
+    const test::TempDir dir;
+    const std::string path = dir.write("a.ucf", test::read_file(sample_path()), 763030931).string();
+    const Ran got = run_words({path}, {true, false});
+    ASSERT_EQ(got.status, 0);
+    const std::vector<std::string> lines = split(got.out, '\n');
+    const std::string bracket = "〔" + path + "  94-03-07 09:02:10〕";
+    const std::size_t width = 23 + display_width(bracket, AmbiguousWidth::narrow);
+    EXPECT_EQ(lines[0], "■ＡＴＯＫ８キー定義一覧" + std::string(width < 79 ? 79 - width : 0, ' ') + bracket);
+    EXPECT_EQ(lines[4 + 123], "124 : 画面カーソル上移動" + std::string(8, ' ') + "[SHIFT]+[CTRL]+[↑]" +
+                                  std::string(6, ' ') + " -- ");
 }
 
 // Every DOS call gives the same bytes as before the modern command line: the

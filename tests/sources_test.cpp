@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <thread>
 #include <chrono>
 
@@ -28,6 +29,7 @@
 #endif
 
 #include "key_line_scan.hpp"
+#include "run_flow.hpp"
 #include "test_support.hpp"
 
 namespace bindlist {
@@ -168,6 +170,10 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
     if (!case_blind_disk) {
         dir_.write("Two.ucf", "/KEY=3\n");
         dir_.write("TWO.UCF", "/KEY=4\n");
+        std::filesystem::create_directory(dir_.path() / "Pair");
+        std::filesystem::create_directory(dir_.path() / "PAIR");
+        dir_.write("Pair/INNER.UCF", "/KEY=5\n");
+        dir_.write("PAIR/INNER.UCF", "/KEY=6\n");
     }
     test::set_mtime(dir_.path() / "KEYS.UCF", 763030931);
     struct Case {
@@ -186,6 +192,11 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
         {"two candidates, one exact: that one", "TWO.UCF", "/KEY=4\n", true},
         {"a missing file", "missing.ucf", "", false},
         {"a missing folder", "none/keys.ucf", "", false},
+        {"an exact folder wins over one in another case", "Pair/INNER.UCF", "/KEY=5\n", true},
+        {"so does the other exact one", "PAIR/inner.ucf", "/KEY=6\n", true},
+        {"a name that only begins like an entry", "keys.ucf.bak", "", false},
+        {"a name that an entry only begins like", "keys", "", false},
+        {"a file used as a folder", "KEYS.UCF/inner.ucf", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,6 +209,9 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
         EXPECT_EQ(dump(got.line), dump(c.line));
         EXPECT_EQ(got.stamp.has_value(), !c.line.empty());
     }
+    // The open of a file used as a folder says so; the lookup in other
+    // letter cases runs only where the path as typed names nothing.
+    EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, std::strerror(ENOTDIR));
     if (use_time_zone("UTC0")) {
         EXPECT_EQ(stamp_of(dir_.path() / "keys.ucf"), "94-03-07 09:02:10");
     }
@@ -336,6 +350,21 @@ TEST_F(SourceStamp, StandardInputThatCannotBeReadSaysWhy) {
         EXPECT_EQ(got.scan, ScanResult::cannot_open);
         EXPECT_EQ(got.failure, std::strerror(c.error));
     }
+}
+
+// Standard input redirected from a file has that file's date, in the
+// listing and in JSON; a pipe has none.
+TEST_F(SourceStamp, StandardInputFromAFileCarriesItsDate) {
+    if (!use_time_zone("UTC0")) {
+        GTEST_SKIP() << "this host cannot use UTC";
+    }
+    const auto file = dir_.write("keys.ucf", "/KEY=1\n", 763030931);
+    const StandardInputAs input(::open(file.c_str(), O_RDONLY));
+    const std::vector<const char*> args = {"bindlist", "-f", "json", "-"};
+    test::StringSink out;
+    test::StringSink err;
+    ASSERT_EQ(run(args, out, err), ExitStatus::ok) << err.text;
+    EXPECT_NE(out.text.find("\"modified\": \"1994-03-07T09:02:10\""), std::string::npos) << out.text.substr(0, 200);
 }
 
 // A non-blocking pipe whose data comes late is waited for, not taken as

@@ -39,6 +39,7 @@ expect() {
 expect "a DOS call on a UTF-8 terminal" e296a0 C.UTF-8 "$exe" SAMPLE.UCF
 expect "a DOS call on a C terminal" 81a1 C "$exe" SAMPLE.UCF
 expect "a locale the system lacks, named UTF-8" e296a0 ja_JP.UTF-8 "$exe" SAMPLE.UCF
+expect "a locale the system lacks, named utf8" e296a0 xx_YY.utf8 "$exe" SAMPLE.UCF
 expect "--sjis on a UTF-8 terminal" 81a1 C.UTF-8 "$exe" --sjis SAMPLE.UCF
 expect "-u on a C terminal" e296a0 C "$exe" -u SAMPLE.UCF
 
