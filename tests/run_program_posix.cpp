@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <string_view>
@@ -23,10 +25,27 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     const std::string out_path = (capture.path() / "stdout").string();
     const std::string err_path = (capture.path() / "stderr").string();
 
+    // Another user may not be able to enter the folders the build lies in
+    // (a clone in a folder of mode 0700): that user runs a copy of the
+    // program from a folder anyone can enter, so that what it reports is the
+    // program's own outcome and not the failure to start it.
+    std::optional<TempDir> program_folder;
+    std::string exe = BINDLIST_EXE;
+    if (options.user >= 0) {
+        namespace fs = std::filesystem;
+        program_folder.emplace();
+        const fs::perms anyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(program_folder->path(), anyone);
+        const fs::path copy = program_folder->path() / fs::path(exe).filename();
+        fs::copy_file(exe, copy);
+        fs::permissions(copy, anyone);
+        exe = copy.string();
+    }
 #ifdef BINDLIST_EMULATOR
-    std::vector<std::string> words{BINDLIST_EMULATOR, BINDLIST_EXE};
+    std::vector<std::string> words{BINDLIST_EMULATOR, exe};
 #else
-    std::vector<std::string> words{BINDLIST_EXE};
+    std::vector<std::string> words{exe};
 #endif
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
