@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion: options, the values of --format, and *.UCF files in
-# either case. usage: completion_test.sh COMPLETION EXAMPLES_FOLDER
+# either case, with bash-completion's helpers where they are installed and
+# without them. usage: completion_test.sh COMPLETION EXAMPLES_FOLDER
 set -u
 completion=$(realpath "$1")
 examples=$(realpath "$2")
@@ -8,34 +9,61 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$examples" "$work/examples"
 printf 'x' > "$work/examples/notes.txt"
+mkdir "$work/my dir" "$work/home"
+cp "$examples/SAMPLE.UCF" "$work/my dir/KEYS.UCF"
+cp "$examples/SAMPLE.UCF" "$work/home/HOME.UCF"
+cp "$examples/SAMPLE.UCF" "$work/-x.UCF"
+cp "$examples/SAMPLE.UCF" "$work/KEYS.UCF"
 cd "$work" || exit 1
 failed=0
+helpers=/usr/share/bash-completion/bash_completion
 
-# complete WORD...: what the completion offers for the last word.
+# complete WITH_HELPERS WORD...: what the completion offers for the last
+# word, the words as readline hands them over (a blank or quote in a word
+# still escaped or quoted as typed).
 complete_words() {
-    bash --norc --noprofile -c '
-        source "$1"; shift
-        COMP_WORDS=(bindlist "$@"); COMP_CWORD=$#
+    HOME="$work/home" bash --norc --noprofile -c '
+        [ "$1" = yes ] && source "$2"
+        source "$3"
+        shift 3
+        COMP_WORDS=(bindlist "$@")
+        COMP_CWORD=$#
+        COMP_LINE="${COMP_WORDS[*]}"
+        COMP_POINT=${#COMP_LINE}
         _bindlist
-        [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$@"
+        [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}" | sort' \
+        completion "$1" "$helpers" "$completion" "${@:2}"
 }
 
 expect() {
-    local what=$1 expected=$2
-    shift 2
-    local got
-    got=$(complete_words "$@" | tr '\n' ' ')
+    local with=$1 what=$2 expected=$3 got
+    shift 3
+    got=$(complete_words "$with" "$@" | tr '\n' ' ')
     if [ "$got" != "$expected" ]; then
-        echo "FAIL: $what: offers '$got', not '$expected'"
+        echo "FAIL ($with bash-completion): $what: offers '$got', not '$expected'"
         failed=1
     fi
 }
 
-expect "--fo completes to --format=" "--format= " --fo
-expect "the values of --format" "tsv " --format t
-expect "the values after --format=" "--format=json " --format=j
-expect "a .UCF file in another case" "examples/SAMPLE.UCF " examples/s
-expect "folders (bash adds their slash)" "examples " exa
-expect "no file that is not .UCF" "" examples/n
+for with in no yes; do
+    if [ "$with" = yes ] && [ ! -f "$helpers" ]; then
+        echo "skipped the cases with bash-completion's helpers: not installed"
+        continue
+    fi
+    expect $with "--fo completes to --format=" "--format= " "--fo"
+    expect $with "the values of --format" "tsv " --format t
+    expect $with "a .UCF file in another case" "examples/SAMPLE.UCF " "examples/s"
+    expect $with "folders" "examples " "exa"
+    expect $with "no file that is not .UCF" "" "examples/n"
+    expect $with "a lone - offers the options, not a file -x.UCF" \
+        "-- --format= --help --sjis --utf-8 --version --wide-ambiguous -V -f -h -u " "-"
+    expect $with "after --, a file that begins with -" "-x.UCF " -- -
+    expect $with "the values after --format=" "json " "--format=j"
+    expect $with "a folder with a blank in its name" "my dir/KEYS.UCF " 'my\ dir/'
+    expect $with "a word in double quotes" "KEYS.UCF " '"K'
+    expect $with "a word in single quotes" "my dir/KEYS.UCF " "'my dir/"
+    expect $with "the home folder" "~/HOME.UCF " '~/'
+
+done
 [ "$failed" = 0 ] && echo "completion: all cases passed"
 exit "$failed"
