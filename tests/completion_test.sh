@@ -58,7 +58,10 @@ for with in no yes; do
     expect $with "a lone - offers the options, not a file -x.UCF" \
         "-- --format= --help --sjis --utf-8 --version --wide-ambiguous -V -f -h -u " "-"
     expect $with "after --, a file that begins with -" "-x.UCF " -- -
-    expect $with "the values after --format=" "json " "--format=j"
+    # bash-completion splits such a word itself and completes the value.
+    one_word=$([ "$with" = yes ] && echo "json " || echo "--format=json ")
+    expect $with "the values after --format=, one word" "$one_word" "--format=j"
+    expect $with "the values after --format=, three words" "json " --format = j
     expect $with "a folder with a blank in its name" "my dir/KEYS.UCF " 'my\ dir/'
     expect $with "a word in double quotes" "KEYS.UCF " '"K'
     expect $with "a word in single quotes" "my dir/KEYS.UCF " "'my dir/"
