@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos_time.hpp"
 #include "input_source.hpp"
@@ -54,6 +55,12 @@ private:
     bool owned_ = true;
     std::string failure_;
 };
+
+#ifdef _WIN32
+// The arguments as Windows hands them to wmain, in UTF-16, turned into the
+// UTF-8 the rest of the program reads, whatever the system's code page.
+std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
+#endif
 
 enum class StandardStream { output, error };
 

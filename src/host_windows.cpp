@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "host.hpp"
 
@@ -13,11 +14,24 @@ namespace bindlist::host {
 
 namespace {
 
-// Read-only by the name as typed, others still free to read and write it.
+// UTF-16 for the system's wide calls, from the program's UTF-8.
+std::wstring wide(const char* utf8) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
+    text.resize(static_cast<std::size_t>(size - 1));
+    return text;
+}
+
+// Read-only by the name as typed, others still free to read and write it,
+// by its wide name, so that any name opens whatever the code page.
 // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open, as on DOS.
 HANDLE open_regular(const char* path) {
-    return ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    return ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 HANDLE handle_of(std::intptr_t handle) {
@@ -36,7 +50,7 @@ std::string failure_of(DWORD error, const char* path) {
     case ERROR_BAD_NETPATH:
         return "No such file or directory";
     case ERROR_ACCESS_DENIED: {
-        const DWORD attributes = ::GetFileAttributesA(path);
+        const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             return "Is a directory";
         }
@@ -121,6 +135,20 @@ std::optional<DosDateTime> InputFile::last_write() const {
         return std::nullopt;
     }
     return date_time_of(handle_of(handle_));
+}
+
+std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(size > 0 ? static_cast<std::size_t>(size) : 1U, '\0');
+        if (size > 0) {
+            ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
+        }
+        word.resize(word.size() - 1);
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 bool StandardSink::write(std::string_view bytes) {

@@ -1,6 +1,8 @@
 // bindlist: lists the key assignments of an input method environment file.
 #include <cstddef>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "host.hpp"
 #include "run_flow.hpp"
@@ -12,9 +14,28 @@
 int _CRT_glob = 1;  // NOLINT: the name the runtime looks for
 #endif
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int run_program(std::span<const char* const> args) {
     bindlist::host::StandardSink out(bindlist::host::StandardStream::output);
     bindlist::host::StandardSink err(bindlist::host::StandardStream::error);
-    const std::span<const char* const> args(argv, static_cast<std::size_t>(argc));
     return static_cast<int>(bindlist::run(args, out, err));
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments in UTF-16, so that a name the code page lacks arrives whole.
+int wmain(int argc, wchar_t* argv[]) {
+    const std::vector<std::string> words = bindlist::host::utf8_arguments(argc, argv);
+    std::vector<const char*> args;
+    for (const std::string& word : words) {
+        args.push_back(word.c_str());
+    }
+    return run_program(args);
+}
+#else
+int main(int argc, char* argv[]) {
+    return run_program(std::span<const char* const>(argv, static_cast<std::size_t>(argc)));
+}
+#endif

@@ -117,19 +117,24 @@ TEST_F(EndToEnd, AJapaneseNameIsShownInShiftJis) {
     EXPECT_EQ(dump(got.out.substr(81 - title_end.size(), title_end.size())), dump(title_end));
     const test::RunResult missing = run_program({"ない.ucf"}, dir_.path());
     EXPECT_EQ(dump(missing.err), dump(test::cannot_open("\x82\xC8\x82\xA2.UCF")));
+    // In UTF-8, as typed, on Windows too.
+    const test::RunResult utf8 = run_program({"-u", "キー.ucf"}, dir_.path());
+    ASSERT_EQ(utf8.status, 0) << dump(utf8.err);
+    EXPECT_NE(utf8.out.find("〔キー.ucf  94-03-07 09:02:10〕\n"), std::string::npos) << utf8.out.substr(0, 120);
 }
 
 TEST_F(EndToEnd, PathIsShownWholeAndUpperCasedWhereLettersStand) {
-#ifdef __EMSCRIPTEN__
-    GTEST_SKIP() << "node hands a program its arguments as UTF-8 text, so no Shift-JIS bytes reach it";
-#endif
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
     // A name that is not UTF-8 keeps its bytes; a second byte in a..z is
     // part of its character and stays: 0x83 0x61 does not become 0x83 0x41.
+    // (Node hands a program UTF-8 text and Windows UTF-16: no raw Shift-JIS
+    // name reaches it there.)
     const std::string name = "\x83\x61%d.ucf";
     dir_.write(name, sample_key_line(), 763030931);
     const test::RunResult got = run_program({name}, dir_.path());
     ASSERT_EQ(got.status, 0) << dump(got.err);
     EXPECT_NE(got.out.find("\x81\x6B\x83\x61%D.UCF  94-"), std::string::npos) << dump(got.out.substr(0, 90));
+#endif
 
     // A path far past 79 bytes opens and is shown whole; nothing is cut.
     std::filesystem::path deep = dir_.path();

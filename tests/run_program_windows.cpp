@@ -39,7 +39,7 @@ std::string quoted(const std::string& word) {
 
 HANDLE inheritable_file(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    return ::CreateFileA(path.string().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+    return ::CreateFileW(path.wstring().c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -89,7 +89,7 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
     }
     const HANDLE out = options.stdout_to == StdoutTo::file ? inheritable_file(out_path) : INVALID_HANDLE_VALUE;
     const HANDLE err = inheritable_file(err_path);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input_read;
@@ -105,8 +105,10 @@ RunResult run_program(const std::vector<std::string>& args, const std::filesyste
         if (attempt > 0) {
             ::Sleep(static_cast<DWORD>(100 * attempt));
         }
-        started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
-                                   folder.c_str(), &startup, &process) != 0;
+        // The words in UTF-16, as a user's shell hands them over.
+        std::wstring wide_command = wide(command);
+        started = ::CreateProcessW(nullptr, wide_command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                                   wide(folder).c_str(), &startup, &process) != 0;
         error = started ? 0 : ::GetLastError();
     }
     if (out != INVALID_HANDLE_VALUE) {

@@ -209,9 +209,12 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
         EXPECT_EQ(dump(got.line), dump(c.line));
         EXPECT_EQ(got.stamp.has_value(), !c.line.empty());
     }
-    // The open of a file used as a folder says so; the lookup in other
-    // letter cases runs only where the path as typed names nothing.
+#ifndef _WIN32
+    // The open of a file used as a folder says so (Windows says only that
+    // the path is not found); the lookup in other letter cases runs only
+    // where the path as typed names nothing.
     EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, std::strerror(ENOTDIR));
+#endif
     if (use_time_zone("UTC0")) {
         EXPECT_EQ(stamp_of(dir_.path() / "keys.ucf"), "94-03-07 09:02:10");
     }

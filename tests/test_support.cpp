@@ -37,12 +37,22 @@ TempDir::~TempDir() {
 }
 
 #ifdef _WIN32
-// The program opens its argument through the system's code page, and so must
-// the tests: std::filesystem would take a name's bytes above 0x7F otherwise
-// and so name another file.
+std::wstring wide(const std::string& utf8) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring text(size > 0 ? static_cast<std::size_t>(size) : 1U, L'\0');
+    if (size > 0) {
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), size);
+    }
+    text.resize(text.size() - 1);
+    return text;
+}
+
+// The program opens its argument by its wide name, from UTF-8, and so must
+// the tests: std::filesystem would take the name's bytes through the code
+// page and so name another file.
 namespace {
 void write_by_bytes(const std::string& file, std::string_view bytes, const long long* mtime) {
-    const HANDLE handle = ::CreateFileA(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    const HANDLE handle = ::CreateFileW(wide(file).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw std::runtime_error("cannot open " + file);

@@ -130,6 +130,11 @@ void set_mtime(const std::filesystem::path& file, long long seconds);
 // The bytes of a file.
 std::string read_file(const std::filesystem::path& file);
 
+#ifdef _WIN32
+// UTF-16 for the system's wide calls.
+std::wstring wide(const std::string& utf8);
+#endif
+
 // The UTF-8 of a code point of the Basic Multilingual Plane.
 std::string utf8_of(char32_t code_point);
 
