@@ -14,12 +14,20 @@ async function runBindlist(args, files) {
       instance.FS.init(() => null,
                        (byte) => { if (byte !== null) out.push(byte & 0xFF); },
                        (byte) => { if (byte !== null) err.push(byte & 0xFF); });
+      // A folder of its own, where the run starts: a picked file named tmp,
+      // dev, home or proc must not meet the file system's own folders.
+      instance.FS.mkdir('/picked');
+      instance.FS.chdir('/picked');
       for (const file of files) {
         if (file.bytes === null) {
           continue;  // unreadable: the program says that it cannot open it
         }
-        instance.FS.writeFile(file.name, file.bytes);
-        instance.FS.utime(file.name, file.lastModified, file.lastModified);  // milliseconds
+        try {
+          instance.FS.writeFile(file.name, file.bytes);
+          instance.FS.utime(file.name, file.lastModified, file.lastModified);  // milliseconds
+        } catch {
+          // a name the file system refuses: the program says it cannot open it
+        }
       }
     }],
   });
@@ -54,15 +62,24 @@ const status = document.getElementById('status');
 const listings = document.getElementById('listings');
 const wide = document.getElementById('wide');
 let picked = [];
+// Each pick or toggle starts a new showing; one that a newer one has
+// replaced stops at its next step and shows nothing more.
+let showing = 0;
 
 async function show() {
+  const mine = ++showing;
   listings.replaceChildren();
+  status.textContent = '';
   const template = document.getElementById('listing-template');
+  const files = picked;
   let failed = 0;
-  for (const file of picked) {
+  for (const file of files) {
     const name = safeName(file.name);
     const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
     const run = await runBindlist([...options, name], [{ ...file, name }]);
+    if (mine !== showing) {
+      return;
+    }
     const section = template.content.firstElementChild.cloneNode(true);
     section.querySelector('.name').textContent = file.name;
     const text = section.querySelector('.text');
@@ -86,8 +103,8 @@ async function show() {
     });
     listings.append(section);
   }
-  const listed = picked.length - failed;
-  status.textContent = `${listed} of ${picked.length} file${picked.length === 1 ? '' : 's'} listed.`;
+  const listed = files.length - failed;
+  status.textContent = `${listed} of ${files.length} file${files.length === 1 ? '' : 's'} listed.`;
 }
 
 // A file the browser cannot read (gone, or refused) has no bytes.
@@ -99,12 +116,19 @@ async function bytesOf(file) {
   }
 }
 
+let picking = 0;
+
 async function pick(fileList) {
-  picked = await Promise.all(Array.from(fileList, async (file) => ({
+  const mine = ++picking;
+  const files = await Promise.all(Array.from(fileList, async (file) => ({
     name: file.name,
     bytes: await bytesOf(file),
     lastModified: file.lastModified,
   })));
+  if (mine !== picking) {
+    return;  // a newer pick came while these were read
+  }
+  picked = files;
   await show();
 }
 

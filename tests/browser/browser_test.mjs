@@ -121,6 +121,37 @@ try {
   check(message === nativeMessage.err.toString('utf8').replace(/^\n/, ''), 'the page shows the message');
   check(await page.isHidden('.listing.error .downloads'), 'a file that failed offers no downloads');
 
+  // A picked file named as one of the in-memory file system's own folders
+  // is listed like any other, and so is every file picked after it.
+  copyFileSync(sample, join(work, 'tmp'));
+  utimesSync(join(work, 'tmp'), written, written);
+  await page.setInputFiles('#files', [join(work, 'tmp'), join(work, 'SAMPLE.UCF')]);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  check(await page.textContent('#status') === '2 of 2 files listed.',
+        `a file named tmp is listed, and the one after it (${await page.textContent('#status')})`);
+  // A pick that comes while another is still being shown replaces it: only
+  // the newer one's listings are shown, and the status line is its own.
+  const many = [];
+  for (let i = 0; i < 30; ++i) {
+    const name = join(work, `MANY${i}.UCF`);
+    copyFileSync(sample, name);
+    many.push(name);
+  }
+  await page.setInputFiles('#files', many);
+  await page.waitForTimeout(100);
+  await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForTimeout(500);
+  check(await page.locator('.listing').count() === 1, 'a newer pick leaves only its own listing');
+  check(await page.textContent('#status') === '0 of 1 file listed.',
+        `the status line is the newer pick's (${await page.textContent('#status')})`);
+  // Toggling the width during a showing does not list a file twice.
+  await page.setInputFiles('#files', many.slice(0, 10));
+  await page.click('#wide');
+  await page.click('#wide');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForTimeout(500);
+  check(await page.locator('.listing').count() === 10, 'a toggle during a showing lists each file once');
   await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
   await page.waitForSelector('.listing pre.text');
   if (process.env.BINDLIST_SCREENSHOT) {
