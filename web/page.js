@@ -66,6 +66,16 @@ let picked = [];
 // replaced stops at its next step and shows nothing more.
 let showing = 0;
 
+// What the program's status means, in a line of English beside its own
+// message, which is Japanese as the DOS program wrote it.
+function meaning(code) {
+  switch (code) {
+    case 1: return 'Not an environment file: it has no key-definition line (/KEY=).';
+    case 255: return 'The file could not be read.';
+    default: return `The program ended with status ${code}.`;
+  }
+}
+
 async function show() {
   const mine = ++showing;
   listings.replaceChildren();
@@ -73,7 +83,10 @@ async function show() {
   const template = document.getElementById('listing-template');
   const files = picked;
   let failed = 0;
-  for (const file of files) {
+  for (const [index, file] of files.entries()) {
+    if (files.length > 1) {
+      status.textContent = `Listing ${index + 1} of ${files.length} files…`;
+    }
     const name = safeName(file.name);
     const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
     const run = await runBindlist([...options, name], [{ ...file, name }]);
@@ -90,6 +103,9 @@ async function show() {
       section.classList.add('error');
       section.querySelector('.downloads').hidden = true;
       text.textContent = utf8.decode(run.err).replace(/^\n/, '');
+      const explain = section.querySelector('.explain');
+      explain.textContent = meaning(run.status);
+      explain.hidden = false;
     }
     const fetchRun = async (args) => (await runBindlist([...args, name], [{ ...file, name }])).out;
     section.querySelector('.dos').addEventListener('click', async () => {
@@ -128,9 +144,20 @@ async function pick(fileList) {
   if (mine !== picking) {
     return;  // a newer pick came while these were read
   }
+  document.getElementById('taken').textContent =
+    `${files.length} file${files.length === 1 ? '' : 's'} taken`;
   picked = files;
   await show();
 }
+
+// The bundled sample, dated as if written on DOS on 7 March 1994, 09:02:10
+// local time.
+document.getElementById('sample').addEventListener('click', async () => {
+  const response = await fetch('SAMPLE.UCF');
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  const file = new File([bytes], 'SAMPLE.UCF', { lastModified: new Date(1994, 2, 7, 9, 2, 10).getTime() });
+  pick([file]);
+});
 
 document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));
 wide.addEventListener('change', () => show());

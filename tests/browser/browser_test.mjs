@@ -120,13 +120,39 @@ try {
   check(nativeMessage.status === 1, 'the native program finds no key-definition line');
   check(message === nativeMessage.err.toString('utf8').replace(/^\n/, ''), 'the page shows the message');
   check(await page.isHidden('.listing.error .downloads'), 'a file that failed offers no downloads');
+  check(await page.textContent('.listing.error .explain') ===
+        'Not an environment file: it has no key-definition line (/KEY=).',
+        'an English line says what the status means');
+  check(await page.textContent('#taken') === '1 file taken', 'the picker says how many files it took');
+
+  // For a first visit: the sample at a click, with its own date; the
+  // manual's text beside it.
+  await page.click('#sample');
+  await page.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 file listed.');
+  check((await page.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
+        'the sample is listed with its own date');
+  const manual = await page.evaluate(async () => {
+    const link = document.querySelector('a[href="bindlist.txt"]');
+    const response = link ? await fetch(link.href) : null;
+    return response && response.ok ? await response.text() : '';
+  });
+  check(manual.includes('EXIT STATUS'), 'the page links to the manual\'s text');
+  // A drop: the files dropped are listed, and the picker says how many.
+  await page.evaluate((text) => {
+    const dropped = new DataTransfer();
+    dropped.items.add(new File([text], 'ONE.UCF'));
+    dropped.items.add(new File([text], 'TWO.UCF'));
+    document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true }));
+  }, readFileSync(sample, 'latin1'));
+  await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 2 files listed.');
+  check(await page.textContent('#taken') === '2 files taken', 'after a drop the picker says how many it took');
 
   // A picked file named as one of the in-memory file system's own folders
   // is listed like any other, and so is every file picked after it.
   copyFileSync(sample, join(work, 'tmp'));
   utimesSync(join(work, 'tmp'), written, written);
   await page.setInputFiles('#files', [join(work, 'tmp'), join(work, 'SAMPLE.UCF')]);
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
   check(await page.textContent('#status') === '2 of 2 files listed.',
         `a file named tmp is listed, and the one after it (${await page.textContent('#status')})`);
   // A pick that comes while another is still being shown replaces it: only
@@ -140,7 +166,7 @@ try {
   await page.setInputFiles('#files', many);
   await page.waitForTimeout(100);
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 1, 'a newer pick leaves only its own listing');
   check(await page.textContent('#status') === '0 of 1 file listed.',
@@ -149,7 +175,7 @@ try {
   await page.setInputFiles('#files', many.slice(0, 10));
   await page.click('#wide');
   await page.click('#wide');
-  await page.waitForFunction(() => document.getElementById('status').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 10, 'a toggle during a showing lists each file once');
   await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
