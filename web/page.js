@@ -152,9 +152,13 @@ async function pick(fileList) {
 
 // The bundled sample, dated as if written on DOS on 7 March 1994, 09:02:10
 // local time.
+// In the page made as one file, the sample and the manual are inside it.
+const embedded = typeof BINDLIST_EMBEDDED === 'undefined' ? null : BINDLIST_EMBEDDED;  // eslint-disable-line no-undef
+
 document.getElementById('sample').addEventListener('click', async () => {
-  const response = await fetch('SAMPLE.UCF');
-  const bytes = new Uint8Array(await response.arrayBuffer());
+  const bytes = embedded
+    ? Uint8Array.from(atob(embedded.sample), (c) => c.charCodeAt(0))
+    : new Uint8Array(await (await fetch('SAMPLE.UCF')).arrayBuffer());
   const file = new File([bytes], 'SAMPLE.UCF', { lastModified: new Date(1994, 2, 7, 9, 2, 10).getTime() });
   pick([file]);
 });
@@ -173,3 +177,8 @@ drop.addEventListener('drop', (event) => {
   drop.classList.remove('over');
   pick(event.dataTransfer.files);
 });
+
+if (embedded) {
+  const link = document.querySelector('a[href="bindlist.txt"]');
+  link.href = URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
+}

@@ -3,7 +3,8 @@
 // shows and lets the user download is compared with the native program's
 // bytes for the same file and time. The page is served on 127.0.0.1 by a
 // server this test starts and stops.
-//   node browser_test.mjs WEB_FOLDER NATIVE_BINDLIST SAMPLE
+// Then the page made as one file is opened from disk and does the same.
+//   node browser_test.mjs WEB_FOLDER NATIVE_BINDLIST SAMPLE [SINGLE_FILE_PAGE]
 // Exits 77 (skipped) when Chromium or playwright-core is missing, unless
 // BINDLIST_REQUIRE_BROWSER is set, as CI sets it.
 import { spawnSync } from 'node:child_process';
@@ -12,7 +13,7 @@ import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync
 import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
-const [webFolder, nativeProgram, sample] = process.argv.slice(2).map((arg) => resolve(arg));
+const [webFolder, nativeProgram, sample, singleFile] = process.argv.slice(2).map((arg) => resolve(arg));
 const chromium = process.env.BINDLIST_CHROMIUM || '/usr/bin/chromium';
 const required = Boolean(process.env.BINDLIST_REQUIRE_BROWSER);
 
@@ -185,6 +186,37 @@ try {
   }
   check(foreign.length === 0, `no request leaves the page's origin (${foreign.join(', ')})`);
   check(consoleErrors.length === 0, `no console error (${consoleErrors.join('; ')})`);
+
+  // The page as one file, opened from disk: it lists a picked file and the
+  // sample, under its Content-Security-Policy, with no request at all.
+  check(Boolean(singleFile) && existsSync(singleFile), 'the page as one file was built');
+  if (singleFile && existsSync(singleFile)) {
+    const offline = await browser.newPage({ acceptDownloads: true, timezoneId: 'UTC' });
+    const offlineErrors = [];
+    const requests = [];
+    offline.on('console', (m) => { if (m.type() === 'error') offlineErrors.push(m.text()); });
+    offline.on('pageerror', (error) => offlineErrors.push(String(error)));
+    offline.on('request', (request) => {
+      if (!request.url().startsWith('file://') && !request.url().startsWith('blob:') &&
+          !request.url().startsWith('data:')) {
+        requests.push(request.url());
+      }
+    });
+    await offline.goto('file://' + singleFile);
+    await offline.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
+    await offline.waitForSelector('.listing pre.text');
+    check(await offline.textContent('.listing pre.text') === expected.out.toString('utf8'),
+          'the page as one file, opened from disk, shows the UTF-8 listing');
+    const [download] = await Promise.all([offline.waitForEvent('download'), offline.click('.listing .dos')]);
+    check(Buffer.compare(readFileSync(await download.path()), native(['SAMPLE.UCF']).out) === 0,
+          'its DOS download is the native program\'s bytes');
+    await offline.click('#sample');
+    await offline.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 file listed.');
+    check((await offline.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
+          'its sample is inside it');
+    check(requests.length === 0, `the page as one file asks for nothing (${requests.join(', ')})`);
+    check(offlineErrors.length === 0, `the page as one file logs no error (${offlineErrors.join('; ')})`);
+  }
 } finally {
   await browser.close();
   server.close();
