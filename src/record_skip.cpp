@@ -49,7 +49,7 @@ private:
 using RawSkipper = void (*)(const char* data, std::size_t size, char first, char second, LoopState& state);
 
 template <RawSkipper raw>
-SkipResult skip_with(std::string_view data, SkipStart start, std::string_view prefix) {
+SkipResult skip_with(std::string_view data, const SkipStart& start, std::string_view prefix) {
     LoopState state{start.pos, false, start.inside, start.counted};
     raw(data.data(), data.size(), prefix[0], prefix[1], state);
     return {state.pos, state.candidate, state.inside, state.counted};
@@ -57,7 +57,7 @@ SkipResult skip_with(std::string_view data, SkipStart start, std::string_view pr
 
 }  // namespace
 
-SkipResult skip_records_portable(std::string_view data, SkipStart start, std::string_view prefix) {
+SkipResult skip_records_portable(std::string_view data, const SkipStart& start, std::string_view prefix) {
     return skip_with<skip_loop<PortableMasks>>(data, start, prefix);
 }
 
@@ -80,11 +80,11 @@ RecordSkipper avx512_skipper() {
 }
 
 // It never hands back an inside, so it is never started inside a record.
-SkipResult skip_records_none(std::string_view /*data*/, SkipStart start, std::string_view /*prefix*/) {
+SkipResult skip_records_none(std::string_view /*data*/, const SkipStart& start, std::string_view /*prefix*/) {
     return {start.pos, true};
 }
 
-SkipResult skip_records(std::string_view data, SkipStart start, std::string_view prefix) {
+SkipResult skip_records(std::string_view data, const SkipStart& start, std::string_view prefix) {
     // Without vector instructions the plain reader is faster than the
     // portable loop (about 930 against 630 MB/s): it then reads every record.
     static const RecordSkipper fastest = []() -> RecordSkipper {

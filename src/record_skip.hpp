@@ -23,6 +23,7 @@ namespace bindlist {
 // Where a skip begins: at a record start, or inside a record that an
 // earlier skip ruled out and left unfinished (SkipResult::inside).
 struct SkipStart {
+    // cppcheck-suppress noExplicitConstructor
     SkipStart(std::size_t at) : pos(at) {}  // NOLINT(google-explicit-constructor): a record start
     SkipStart(std::size_t at, std::size_t counted_before) : pos(at), inside(true), counted(counted_before) {}
 
@@ -45,20 +46,20 @@ struct SkipResult {
 // earlier skip handed back as inside. Returns the first record start at or
 // after it that is a candidate, or where fewer than 65 bytes remain the start
 // of the record in progress, or a place inside it (inside).
-using RecordSkipper = SkipResult (*)(std::string_view data, SkipStart start, std::string_view prefix);
+using RecordSkipper = SkipResult (*)(std::string_view data, const SkipStart& start, std::string_view prefix);
 
 // The fastest skipper this processor can run: a vector loop, or, where the
 // processor has none, no skipping at all.
-SkipResult skip_records(std::string_view data, SkipStart start, std::string_view prefix);
+SkipResult skip_records(std::string_view data, const SkipStart& start, std::string_view prefix);
 
 // Skips nothing: every record start is a candidate, and the reader reads
 // each record whole.
-SkipResult skip_records_none(std::string_view data, SkipStart start, std::string_view prefix);
+SkipResult skip_records_none(std::string_view data, const SkipStart& start, std::string_view prefix);
 
 // The portable loop, the masks' meaning written plainly, and those for AVX2
 // and AVX-512BW where the build has them (nullptr where not, or where this
 // processor lacks the instructions); for the tests and benchmarks to compare.
-SkipResult skip_records_portable(std::string_view data, SkipStart start, std::string_view prefix);
+SkipResult skip_records_portable(std::string_view data, const SkipStart& start, std::string_view prefix);
 RecordSkipper avx2_skipper();
 RecordSkipper avx512_skipper();
 
