@@ -136,6 +136,7 @@ let picking = 0;
 
 async function pick(fileList) {
   const mine = ++picking;
+  status.textContent = 'Reading the files…';  // the last pick's count no longer holds
   const files = await Promise.all(Array.from(fileList, async (file) => ({
     name: file.name,
     bytes: await bytesOf(file),

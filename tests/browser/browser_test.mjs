@@ -153,8 +153,9 @@ try {
   copyFileSync(sample, join(work, 'tmp'));
   utimesSync(join(work, 'tmp'), written, written);
   await page.setInputFiles('#files', [join(work, 'tmp'), join(work, 'SAMPLE.UCF')]);
-  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
-  check(await page.textContent('#status') === '2 of 2 files listed.',
+  const settled = (text) => page.waitForFunction((expected) => document.getElementById('status').textContent === expected,
+                                                 text, { timeout: 20000 }).then(() => true, () => false);
+  check(await settled('2 of 2 files listed.'),
         `a file named tmp is listed, and the one after it (${await page.textContent('#status')})`);
   // A pick that comes while another is still being shown replaces it: only
   // the newer one's listings are shown, and the status line is its own.
@@ -167,16 +168,16 @@ try {
   await page.setInputFiles('#files', many);
   await page.waitForTimeout(100);
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
-  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
+  check(await settled('0 of 1 file listed.'), `the status line is the newer pick's (${await page.textContent('#status')})`);
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 1, 'a newer pick leaves only its own listing');
   check(await page.textContent('#status') === '0 of 1 file listed.',
-        `the status line is the newer pick's (${await page.textContent('#status')})`);
+        `the status line stays the newer pick's (${await page.textContent('#status')})`);
   // Toggling the width during a showing does not list a file twice.
   await page.setInputFiles('#files', many.slice(0, 10));
   await page.click('#wide');
   await page.click('#wide');
-  await page.waitForFunction(() => document.getElementById('status').textContent.endsWith('listed.'));
+  check(await settled('10 of 10 files listed.'), `ten files listed after the toggles (${await page.textContent('#status')})`);
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 10, 'a toggle during a showing lists each file once');
   await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
