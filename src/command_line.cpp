@@ -6,7 +6,9 @@
 #include <array>
 #include <string_view>
 
+#include "messages.hpp"
 #include "outputs.hpp"
+#include "sources.hpp"
 
 namespace bindlist {
 
@@ -15,17 +17,19 @@ namespace {
 // Options that only have a long form.
 constexpr int kSjis = 256;
 constexpr int kWideAmbiguous = 257;
+constexpr int kMozcBase = 258;
 
 // The leading "-" hands each file back in its place ("\1"), so that options
 // may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
 // argument from an unknown option.
 constexpr const char* kShortOptions = "-:uf:hV";
 
-constexpr std::array<option, 7> kLongOptions{{
+constexpr std::array<option, 8> kLongOptions{{
     {"utf-8", no_argument, nullptr, 'u'},
     {"sjis", no_argument, nullptr, kSjis},
     {"format", required_argument, nullptr, 'f'},
     {"wide-ambiguous", no_argument, nullptr, kWideAmbiguous},
+    {"mozc-base", required_argument, nullptr, kMozcBase},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -35,35 +39,17 @@ bool is_option_word(std::string_view word) {
     return word.size() > 1 && word[0] == '-';
 }
 
-// A word quoted for a one-line ASCII message: bytes outside printable
-// ASCII as \xNN.
-std::string quoted(std::string_view word) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string text = "'";
-    for (const char c : word) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-            text += c;
-        } else {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 15];
-        }
-    }
-    return text + "'";
-}
-
 // The word getopt_long has just passed, without any "=value".
 std::string last_word(std::span<char* const> words) {
     if (optind < 1 || optind > static_cast<int>(words.size())) {
-        return quoted("?");
+        return quoted_ascii("?");
     }
     const std::string_view word = words[static_cast<std::size_t>(optind - 1)];
-    return quoted(word.substr(0, word.find('=')));
+    return quoted_ascii(word.substr(0, word.find('=')));
 }
 
 std::string short_word(int option) {
-    return quoted(std::string("-") + static_cast<char>(option));
+    return quoted_ascii(std::string("-") + static_cast<char>(option));
 }
 
 bool is_ours(int option) {
@@ -126,10 +112,13 @@ Settings parse_modern_call(std::span<const char* const> args) {
         case kWideAmbiguous:
             settings.wide_ambiguous = true;
             break;
+        case kMozcBase:
+            settings.mozc_base = optarg;
+            break;
         case 'f': {
             const std::string_view format = optarg;
             if (find_output(format) == nullptr) {
-                return usage_error(settings, "unknown format " + quoted(format) + " (" + output_names() + ")");
+                return usage_error(settings, "unknown format " + quoted_ascii(format) + " (" + output_names() + ")");
             }
             settings.format = format;
             break;
@@ -163,6 +152,16 @@ Settings parse_modern_call(std::span<const char* const> args) {
     }
     if (settings.files.empty()) {
         return usage_error(settings, "no file given");
+    }
+    if (find_output(settings.format)->one_file && settings.files.size() != 1) {
+        return usage_error(settings, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
+                                         std::to_string(settings.files.size()) + " files are given");
+    }
+    if (settings.mozc_base && settings.format != "mozc") {
+        return usage_error(settings, "option '--mozc-base' goes with '-f mozc'");
+    }
+    if (settings.mozc_base && *settings.mozc_base == kStandardInput && settings.files.front() == kStandardInput) {
+        return usage_error(settings, "standard input cannot be both the file and the Mozc keymap");
     }
     return settings;
 }

@@ -8,16 +8,18 @@
 //
 //   -u, --utf-8           the listing and messages in UTF-8, wherever they go
 //       --sjis            the DOS bytes, even to a terminal
-//   -f, --format=FORMAT   an output's name: list, tsv or json
+//   -f, --format=FORMAT   an output's name: list, tsv, json or mozc
+//       --mozc-base=FILE  with -f mozc: the Mozc keymap to put the keys into
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
 //   -h, --help            the usage, and nothing else
 //   -V, --version         the version, and nothing else
 //   --                    the end of the options
 //
 // A modern call takes any number of files, with options before, between or
-// after them. In both kinds of call a lone "-" is standard input.
+// after them; an output that is one file's document (mozc) takes one. In both kinds of call a lone "-" is standard input.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +47,7 @@ struct Settings {
     std::string format = "list";  // an output's name (outputs.hpp)
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
+    std::optional<std::string> mozc_base;  // the path --mozc-base gives
     std::string error;  // for a usage error: what is wrong, in ASCII
 
     bool operator==(const Settings&) const = default;

@@ -5,6 +5,7 @@
 
 #include "json_output.hpp"
 #include "listing.hpp"
+#include "mozc_output.hpp"
 #include "tsv_output.hpp"
 
 namespace bindlist {
@@ -12,19 +13,24 @@ namespace bindlist {
 namespace {
 
 template <class Kind>
-std::unique_ptr<Renderer> make_plain(TextWriter& out, TextForm /*form*/) {
-    return std::make_unique<Kind>(out);
+std::unique_ptr<Renderer> make_plain(const RenderTarget& target) {
+    return std::make_unique<Kind>(target.out);
 }
 
-std::unique_ptr<Renderer> make_listing(TextWriter& out, TextForm form) {
-    return std::make_unique<ListingRenderer>(out, form);
+std::unique_ptr<Renderer> make_listing(const RenderTarget& target) {
+    return std::make_unique<ListingRenderer>(target.out, target.form);
+}
+
+std::unique_ptr<Renderer> make_mozc(const RenderTarget& target) {
+    return std::make_unique<MozcRenderer>(target.out, target.notes, target.notes_encoding, target.mozc_base);
 }
 
 // The first row is what a run writes when no -f is given.
 constexpr auto kOutputs = std::to_array<Output>({
-    {"list", true, &make_listing},
-    {"tsv", false, &make_plain<TsvRenderer>},
-    {"json", false, &make_plain<JsonRenderer>},
+    {"list", true, false, &make_listing},
+    {"tsv", false, false, &make_plain<TsvRenderer>},
+    {"json", false, false, &make_plain<JsonRenderer>},
+    {"mozc", false, true, &make_mozc},
 });
 
 }  // namespace

@@ -17,13 +17,15 @@ struct Output {
     // The listing is the DOS bytes unless its stream is a UTF-8 terminal or
     // an option asks for UTF-8; every other output is UTF-8 wherever it goes.
     bool follows_terminal;
-    std::unique_ptr<Renderer> (*make)(TextWriter& out, TextForm form);
+    // A document that holds one file only, which a run must name alone.
+    bool one_file;
+    std::unique_ptr<Renderer> (*make)(const RenderTarget& target);
 };
 
 // The output of that name, or nullptr.
 const Output* find_output(std::string_view name);
 
-// The names, for a message: "list, tsv or json".
+// The names, for a message: "list, tsv, json or mozc".
 std::string output_names();
 
 }  // namespace bindlist

@@ -11,6 +11,7 @@
 #include "encoding.hpp"
 #include "file_facts.hpp"
 #include "text_format.hpp"
+#include "text_stream.hpp"
 
 namespace bindlist {
 
@@ -23,6 +24,19 @@ struct TextForm {
 };
 
 inline constexpr TextForm kDosForm{};
+
+struct BaseKeymap;
+
+// What a renderer is made with: its stream and how text is written there,
+// the error stream for what it must say beside its document (what it left
+// out), and what the options hand the outputs that take more than a file.
+struct RenderTarget {
+    TextWriter& out;
+    TextForm form;
+    TextWriter& notes;
+    Encoding notes_encoding = Encoding::utf8;
+    const BaseKeymap* mozc_base = nullptr;  // the keymap the Mozc keymap goes into
+};
 
 class Renderer {
 public:

@@ -1,11 +1,13 @@
 #include "run_flow.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include "command_line.hpp"
 #include "file_facts.hpp"
 #include "messages.hpp"
+#include "mozc_keymap.hpp"
 #include "outputs.hpp"
 #include "renderer.hpp"
 #include "sources.hpp"
@@ -87,6 +89,32 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     return status;
 }
 
+// The Mozc keymap that --mozc-base names, read whole (it is small) and
+// checked before any file is listed; what is wrong is a usage error.
+std::string read_base_keymap(const std::string& path, BaseKeymap& base) {
+    const std::unique_ptr<InputSource> input = open_input(path);
+    const std::string name = "the Mozc keymap " + quoted_ascii(path);
+    if (!input->is_open()) {
+        return "cannot read " + name + ": " + input->failure();
+    }
+    std::string text;
+    std::array<char, 16 * 1024> chunk{};
+    while (text.size() <= kMaxBaseKeymap) {
+        const std::size_t got = input->read(chunk);
+        if (got == 0) {
+            break;
+        }
+        text.append(chunk.data(), got);
+    }
+    if (text.size() > kMaxBaseKeymap) {
+        return name + " is larger than 1 MiB, which no Mozc keymap is";
+    }
+    if (const auto error = parse_base_keymap(text, base)) {
+        return name + ", line " + std::to_string(error->line) + ": " + error->what;
+    }
+    return {};
+}
+
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
     const Output* output = find_output(settings.format);
     // The help and version are ASCII, written as UTF-8.
@@ -118,8 +146,17 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     case Action::list:
         break;
     }
-    const std::unique_ptr<Renderer> renderer =
-        output->make(out, text_form(out_encoding, settings.wide_ambiguous));
+    BaseKeymap base;
+    if (settings.mozc_base) {
+        const std::string error = read_base_keymap(*settings.mozc_base, base);
+        if (!error.empty()) {
+            print_usage_error(err, error);
+            return finish(out, err, err_encoding, ExitStatus::usage_error);
+        }
+    }
+    const std::unique_ptr<Renderer> renderer = output->make(
+        {out, text_form(out_encoding, settings.wide_ambiguous), err, err_encoding,
+         settings.mozc_base ? &base : nullptr});
     const ExitStatus status = list_files(settings, *renderer, out, err, err_encoding);
     return finish(out, err, err_encoding, status);
 }

@@ -77,6 +77,13 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"--", "-u"}, modern({"-u"})},  // "--" ends the options and is itself an option word
         {{"a", "--", "-f", "--"}, modern({"a", "-f", "--"})},
         {{"--", "-"}, modern({"-"})},
+        {{"-f", "mozc", "a"}, modern({"a"}, "mozc")},
+        {{"--mozc-base=base.tsv", "a", "-fmozc"},
+         [] {
+             Settings s = modern({"a"}, "mozc");
+             s.mozc_base = "base.tsv";
+             return s;
+         }()},
         // Help and version: the first of them ends the parse.
         {{"--help"}, modern_action(Action::help)},
         {{"-h", "--bogus"}, modern_action(Action::help)},
@@ -94,9 +101,9 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"-\xE3\x81\x82"}, usage_error("unknown option '-\\xE3'")},
         {{"a", "-f"}, usage_error("option '-f' needs a value", modern({"a"}))},
         {{"a", "--format"}, usage_error("option '--format' needs a value", modern({"a"}))},
-        {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv or json)")},
-        {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv or json)")},
-        {{"-f", "x\x7F\\", "a"}, usage_error("unknown format 'x\\x7F\\x5C' (list, tsv or json)")},  // DEL, backslash
+        {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv, json or mozc)")},
+        {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv, json or mozc)")},
+        {{"-f", "x\x7F\\", "a"}, usage_error("unknown format 'x\\x7F\\x5C' (list, tsv, json or mozc)")},  // DEL, backslash
         {{"--help=yes"}, usage_error("option '--help' takes no value")},
         {{"-u"}, usage_error("no file given", modern({}, "list", EncodingChoice::utf8))},
         {{"--"}, usage_error("no file given")},
