@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +24,7 @@
 #include "json_output.hpp"
 #include "key_line_scan.hpp"
 #include "listing.hpp"
+#include "mozc_keymap.hpp"
 #include "record_skip.hpp"
 #include "test_support.hpp"
 #include "tsv_output.hpp"
@@ -123,6 +127,36 @@ void check_modern_outputs(const FileFacts& facts, bool with_json) {
     }
 }
 
+// The Mozc keymap of the facts: one row per status and key, sorted, every
+// field without a tab or line end; and the input's bytes read as a base
+// keymap (after a header), which either names a line or takes every row.
+void check_mozc_keymap(const FileFacts& facts, std::string_view bytes) {
+    const MozcKeymap keymap = build_mozc_keymap(facts);
+    std::set<std::pair<MozcStatus, std::string>> keys;
+    for (const MozcRow& row : keymap.rows) {
+        check(!row.key.empty() && !row.command.empty(), "a Mozc row has a key and a command");
+        check(row.key.find_first_of("\t\r\n") == std::string::npos, "a Mozc key has no tab or line end");
+        check(keys.emplace(row.status, normalized_mozc_key(row.key)).second, "one Mozc row per status and key");
+    }
+    for (const std::string& note : keymap.notes) {
+        check(valid_utf8(note) == note && note.find('\n') == std::string::npos, "a note is one line of UTF-8");
+    }
+    const std::vector<std::string> alone = keymap_lines(keymap, nullptr);
+    check(alone.size() == keymap.rows.size() + 1 && alone.front() == kMozcHeader, "the keymap is its header and rows");
+
+    BaseKeymap base;
+    const std::string text = std::string(kMozcHeader) + "\n" + std::string(bytes.substr(0, 512));
+    if (const auto error = parse_base_keymap(text, base)) {
+        check(error->line >= 2 && error->line <= base.lines.size(), "a base's error names one of its lines");
+        return;
+    }
+    const std::vector<std::string> merged = keymap_lines(keymap, &base);
+    check(merged.size() <= base.lines.size() + keymap.rows.size(), "a merge adds at most the keymap's rows");
+    for (const std::string& line : alone) {
+        check(std::count(merged.begin(), merged.end(), line) >= 1, "a merge holds every row of the keymap");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -168,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // sanitizers: one input in four renders them, one in 64 the JSON too.
     if (size % 4 == 0) {
         test::MemoryInput named(file, std::nullopt, piece);
-        check_modern_outputs(read_facts(file.substr(0, 64), named), size % 64 == 0);
+        const FileFacts named_facts = read_facts(file.substr(0, 64), named);
+        check_modern_outputs(named_facts, size % 64 == 0);
+        check_mozc_keymap(named_facts, file);
     }
     return 0;
 }

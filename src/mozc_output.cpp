@@ -20,13 +20,13 @@ void MozcRenderer::file(const FileFacts& facts) {
     }
     // The keymap first, so that a terminal shows the notes after it.
     out_.flush();
-    const bool sjis = notes_encoding_ == Encoding::sjis;
-    const std::string path = sjis ? facts.dos_path : facts.shown_path;
+    const bool dos_bytes = notes_encoding_ == Encoding::sjis;
+    const std::string path = dos_bytes ? facts.dos_path : facts.shown_path;
     for (const std::string& note : keymap.notes) {
         notes_.put("bindlist: ");
         notes_.put(path);
         notes_.put(": ");
-        notes_.put(sjis ? to_cp932(note) : note);
+        notes_.put(dos_bytes ? to_cp932(note) : note);
         notes_.put("\n");
     }
     notes_.flush();

@@ -98,7 +98,7 @@ std::string read_base_keymap(const std::string& path, BaseKeymap& base) {
         return "cannot read " + name + ": " + input->failure();
     }
     std::string text;
-    std::array<char, 16 * 1024> chunk{};
+    std::array<char, std::size_t{16} * 1024> chunk{};
     while (text.size() <= kMaxBaseKeymap) {
         const std::size_t got = input->read(chunk);
         if (got == 0) {

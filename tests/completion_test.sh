@@ -52,11 +52,13 @@ for with in no yes; do
     fi
     expect $with "--fo completes to --format=" "--format= " "--fo"
     expect $with "the values of --format" "tsv " --format t
+    expect $with "mozc among them" "mozc " -f m
+    expect $with "any file for --mozc-base, a keymap" "examples/notes.txt " --mozc-base examples/n
     expect $with "a .UCF file in another case" "examples/SAMPLE.UCF " "examples/s"
     expect $with "folders" "examples " "exa"
     expect $with "no file that is not .UCF" "" "examples/n"
     expect $with "a lone - offers the options, not a file -x.UCF" \
-        "-- --format= --help --sjis --utf-8 --version --wide-ambiguous -V -f -h -u " "-"
+        "-- --format= --help --mozc-base= --sjis --utf-8 --version --wide-ambiguous -V -f -h -u " "-"
     expect $with "after --, a file that begins with -" "-x.UCF " -- -
     # bash-completion splits such a word itself and completes the value.
     one_word=$([ "$with" = yes ] && echo "json " || echo "--format=json ")

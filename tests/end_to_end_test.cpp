@@ -106,6 +106,22 @@ TEST_F(EndToEnd, SampleListingMatchesItsGoldenCopy) {
     EXPECT_EQ(got.status, 0);
 }
 
+// The program itself writes the sample's Mozc keymap, on every target: the
+// bytes a page or a node user downloads are the native program's.
+TEST_F(EndToEnd, SampleMozcKeymapMatchesItsGoldenCopy) {
+    dir_.write("sample.ucf",
+               test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
+    const std::string golden =
+        test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "tests/golden/sample.mozc.tsv");
+    ASSERT_FALSE(golden.empty());
+    const test::RunResult got = run_program({"-f", "mozc", "sample.ucf"}, dir_.path());
+    EXPECT_EQ(dump(got.out), dump(golden));
+    EXPECT_EQ(got.status, 0);
+    EXPECT_NE(got.err.find("bindlist: sample.ucf: function 37 (全文字削除) [CTRL]+U: left out of Composition"),
+              std::string::npos)
+        << got.err;
+}
+
 // A Japanese name is shown in the DOS bytes in Shift-JIS, the bracket at
 // column 79 as for any name; on every target, the node build's included.
 TEST_F(EndToEnd, AJapaneseNameIsShownInShiftJis) {

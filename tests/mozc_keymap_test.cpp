@@ -325,6 +325,11 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     EXPECT_EQ(merged.out, "status\tkey\tcommand\nComposition\tSpace\tConvert\nComposition\tHenkan\tConvert\n"
                           "Conversion\tHenkan\tConvertNext\n");
 
+    // A file that is not listed gives no keymap, and its own status.
+    const Ran missing = run_words({"-f", "mozc", keys + ".no"});
+    EXPECT_EQ(missing.status, 255);
+    EXPECT_EQ(missing.out, "");
+
     struct Case {
         const char* what;
         std::vector<std::string> words;

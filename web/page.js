@@ -117,6 +117,9 @@ async function show() {
     section.querySelector('.json').addEventListener('click', async () => {
       download(await fetchRun(['-f', 'json']), baseName(file.name) + '.json', 'application/json');
     });
+    section.querySelector('.mozc').addEventListener('click', async () => {
+      download(await fetchRun(['-f', 'mozc']), baseName(file.name) + '.keymap.txt', 'text/tab-separated-values');
+    });
     listings.append(section);
   }
   const listed = files.length - failed;

@@ -105,7 +105,7 @@ try {
   check(shown === expected.out.toString('utf8'), 'the page shows the UTF-8 listing');
   check(shown.includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'), 'the listing shows the file\'s own time');
 
-  const downloads = [['.dos', []], ['.tsv', ['-f', 'tsv']], ['.json', ['-f', 'json']]];
+  const downloads = [['.dos', []], ['.tsv', ['-f', 'tsv']], ['.json', ['-f', 'json']], ['.mozc', ['-f', 'mozc']]];
   for (const [button, args] of downloads) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(`.listing ${button}`)]);
     const bytes = readFileSync(await download.path());
