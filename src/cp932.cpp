@@ -75,6 +75,39 @@ std::string to_cp932(std::string_view word) {
     return out;
 }
 
+std::string from_cp932(std::string_view sjis) {
+    std::string out;
+    const auto put = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (std::size_t pos = 0; pos < sjis.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(sjis[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        std::uint16_t code = byte;
+        if (is_lead_byte(byte) && pos + 1 < sjis.size()) {
+            code = static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(sjis[++pos]));
+        }
+        // A code that stands for several characters gives the first, which
+        // converts back to the same code.
+        const auto* it = std::find_if(kCp932Chars.begin(), kCp932Chars.end(),
+                                      [code](const Cp932Char& row) { return row.cp932 == code; });
+        put(it == kCp932Chars.end() ? char32_t{0xFFFD} : char32_t{it->code_point});
+    }
+    return out;
+}
+
 std::string upper_cased_sjis(std::string_view text) {
     std::string out(text);
     for (std::size_t pos = 0; pos < out.size(); ++pos) {

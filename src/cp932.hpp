@@ -23,6 +23,10 @@ std::optional<std::uint16_t> cp932_code(char32_t code_point);
 // word in CP932, or its own bytes where it is not valid UTF-8.
 std::string to_cp932(std::string_view word);
 
+// Shift-JIS (CP932) text in UTF-8: ASCII as it stands, every other
+// character by the table, U+FFFD for a byte or pair that is none.
+std::string from_cp932(std::string_view sjis);
+
 // The a..z of Shift-JIS text upper-cased where they stand as characters:
 // the second byte of a double-byte character stays as it is.
 std::string upper_cased_sjis(std::string_view text);

@@ -16,6 +16,7 @@
 
 #include "dos_time.hpp"
 #include "input_source.hpp"
+#include "random_access.hpp"
 #include "text_stream.hpp"
 
 namespace bindlist::host {
@@ -29,9 +30,9 @@ enum class NameOrder {
 };
 
 // A file opened read-only by its path, found as NameOrder says, or standard
-// input. A
-// directory counts as a file that cannot be opened.
-class InputFile final : public InputSource {
+// input. A directory counts as a file that cannot be opened. A file, not a
+// pipe, is also read by the place of its bytes (a disk image).
+class InputFile final : public InputSource, public RandomAccess {
 public:
     explicit InputFile(const char* path, NameOrder order = NameOrder::as_typed);
     // Standard input, left open at the end.
@@ -47,6 +48,8 @@ public:
     // it is a file (a redirect): a pipe's or a terminal's time is not a
     // file's last write.
     std::optional<DosDateTime> last_write() const override;
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override;
+    std::uint64_t size() const override;
 
 private:
     // A file descriptor or a Windows handle; -1 is neither.

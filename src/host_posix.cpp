@@ -264,6 +264,33 @@ std::size_t InputFile::read(std::span<char> buffer) {
     }
 }
 
+bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
+    if (!is_open() || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        return false;
+    }
+    while (!buffer.empty()) {
+        const ssize_t count =
+            ::pread(static_cast<int>(handle_), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        buffer = buffer.subspan(static_cast<std::size_t>(count));
+        offset += static_cast<std::uint64_t>(count);
+    }
+    return true;
+}
+
+std::uint64_t InputFile::size() const {
+    struct stat status {};
+    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 #ifdef __EMSCRIPTEN__
 // The node program's C library answers fstat by looking the file up again by
 // its name; node itself is asked for the file it holds open. NaN where the

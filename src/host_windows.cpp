@@ -129,6 +129,32 @@ std::size_t InputFile::read(std::span<char> buffer) {
     return got;
 }
 
+bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
+    while (is_open() && !buffer.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFU);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32U);
+        DWORD got = 0;
+        if (::ReadFile(handle_of(handle_), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMostPerCall)),
+                       &got, &at) == 0 ||
+            got == 0) {
+            return false;
+        }
+        buffer = buffer.subspan(got);
+        offset += got;
+    }
+    return buffer.empty();
+}
+
+std::uint64_t InputFile::size() const {
+    LARGE_INTEGER size{};
+    if (!is_open() || ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK ||
+        ::GetFileSizeEx(handle_of(handle_), &size) == 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 // A console or a pipe has a handle of another type, and no last write.
 std::optional<DosDateTime> InputFile::last_write() const {
     if (!is_open() || (!owned_ && ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK)) {

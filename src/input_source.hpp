@@ -25,6 +25,10 @@ public:
     // for an input that has none of its own (a pipe, a terminal) or whose
     // time cannot be read.
     virtual std::optional<DosDateTime> last_write() const = 0;
+    // The name the outputs show for what was opened, where it is not the
+    // word as given (a file in a disk image, by its names as stored); empty
+    // for the word itself.
+    virtual std::string shown_name() const { return {}; }
 };
 
 }  // namespace bindlist

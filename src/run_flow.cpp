@@ -65,24 +65,28 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
                       Encoding err_encoding) {
     ExitStatus status = ExitStatus::ok;
     renderer.begin();
-    for (const std::string& word : settings.files) {
-        const FileFacts facts = [&settings, &word] {
-            const std::unique_ptr<InputSource> input = open_input(word, settings.kind == CallKind::dos);
-            return read_facts(word, *input);
-        }();
-        status = worse(status, status_of(facts.scan));
-        renderer.file(facts);
-        // What is written so far goes first, so that a terminal shows the
-        // message after it. The DOS call says only what DOS said.
-        if (!facts.listed()) {
-            out.flush();
-            print_file_error(err, facts.scan, facts.dos_path, facts.message, err_encoding);
-            err.flush();
-        } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
-            out.flush();
-            print_not_hexadecimal(err, err_encoding == Encoding::sjis ? facts.dos_path : facts.shown_path,
-                                  facts.not_hexadecimal);
-            err.flush();
+    const bool dos_call = settings.kind == CallKind::dos;
+    for (const std::string& given : settings.files) {
+        for (const std::string& word : expand_word(given, dos_call)) {
+            const FileFacts facts = [dos_call, &word] {
+                const std::unique_ptr<InputSource> input = open_input(word, dos_call);
+                const std::string shown = input->shown_name();
+                return read_facts(shown.empty() ? word : shown, *input);
+            }();
+            status = worse(status, status_of(facts.scan));
+            renderer.file(facts);
+            // What is written so far goes first, so that a terminal shows the
+            // message after it. The DOS call says only what DOS said.
+            if (!facts.listed()) {
+                out.flush();
+                print_file_error(err, facts.scan, facts.dos_path, facts.message, err_encoding);
+                err.flush();
+            } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
+                out.flush();
+                print_not_hexadecimal(err, err_encoding == Encoding::sjis ? facts.dos_path : facts.shown_path,
+                                      facts.not_hexadecimal);
+                err.flush();
+            }
         }
     }
     renderer.end();

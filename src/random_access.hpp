@@ -1,0 +1,36 @@
+// Bytes read by their place: what a disk image is read through, so that an
+// image of gigabytes is never loaded, only the sectors a lookup needs.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace bindlist {
+
+class RandomAccess {
+public:
+    virtual ~RandomAccess() = default;
+    // Reads buffer.size() bytes from offset on; false where fewer are there
+    // or the read fails.
+    virtual bool read_at(std::uint64_t offset, std::span<char> buffer) = 0;
+    // The bytes there are.
+    virtual std::uint64_t size() const = 0;
+};
+
+// A part of another: offsets from start on, size bytes of it.
+class RandomAccessPart final : public RandomAccess {
+public:
+    RandomAccessPart(RandomAccess& whole, std::uint64_t start, std::uint64_t size)
+        : whole_(whole), start_(start), size_(size) {}
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
+        return offset <= size_ && buffer.size() <= size_ - offset && whole_.read_at(start_ + offset, buffer);
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    RandomAccess& whole_;
+    std::uint64_t start_;
+    std::uint64_t size_;
+};
+
+}  // namespace bindlist
