@@ -1,0 +1,142 @@
+// Wraps a FAT volume, as mkfs.fat and mtools made it, the way the PC-98's
+// emulators and DOS/V machines keep disks: behind a partition table, in a
+// container. The test of images (image_test.sh) lists files through each.
+//
+// usage: image_maker CONTAINER TABLE VOLUME OUT
+//   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
+//              reverse order, as a disk may hold them)
+//   TABLE      none, pc98 (the volume from cylinder 1) or mbr (from sector 63)
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<char>;
+
+void put16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n";
+        return 64;
+    }
+    const std::string container = argv[1];
+    const std::string table = argv[2];
+    std::ifstream in(argv[3], std::ios::binary);
+    Bytes volume((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (volume.size() < 512) {
+        std::cerr << "image_maker: no volume in " << argv[3] << "\n";
+        return 1;
+    }
+    // The volume's own sector size is the disk's; a hard disk's geometry.
+    const std::uint32_t sector_size = static_cast<unsigned char>(volume[11]) | static_cast<unsigned char>(volume[12]) << 8;
+    const bool floppy = table == "none";
+    const std::uint32_t heads = floppy ? 2 : 8;
+    const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : 32;
+    const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
+
+    Bytes disk;
+    if (table == "pc98") {
+        // IPL and table in cylinder 0; the volume from cylinder 1 to the end.
+        disk.assign(cylinder, 0);
+        disk[510] = '\x55';
+        disk[511] = '\xAA';
+        const std::size_t entry = sector_size;
+        const std::uint64_t cylinders = (volume.size() + cylinder - 1) / cylinder;
+        disk[entry] = '\xA0';      // bootable, a hard disk's
+        disk[entry + 1] = '\xA1';  // active, MS-DOS
+        put16(disk, entry + 10, 1);
+        put16(disk, entry + 14, static_cast<std::uint32_t>(cylinders));
+        std::copy_n("MS-DOS 6.20     ", 16, disk.begin() + static_cast<std::ptrdiff_t>(entry + 16));
+    } else if (table == "mbr") {
+        disk.assign(std::size_t{63} * 512, 0);
+        disk[446 + 4] = '\x06';
+        put32(disk, 446 + 8, 63);
+        put32(disk, 446 + 12, static_cast<std::uint32_t>(volume.size() / 512));
+        disk[510] = '\x55';
+        disk[511] = '\xAA';
+    }
+    disk.insert(disk.end(), volume.begin(), volume.end());
+    disk.resize((disk.size() + cylinder - 1) / cylinder * cylinder, 0);
+    const auto cylinders = static_cast<std::uint32_t>(disk.size() / cylinder);
+
+    Bytes out;
+    if (container == "raw") {
+        out = disk;
+    } else if (container == "hdi" || container == "fdi") {
+        out.assign(4096, 0);
+        put32(out, 4, container == "fdi" ? 0x90 : 0);
+        put32(out, 8, 4096);
+        put32(out, 12, static_cast<std::uint32_t>(disk.size()));
+        put32(out, 16, sector_size);
+        put32(out, 20, sectors);
+        put32(out, 24, heads);
+        put32(out, 28, cylinders);
+        out.insert(out.end(), disk.begin(), disk.end());
+    } else if (container == "nhd") {
+        out.assign(512, 0);
+        std::copy_n("T98HDDIMAGE.R0", 15, out.begin());
+        put32(out, 0x110, 512);
+        put32(out, 0x114, cylinders);
+        put16(out, 0x118, heads);
+        put16(out, 0x11A, sectors);
+        put16(out, 0x11C, sector_size);
+        out.insert(out.end(), disk.begin(), disk.end());
+    } else if (container == "vhd") {
+        out.assign(220, 0);
+        std::copy_n("VHD1.00", 8, out.begin());
+        put16(out, 0x8C, static_cast<std::uint32_t>(disk.size() >> 20));
+        put16(out, 0x8E, sector_size);
+        out[0x90] = static_cast<char>(sectors);
+        out[0x91] = static_cast<char>(heads);
+        put16(out, 0x92, cylinders);
+        put32(out, 0x94, static_cast<std::uint32_t>(disk.size() / sector_size));
+        out.insert(out.end(), disk.begin(), disk.end());
+    } else if (container == "d88") {
+        const std::uint32_t tracks = cylinders * heads;
+        if (tracks > 164) {
+            std::cerr << "image_maker: a D88 disk holds 164 tracks\n";
+            return 1;
+        }
+        out.assign(0x2B0, 0);
+        std::copy_n("BINDLIST TEST", 13, out.begin());
+        out[0x1B] = '\x20';  // 2HD
+        for (std::uint32_t track = 0; track < tracks; ++track) {
+            put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
+            for (std::uint32_t r = sectors; r >= 1; --r) {
+                Bytes head(16, 0);
+                head[0] = static_cast<char>(track / heads);
+                head[1] = static_cast<char>(track % heads);
+                head[2] = static_cast<char>(r);
+                head[3] = static_cast<char>(sector_size == 256 ? 1 : sector_size == 512 ? 2 : sector_size == 1024 ? 3 : 4);
+                put16(head, 4, sectors);
+                put16(head, 14, sector_size);
+                out.insert(out.end(), head.begin(), head.end());
+                const auto from = static_cast<std::ptrdiff_t>((std::uint64_t{track} * sectors + r - 1) * sector_size);
+                out.insert(out.end(), disk.begin() + from, disk.begin() + from + sector_size);
+            }
+        }
+        put32(out, 0x1C, static_cast<std::uint32_t>(out.size()));
+    } else {
+        std::cerr << "image_maker: no container " << container << "\n";
+        return 64;
+    }
+    std::ofstream file(argv[4], std::ios::binary);
+    file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    return file ? 0 : 1;
+}

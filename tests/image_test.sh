@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Environment files read straight from disk images, against mtools and
+# dosfstools: volumes made by mkfs.fat (FAT12, FAT16 and FAT32, sectors of
+# 512, 1024 and 2048 bytes), filled by mmd and mcopy -m (which keeps a file's
+# time in its folder entry), wrapped by image_maker in each container and
+# behind a PC-98 partition table and an MBR. For each image, IMAGE::PATH
+# lists as the file mcopy extracts lists, with the date and time mdir shows;
+# IMAGE:: finds every *.UCF file, in folder order, and no deleted one.
+#
+# usage: image_test.sh BINDLIST IMAGE_MAKER SAMPLE_UCF
+set -u -o pipefail
+exe=$1
+maker=$2
+sample=$3
+for tool in mkfs.fat mcopy mdir mmd mdel mlabel; do
+    if ! command -v "$tool" >/dev/null; then
+        if [ -n "${BINDLIST_REQUIRE_MTOOLS:-}" ]; then
+            echo "$tool is needed (Debian: mtools, dosfstools)"
+            exit 1
+        fi
+        echo "skipped: no $tool here"
+        exit 77
+    fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export TZ=UTC0 MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=0
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+# A second environment: the sample with its first key changed.
+sed 's|^/KEY=....|/KEY=0060|' "$sample" > "$work/OTHER.UCF"
+touch -d '1994-03-07 09:05:30' "$work/OTHER.UCF"
+cp "$sample" "$work/SAMPLE.UCF"
+touch -d '1993-11-02 18:44:12' "$work/SAMPLE.UCF"
+head -c 3000 /dev/urandom > "$work/FILLER.BIN"
+
+# make_volume NAME KIB MKFS_OPTIONS...: a volume with the files every image
+# holds.
+make_volume() {
+    local volume=$work/$1.vol blocks=$2
+    shift 2
+    rm -f "$volume"
+    mkfs.fat -C "$@" "$volume" "$blocks" >/dev/null || return 1
+    mlabel -i "$volume" ::BINDTEST
+    mmd -i "$volume" ::ATOK ::A ::A/B ::A/B/C ::A/B/C/D
+    mcopy -m -i "$volume" "$work/SAMPLE.UCF" ::ATOK/KEYS.UCF
+    mcopy -m -i "$volume" "$work/OTHER.UCF" ::A/B/C/D/DEEP.UCF
+    # A fragmented file: written after a gap that a deleted file left.
+    mcopy -i "$volume" "$work/FILLER.BIN" ::GAP.BIN
+    mcopy -i "$volume" "$work/FILLER.BIN" ::KEEP.BIN
+    mdel -i "$volume" ::GAP.BIN
+    mcopy -m -i "$volume" "$work/OTHER.UCF" ::FRAG.UCF
+    # A deleted environment file, an empty one and one with a long name.
+    mcopy -i "$volume" "$work/SAMPLE.UCF" ::GONE.UCF
+    mdel -i "$volume" ::GONE.UCF
+    : > "$work/EMPTY.UCF"
+    mcopy -i "$volume" "$work/EMPTY.UCF" ::EMPTY.UCF
+    mcopy -m -i "$volume" "$work/SAMPLE.UCF" "::Long Name.ucf"
+    echo "$volume"
+}
+
+# check IMAGE VOLUME PREFIX: the image against what mtools reads of volume.
+check() {
+    local image=$1 volume=$2 prefix=$3 path expected got stamp
+    for path in ATOK/KEYS.UCF A/B/C/D/DEEP.UCF FRAG.UCF; do
+        mcopy -n -i "$volume" "::$path" "$work/extracted.ucf"
+        expected=$("$exe" -f tsv "$work/extracted.ucf" | cut -f2-)
+        got=$("$exe" -f tsv "$image::$prefix${path,,}" | cut -f2-)
+        [ -n "$got" ] && [ "$got" = "$expected" ] || fail "$image::$path does not list as the file mcopy extracts"
+        # mdir: "KEYS     UCF      1407 1993-11-02  18:44"
+        stamp=$(mdir -i "$volume" "::$path" | awk '/ UCF / { split($NF, t, ":"); printf "%sT%02d:%s\n", $(NF-1), t[1], t[2] }')
+        got=$("$exe" -f json "$image::$prefix$path" | sed -n 's/.*"modified": "\([^"]*\):[0-9][0-9]".*/\1/p')
+        [ "$got" = "$stamp" ] || fail "$image::$path is stamped '$got', mdir says '$stamp'"
+    done
+    # The paths as TSV writes them: each backslash doubled.
+    got=$("$exe" -f tsv "$image::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1 { print $1 }' | sed 's|.*::||; s|\\\\|/|g' |
+        tr '\n' ' ')
+    local all="$prefix/ATOK/KEYS.UCF $prefix/A/B/C/D/DEEP.UCF $prefix/FRAG.UCF $prefix/LONGNA~1.UCF "
+    [ "$got" = "$all" ] || fail "$image:: lists '$got', not '$all'"
+    "$exe" -f tsv "$image::EMPTY.UCF" >/dev/null 2>&1
+    [ $? = 1 ] || fail "$image::EMPTY.UCF is not a file without a key-definition line"
+    "$exe" -f tsv "$image::GONE.UCF" >/dev/null 2>&1
+    [ $? = 255 ] || fail "$image::GONE.UCF, deleted, is found"
+}
+
+images=0
+for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 512" "hd16k 20480 -F 16 -S 1024" \
+    "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1"; do
+    read -r name options <<< "$format"
+    # shellcheck disable=SC2086
+    volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
+    if [ "$name" = fd12 ]; then
+        layouts="raw/none hdi/none fdi/none d88/none"
+    elif [ "$name" = hd32 ]; then
+        layouts="raw/none raw/mbr hdi/pc98"
+    else
+        layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr"
+    fi
+    for layout in $layouts; do
+        image="$work/$name.${layout%/*}.${layout#*/}"
+        "$maker" "${layout%/*}" "${layout#*/}" "$volume" "$image" || { fail "image_maker $layout"; continue; }
+        check "$image" "$volume" ""
+        images=$((images + 1))
+    done
+done
+
+[ "$images" -ge 20 ] || fail "only $images images were made"
+[ "$failed" = 0 ] && echo "$images images list as mtools reads them"
+exit "$failed"
