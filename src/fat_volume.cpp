@@ -31,7 +31,7 @@ constexpr int kMaxDepth = 32;
 // Shift-JIS lead byte that would mark the entry deleted.
 std::string name_of(const char* entry) {
     std::string base(entry, 8);
-    if (!base.empty() && static_cast<unsigned char>(base[0]) == 0x05) {
+    if (static_cast<unsigned char>(base[0]) == 0x05) {
         base[0] = static_cast<char>(0xE5);
     }
     base.erase(base.find_last_not_of(' ') + 1);
@@ -105,7 +105,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
         return nullptr;
     }
     volume->clusters_ = static_cast<std::uint32_t>(clusters);
-    volume->cache_.resize(sector_size * 2);
+    volume->cache_.resize(std::size_t{sector_size} * 2);
     if (volume->fat_bits_ == 32 && !volume->in_volume(volume->root_cluster_)) {
         why = "its root folder lies outside the volume";
         return nullptr;
@@ -114,8 +114,9 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
 }
 
 std::optional<std::uint32_t> FatVolume::next(std::uint32_t cluster) {
-    const std::uint64_t byte = fat_bits_ == 12 ? std::uint64_t{cluster} * 3 / 2
-                                               : std::uint64_t{cluster} * static_cast<std::uint32_t>(fat_bits_ / 8);
+    // FAT12 packs two entries in three bytes.
+    const std::uint64_t bytes_per_two = fat_bits_ == 12 ? 3 : static_cast<std::uint64_t>(fat_bits_ / 4);
+    const std::uint64_t byte = std::uint64_t{cluster} * bytes_per_two / 2;
     const std::uint64_t sector = byte / sector_size_;
     // Two sectors at a time, for a FAT12 entry that spans two.
     if (sector != cached_sector_) {
@@ -180,7 +181,9 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
         cluster = root_cluster_;
     }
     block.resize(std::size_t{sector_size_} * sectors_per_cluster_);
-    for (std::uint32_t steps = 0; steps <= clusters_; ++steps) {
+    // A folder holds at most 65,536 entries: a longer chain loops.
+    const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
+    for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
             why = "a folder's cluster chain leaves the volume";
             return false;
@@ -363,6 +366,28 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
         cluster = *following;
     }
+    // A chain that comes back to a cluster never ends: the hare, two steps
+    // at a time, meets the tortoise within the file's clusters.
+    std::uint32_t tortoise = entry.cluster;
+    std::uint32_t hare = entry.cluster;
+    const auto step = [this](std::uint32_t& at) {
+        const std::optional<std::uint32_t> following = next(at);
+        if (!following || is_end(*following) || !in_volume(*following)) {
+            return false;
+        }
+        at = *following;
+        return true;
+    };
+    for (std::uint64_t i = 0; i <= needed; ++i) {
+        if (!step(hare) || !step(hare)) {
+            break;
+        }
+        step(tortoise);
+        if (hare == tortoise) {
+            why = "the file's cluster chain loops";
+            return nullptr;
+        }
+    }
     return std::make_unique<FatFileSource>(*this, entry.cluster, entry.size);
 }
 
@@ -388,7 +413,7 @@ std::vector<VolumeAt> find_volumes(RandomAccess& disk, std::optional<std::uint32
         };
         std::vector<std::uint64_t> extended;
         for (int i = 0; i < 4; ++i) {
-            const char* entry = sector.data() + 446 + 16 * i;
+            const char* entry = sector.data() + 446 + std::ptrdiff_t{16} * i;
             const auto type = static_cast<unsigned char>(entry[4]);
             const std::uint64_t start = std::uint64_t{le32(entry + 8)} * 512;
             const std::uint64_t length = std::uint64_t{le32(entry + 12)} * 512;

@@ -1,6 +1,7 @@
 #include "image_source.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "cp932.hpp"
 #include "disk_image.hpp"
@@ -85,9 +86,9 @@ bool collect(OpenedImage& image, const ImageWord& word, std::vector<std::string>
         if (!image.volumes[i]->find_environment_files(found, why)) {
             return false;
         }
-        for (const FatVolume::Found& file : found) {
-            words.push_back(shown(word, i, image.volumes.size(), file.path));
-        }
+        std::transform(found.begin(), found.end(), std::back_inserter(words), [&](const FatVolume::Found& file) {
+            return shown(word, i, image.volumes.size(), file.path);
+        });
     }
     if (words.empty()) {
         why = "the image holds no *.UCF file";

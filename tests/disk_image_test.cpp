@@ -1,0 +1,253 @@
+// Disk images made byte by byte: a small FAT12 floppy with a folder and an
+// environment file, listed through the whole program; Shift-JIS names; and
+// hostile images, one row each, every one refused with 255 and a reason,
+// never a hang or a read outside the image. (Images that mkfs.fat and
+// mtools make are image_test.sh's.)
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "run_flow.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+constexpr std::size_t kSector = 512;
+constexpr std::size_t kRootSector = 3;  // after the boot sector and two one-sector FATs
+constexpr std::size_t kFirstData = 4;
+constexpr std::size_t kSectors = 64;  // 60 clusters of one sector
+
+void put16(std::string& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<char>(v & 0xFF);
+    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+
+// A FAT12 volume of 64 sectors, every cluster one sector.
+struct Floppy {
+    std::string bytes = std::string(kSectors * kSector, '\0');
+
+    Floppy() {
+        bytes[0] = '\xEB';
+        put16(bytes, 11, kSector);
+        bytes[13] = 1;
+        put16(bytes, 14, 1);
+        bytes[16] = 2;
+        put16(bytes, 17, 16);
+        put16(bytes, 19, kSectors);
+        bytes[21] = '\xF0';
+        put16(bytes, 22, 1);
+        set_fat(0, 0xFF0);
+        set_fat(1, 0xFFF);
+    }
+    void set_fat(unsigned cluster, unsigned value) {
+        for (std::size_t fat = 1; fat <= 2; ++fat) {
+            const std::size_t at = fat * kSector + cluster * 3 / 2;
+            unsigned pair = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+            pair = (cluster & 1) != 0 ? (pair & 0x000F) | value << 4 : (pair & 0xF000) | value;
+            put16(bytes, at, pair);
+        }
+    }
+    // An entry of 8.3 name (11 bytes, padded) in the folder at sector.
+    void entry(std::size_t sector, std::size_t index, std::string_view name11, unsigned char attributes,
+               unsigned cluster, std::size_t size) {
+        const std::size_t at = sector * kSector + 32 * index;
+        std::memcpy(bytes.data() + at, name11.data(), 11);
+        bytes[at + 11] = static_cast<char>(attributes);
+        put16(bytes, at + 22, 0x4845);  // 09:02:10
+        put16(bytes, at + 24, 0x1C67);  // 1994-03-07
+        put16(bytes, at + 26, cluster);
+        put16(bytes, at + 28, static_cast<unsigned>(size & 0xFFFF));
+        put16(bytes, at + 30, static_cast<unsigned>(size >> 16));
+    }
+    static std::size_t sector_of(unsigned cluster) { return kFirstData + cluster - 2; }
+    // A file of these bytes from cluster on, its chain written.
+    void file(unsigned cluster, std::string_view data) {
+        const std::size_t clusters = (data.size() + kSector - 1) / kSector;
+        std::memcpy(bytes.data() + sector_of(cluster) * kSector, data.data(), data.size());
+        for (std::size_t i = 0; i < clusters; ++i) {
+            set_fat(cluster + static_cast<unsigned>(i), i + 1 == clusters ? 0xFFF : cluster + static_cast<unsigned>(i) + 1);
+        }
+    }
+};
+
+std::string sample() {
+    return test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF");
+}
+
+// \ATOK\KEYS.UCF (clusters 3..5), the folder ATOK at cluster 2, a volume
+// label and a deleted file in the root.
+Floppy good_floppy() {
+    Floppy floppy;
+    floppy.entry(kRootSector, 0, "BINDTEST   ", 0x08, 0, 0);
+    floppy.entry(kRootSector, 1, "\xE5OST    UCF", 0x20, 3, 1407);
+    floppy.entry(kRootSector, 2, "ATOK       ", 0x10, 2, 0);
+    floppy.set_fat(2, 0xFFF);
+    floppy.entry(Floppy::sector_of(2), 0, ".          ", 0x10, 2, 0);
+    floppy.entry(Floppy::sector_of(2), 1, "..         ", 0x10, 0, 0);
+    floppy.entry(Floppy::sector_of(2), 2, "KEYS    UCF", 0x20, 3, sample().size());
+    floppy.file(3, sample());
+    return floppy;
+}
+
+struct Ran {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+Ran run_words(std::vector<std::string> words) {
+    words.insert(words.begin(), "bindlist");
+    std::vector<const char*> args;
+    for (const std::string& word : words) {
+        args.push_back(word.c_str());
+    }
+    test::StringSink out;
+    test::StringSink err;
+    const ExitStatus status = run(args, out, err);
+    return {out.text, err.text, static_cast<int>(status)};
+}
+
+TEST(DiskImage, AFileInAFloppyListsAsTheFileWithItsEntrysStamp) {
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", good_floppy().bytes).string();
+    const std::string file = dir.write("KEYS.UCF", sample()).string();
+    const Ran in_image = run_words({"-f", "tsv", image + "::atok/keys.ucf"});
+    ASSERT_EQ(in_image.status, 0) << in_image.err;
+    const Ran plain = run_words({"-f", "tsv", file});
+    const auto body = [](const std::string& tsv, const std::string& path) {
+        std::string text = tsv;
+        for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
+            text.erase(at, path.size());
+        }
+        return text;
+    };
+    EXPECT_EQ(body(in_image.out, image + "::\\\\ATOK\\\\KEYS.UCF"), body(plain.out, file));
+
+    const Ran json = run_words({"-f", "json", image + "::\\ATOK\\KEYS.UCF"});
+    EXPECT_NE(json.out.find("\"modified\": \"1994-03-07T09:02:10\""), std::string::npos) << json.out.substr(0, 200);
+    // IMAGE:: finds it, and neither the label nor the deleted file.
+    const Ran all = run_words({"-u", image + "::"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_NE(all.out.find("fd.img::\\ATOK\\KEYS.UCF  94-03-07 09:02:10〕"), std::string::npos)
+        << all.out.substr(0, 200);
+    EXPECT_EQ(all.out.find("OST"), std::string::npos);
+}
+
+TEST(DiskImage, ShiftJisNamesAreFoundAsTyped) {
+    Floppy floppy = good_floppy();
+    // キー.UCF, and a name whose first byte 0xE5 is stored as 0x05.
+    floppy.entry(kRootSector, 3, "\x83\x4C\x81\x5B    UCF", 0x20, 3, sample().size());
+    floppy.entry(kRootSector, 4, "\x05\x9F      UCF", 0x20, 3, sample().size());
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    const Ran kana = run_words({"-u", image + "::キー.ucf"});
+    EXPECT_EQ(kana.status, 0) << kana.err;
+    EXPECT_NE(kana.out.find("fd.img::\\キー.UCF"), std::string::npos) << kana.out.substr(0, 200);
+    const Ran lead = run_words({"-u", image + "::"});
+    EXPECT_NE(lead.out.find("fd.img::\\\xE8\x9D\x93.UCF"), std::string::npos) << lead.err;  // 0xE59F: 蝓
+}
+
+TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+        const char* word;  // after the image's path
+        const char* reason;
+    } const cases[] = {
+        {"a FAT loop", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 3); b = f.bytes; }, "::ATOK\\KEYS.UCF",
+         "the file's cluster chain loops"},
+        {"a cluster past the end", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xF00); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", "the file's cluster chain leaves the volume"},
+        {"a chain shorter than the file", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFFF); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", "the file's cluster chain is shorter than the file"},
+        {"a folder that contains itself",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(Floppy::sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
+         "::", "a folder contains itself"},
+        {"a folder whose chain loops",
+         [](std::string& b) {
+             // Full, so that the walk goes on along the chain.
+             Floppy f;
+             f.bytes = b;
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(Floppy::sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.set_fat(2, 2);
+             b = f.bytes;
+         },
+         "::", "a folder's cluster chain loops"},
+        {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
+         "no FAT volume is in the image (raw)"},
+        {"a volume larger than the image", [](std::string& b) { b.resize(b.size() / 2); }, "::ATOK\\KEYS.UCF",
+         "no FAT volume is in the image (raw)"},
+        {"a partition past the image's end",
+         [](std::string& b) {
+             std::string disk(512, '\0');
+             disk[446 + 4] = 0x01;
+             put16(disk, 446 + 8, 0xFFFF);
+             put16(disk, 446 + 12, kSectors);
+             disk[510] = '\x55';
+             disk[511] = '\xAA';
+             b = disk + b;
+         },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
+        {"an NHD header whose sizes overflow",
+         [](std::string& b) {
+             std::string header(512, '\0');
+             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
+             put16(header, 0x110, 512);
+             put16(header, 0x114, 0xFFFF);
+             put16(header, 0x116, 0xFFFF);
+             put16(header, 0x118, 0xFFFF);
+             put16(header, 0x11A, 0xFFFF);
+             put16(header, 0x11C, 512);
+             b = header + b;
+         },
+         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
+        {"an HDI header whose sizes overflow 32 bits",
+         [](std::string& b) {
+             std::string header(4096, '\0');
+             put16(header, 8, 4096);
+             put16(header, 12, 0);  // 4096 * 255 * 255 * 65535, cut to 32 bits
+             put16(header, 16, 4096);
+             put16(header, 20, 255);
+             put16(header, 24, 255);
+             put16(header, 28, 0xFFFF);
+             b = header + b;
+         },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
+        {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", "No such file or directory"},
+        {"a folder named as the file", [](std::string&) {}, "::ATOK", "Is a directory"},
+        {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", "the image has no volume 2"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good_floppy().bytes;
+        c.spoil(bytes);
+        const std::string image = dir.write("bad.img", bytes).string();
+        const Ran got = run_words({"-f", "tsv", image + c.word, image + "::ATOK\\NONE.UCF"});
+        EXPECT_EQ(got.status, 255);
+        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+        // The run goes on to the next word.
+        EXPECT_NE(got.err.find("NONE.UCF"), std::string::npos) << got.err;
+    }
+}
+
+TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
+    test::TempDir dir;
+    dir.write("odd::name.ucf", sample());
+    const Ran got = run_words({"-f", "tsv", (dir.path() / "odd::name.ucf").string()});
+    EXPECT_EQ(got.status, 0) << got.err;
+    // The DOS call knows no images.
+    const std::string image = dir.write("fd.img", good_floppy().bytes).string();
+    EXPECT_EQ(run_words({image + "::ATOK\\KEYS.UCF"}).status, 255);
+}
+
+}  // namespace
+}  // namespace bindlist
