@@ -48,7 +48,8 @@ struct Floppy {
     void set_fat(unsigned cluster, unsigned value) {
         for (std::size_t fat = 1; fat <= 2; ++fat) {
             const std::size_t at = fat * kSector + cluster * 3 / 2;
-            unsigned pair = static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+            unsigned pair = static_cast<unsigned char>(bytes[at]) |
+                            static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8U;
             pair = (cluster & 1) != 0 ? (pair & 0x000F) | value << 4 : (pair & 0xF000) | value;
             put16(bytes, at, pair);
         }
@@ -241,9 +242,11 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
 
 TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     test::TempDir dir;
+#ifndef _WIN32  // a Windows name holds no ':'
     dir.write("odd::name.ucf", sample());
     const Ran got = run_words({"-f", "tsv", (dir.path() / "odd::name.ucf").string()});
     EXPECT_EQ(got.status, 0) << got.err;
+#endif
     // The DOS call knows no images.
     const std::string image = dir.write("fd.img", good_floppy().bytes).string();
     EXPECT_EQ(run_words({image + "::ATOK\\KEYS.UCF"}).status, 255);
