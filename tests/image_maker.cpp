@@ -5,7 +5,8 @@
 // usage: image_maker CONTAINER TABLE VOLUME OUT
 //   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
 //              reverse order, as a disk may hold them)
-//   TABLE      none, pc98 (the volume from cylinder 1) or mbr (from sector 63)
+//   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
+//              or pc98x2 and mbrx2: the volume twice, in two partitions
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -51,25 +52,36 @@ int main(int argc, char** argv) {
     const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
 
     Bytes disk;
-    if (table == "pc98") {
-        // IPL and table in cylinder 0; the volume from cylinder 1 to the end.
+    const std::uint64_t copies = table == "pc98x2" || table == "mbrx2" ? 2 : 1;
+    const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
+    if (table == "pc98" || table == "pc98x2") {
+        // IPL and table in cylinder 0; each volume on whole cylinders after it.
         disk.assign(cylinder, 0);
         disk[510] = '\x55';
         disk[511] = '\xAA';
-        const std::size_t entry = sector_size;
-        const std::uint64_t cylinders = (volume.size() + cylinder - 1) / cylinder;
-        disk[entry] = '\xA0';      // bootable, a hard disk's
-        disk[entry + 1] = '\xA1';  // active, MS-DOS
-        put16(disk, entry + 10, 1);
-        put16(disk, entry + 14, static_cast<std::uint32_t>(cylinders));
-        std::copy_n("MS-DOS 6.20     ", 16, disk.begin() + static_cast<std::ptrdiff_t>(entry + 16));
-    } else if (table == "mbr") {
-        disk.assign(std::size_t{63} * 512, 0);
-        disk[446 + 4] = '\x06';
-        put32(disk, 446 + 8, 63);
-        put32(disk, 446 + 12, static_cast<std::uint32_t>(volume.size() / 512));
+        for (std::uint64_t copy = 0; copy < copies; ++copy) {
+            const std::size_t entry = sector_size + 32 * copy;
+            const auto first = static_cast<std::uint32_t>(1 + copy * volume_cylinders);
+            disk[entry] = '\xA0';      // bootable, a hard disk's
+            disk[entry + 1] = '\xA1';  // active, MS-DOS
+            put16(disk, entry + 10, first);
+            put16(disk, entry + 14, static_cast<std::uint32_t>(first + volume_cylinders - 1));
+            std::copy_n("MS-DOS 6.20     ", 16, disk.begin() + static_cast<std::ptrdiff_t>(entry + 16));
+        }
+    } else if (table == "mbr" || table == "mbrx2") {
+        disk.assign(cylinder, 0);
+        for (std::uint64_t copy = 0; copy < copies; ++copy) {
+            const std::size_t entry = 446 + 16 * copy;
+            disk[entry + 4] = '\x06';
+            put32(disk, entry + 8, static_cast<std::uint32_t>((cylinder + copy * volume_cylinders * cylinder) / 512));
+            put32(disk, entry + 12, static_cast<std::uint32_t>(volume.size() / 512));
+        }
         disk[510] = '\x55';
         disk[511] = '\xAA';
+    }
+    for (std::uint64_t copy = 1; copy < copies; ++copy) {
+        disk.insert(disk.end(), volume.begin(), volume.end());
+        disk.resize((disk.size() + cylinder - 1) / cylinder * cylinder, 0);
     }
     disk.insert(disk.end(), volume.begin(), volume.end());
     disk.resize((disk.size() + cylinder - 1) / cylinder * cylinder, 0);

@@ -108,6 +108,20 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 
     done
 done
 
+# Two volumes: each path names the first that has it, N: names volume N,
+# and IMAGE:: lists both, each path with its volume's number.
+for layout in raw/mbrx2 hdi/pc98x2; do
+    image="$work/two.${layout%/*}.${layout#*/}"
+    "$maker" "${layout%/*}" "${layout#*/}" "$work/hd16.vol" "$image" || { fail "image_maker $layout"; continue; }
+    got=$("$exe" -f tsv "$image::ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
+    [ "$got" = '1:\\ATOK\\KEYS.UCF' ] || fail "$image::ATOK/KEYS.UCF is shown as '$got'"
+    got=$("$exe" -f tsv "$image::2:ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
+    [ "$got" = '2:\\ATOK\\KEYS.UCF' ] || fail "$image::2:ATOK/KEYS.UCF is shown as '$got'"
+    got=$("$exe" -f tsv "$image::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
+    [ "$got" = 8 ] || fail "$image:: lists $got files, not 8"
+    images=$((images + 1))
+done
+
 [ "$images" -ge 20 ] || fail "only $images images were made"
 [ "$failed" = 0 ] && echo "$images images list as mtools reads them"
 exit "$failed"
