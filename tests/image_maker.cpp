@@ -6,7 +6,9 @@
 //   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
 //              reverse order, as a disk may hold them)
 //   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
-//              or pc98x2 and mbrx2: the volume twice, in two partitions
+//              or pc98x2 and mbrx2: the volume twice, in two partitions;
+//              or pc98far: the volume from the first cylinder past 2 GiB,
+//              what comes before it a hole of the file (hdi only)
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +53,32 @@ int main(int argc, char** argv) {
     const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : 32;
     const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
 
+    if (table == "pc98far") {
+        // Only the header, the table and the volume are written.
+        const std::uint64_t first = ((std::uint64_t{1} << 31) + cylinder - 1) / cylinder;
+        const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
+        const auto cylinders = static_cast<std::uint32_t>(first + volume_cylinders);
+        Bytes head(4096 + std::size_t{sector_size} * 2, 0);
+        put32(head, 8, 4096);
+        put32(head, 12, static_cast<std::uint32_t>(cylinders * cylinder));
+        put32(head, 16, sector_size);
+        put32(head, 20, sectors);
+        put32(head, 24, heads);
+        put32(head, 28, cylinders);
+        head[4096 + 510] = '\x55';
+        head[4096 + 511] = '\xAA';
+        const std::size_t entry = 4096 + std::size_t{sector_size};
+        head[entry] = '\xA0';
+        head[entry + 1] = '\xA1';
+        put16(head, entry + 10, static_cast<std::uint32_t>(first));
+        put16(head, entry + 14, cylinders - 1);
+        std::ofstream file(argv[4], std::ios::binary);
+        file.write(head.data(), static_cast<std::streamsize>(head.size()));
+        file.seekp(static_cast<std::streamoff>(4096 + first * cylinder));
+        volume.resize(volume_cylinders * cylinder, 0);
+        file.write(volume.data(), static_cast<std::streamsize>(volume.size()));
+        return file ? 0 : 1;
+    }
     Bytes disk;
     const std::uint64_t copies = table == "pc98x2" || table == "mbrx2" ? 2 : 1;
     const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
