@@ -1,11 +1,18 @@
 // The page: each picked file goes into the program's in-memory file system
 // with its own last-modified time, and the program runs on it as it runs on
 // a command line. One instance of the module serves one run.
+//
+// A disk image is not copied: the page runs the program in a worker (this
+// same script, which knows it is one), where the image is mounted as it
+// is and read a slice at a time (File.slice) where its sectors lie. The page
+// made as one file has no worker of its own: there an image is read whole.
 import createBindlist from './bindlist.mjs';
 
-// Runs bindlist with args on files [{name, bytes, lastModified}] and gives
-// its status and the bytes of its two streams.
-async function runBindlist(args, files) {
+const inWorker = typeof document === 'undefined';
+
+// Runs bindlist with args on files [{name, bytes, lastModified}] and
+// images [{name, file}] and gives its status and the bytes of its streams.
+async function runHere(args, files, images) {
   const out = [];
   const err = [];
   const module = await createBindlist({
@@ -29,101 +36,54 @@ async function runBindlist(args, files) {
           // a name the file system refuses: the program says it cannot open it
         }
       }
+      // Each image mounted in a folder of its own, and linked by its name.
+      for (const [index, image] of images.entries()) {
+        const folder = `/image${index}`;
+        instance.FS.mkdir(folder);
+        instance.FS.mount(instance.FS.filesystems.WORKERFS, { files: [image.file] }, folder);
+        instance.FS.symlink(`${folder}/${image.file.name}`, image.name);
+      }
     }],
   });
   const status = module.callMain(args);
   return { status, out: Uint8Array.from(out), err: Uint8Array.from(err) };
 }
 
-// A name the program opens as it stands: the picked file's own, unless it
-// begins with "-" (an option) or holds a "/" (a folder).
-function safeName(name) {
-  const plain = name.replace(/\//g, '_');
-  return plain.startsWith('-') ? './' + plain : plain;
+if (inWorker) {
+  self.onmessage = async ({ data }) => {
+    self.postMessage(await runHere(data.args, data.files, data.images));
+  };
 }
 
-function download(bytes, name, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
-
-function baseName(name) {
-  return name.replace(/\.[^.]*$/, '');
-}
-
-const utf8 = new TextDecoder('utf-8');
-const status = document.getElementById('status');
-const listings = document.getElementById('listings');
-const wide = document.getElementById('wide');
-let picked = [];
-// Each pick or toggle starts a new showing; one that a newer one has
-// replaced stops at its next step and shows nothing more.
-let showing = 0;
-
-// What the program's status means, in a line of English beside its own
-// message, which is Japanese as the DOS program wrote it.
-function meaning(code) {
-  switch (code) {
-    case 1: return 'Not an environment file: it has no key-definition line (/KEY=).';
-    case 255: return 'The file could not be read.';
-    default: return `The program ended with status ${code}.`;
+// A worker for the page, where the page is served; none in the page made as
+// one file, or where a browser refuses one.
+const worker = (() => {
+  if (inWorker || typeof BINDLIST_EMBEDDED !== 'undefined') {  // eslint-disable-line no-undef
+    return null;
   }
-}
-
-async function show() {
-  const mine = ++showing;
-  listings.replaceChildren();
-  status.textContent = '';
-  const template = document.getElementById('listing-template');
-  const files = picked;
-  let failed = 0;
-  for (const [index, file] of files.entries()) {
-    if (files.length > 1) {
-      status.textContent = `Listing ${index + 1} of ${files.length} files…`;
-    }
-    const name = safeName(file.name);
-    const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
-    const run = await runBindlist([...options, name], [{ ...file, name }]);
-    if (mine !== showing) {
-      return;
-    }
-    const section = template.content.firstElementChild.cloneNode(true);
-    section.querySelector('.name').textContent = file.name;
-    const text = section.querySelector('.text');
-    if (run.status === 0) {
-      text.textContent = utf8.decode(run.out);
-    } else {
-      failed += 1;
-      section.classList.add('error');
-      section.querySelector('.downloads').hidden = true;
-      text.textContent = utf8.decode(run.err).replace(/^\n/, '');
-      const explain = section.querySelector('.explain');
-      explain.textContent = meaning(run.status);
-      explain.hidden = false;
-    }
-    const fetchRun = async (args) => (await runBindlist([...args, name], [{ ...file, name }])).out;
-    section.querySelector('.dos').addEventListener('click', async () => {
-      download(await fetchRun([]), baseName(file.name) + '.LST', 'text/plain; charset=Shift_JIS');
-    });
-    section.querySelector('.tsv').addEventListener('click', async () => {
-      download(await fetchRun(['-f', 'tsv']), baseName(file.name) + '.tsv', 'text/tab-separated-values');
-    });
-    section.querySelector('.json').addEventListener('click', async () => {
-      download(await fetchRun(['-f', 'json']), baseName(file.name) + '.json', 'application/json');
-    });
-    section.querySelector('.mozc').addEventListener('click', async () => {
-      download(await fetchRun(['-f', 'mozc']), baseName(file.name) + '.keymap.txt', 'text/tab-separated-values');
-    });
-    listings.append(section);
+  try {
+    return new Worker(new URL(import.meta.url), { type: 'module' });
+  } catch {
+    return null;
   }
-  const listed = files.length - failed;
-  status.textContent = `${listed} of ${files.length} file${files.length === 1 ? '' : 's'} listed.`;
+})();
+let queue = Promise.resolve();
+
+// The same, in the worker where there is one: one run at a time.
+async function runBindlist(args, files, images = []) {
+  if (!worker) {
+    // Without a worker an image is read whole, into memory.
+    const whole = await Promise.all(images.map(async (image) => ({
+      name: image.name, bytes: await bytesOf(image.file), lastModified: image.file.lastModified,
+    })));
+    return runHere(args, [...files, ...whole], []);
+  }
+  const run = queue.then(() => new Promise((resolve) => {
+    worker.onmessage = ({ data }) => resolve(data);
+    worker.postMessage({ args, files, images });
+  }));
+  queue = run;
+  return run;
 }
 
 // A file the browser cannot read (gone, or refused) has no bytes.
@@ -135,54 +95,183 @@ async function bytesOf(file) {
   }
 }
 
-let picking = 0;
-
-async function pick(fileList) {
-  const mine = ++picking;
-  status.textContent = 'Reading the files…';  // the last pick's count no longer holds
-  const files = await Promise.all(Array.from(fileList, async (file) => ({
-    name: file.name,
-    bytes: await bytesOf(file),
-    lastModified: file.lastModified,
-  })));
-  if (mine !== picking) {
-    return;  // a newer pick came while these were read
+// Everything below is the page's; the worker has no document.
+if (!inWorker) {
+  // A name the program opens as it stands: the picked file's own, unless it
+  // begins with "-" (an option) or holds a "/" (a folder).
+  function safeName(name) {
+    const plain = name.replace(/\//g, '_');
+    return plain.startsWith('-') ? './' + plain : plain;
   }
-  document.getElementById('taken').textContent =
-    `${files.length} file${files.length === 1 ? '' : 's'} taken`;
-  picked = files;
-  await show();
-}
 
-// The bundled sample, dated as if written on DOS on 7 March 1994, 09:02:10
-// local time.
-// In the page made as one file, the sample and the manual are inside it.
-const embedded = typeof BINDLIST_EMBEDDED === 'undefined' ? null : BINDLIST_EMBEDDED;  // eslint-disable-line no-undef
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
 
-document.getElementById('sample').addEventListener('click', async () => {
-  const bytes = embedded
-    ? Uint8Array.from(atob(embedded.sample), (c) => c.charCodeAt(0))
-    : new Uint8Array(await (await fetch('SAMPLE.UCF')).arrayBuffer());
-  const file = new File([bytes], 'SAMPLE.UCF', { lastModified: new Date(1994, 2, 7, 9, 2, 10).getTime() });
-  pick([file]);
-});
+  function baseName(name) {
+    return name.replace(/\.[^.]*$/, '');
+  }
 
-document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));
-wide.addEventListener('change', () => show());
+  const utf8 = new TextDecoder('utf-8');
+  const status = document.getElementById('status');
+  const listings = document.getElementById('listings');
+  const wide = document.getElementById('wide');
+  let picked = [];
+  // Each pick or toggle starts a new showing; one that a newer one has
+  // replaced stops at its next step and shows nothing more.
+  let showing = 0;
 
-const drop = document.getElementById('drop');
-drop.addEventListener('dragover', (event) => {
-  event.preventDefault();
-  drop.classList.add('over');
-});
-drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-drop.addEventListener('drop', (event) => {
-  event.preventDefault();
-  drop.classList.remove('over');
-  pick(event.dataTransfer.files);
-});
+  // What the program's status means, in a line of English beside its own
+  // message, which is Japanese as the DOS program wrote it.
+  function meaning(code) {
+    switch (code) {
+      case 1: return 'Not an environment file: it has no key-definition line (/KEY=).';
+      case 255: return 'The file could not be read.';
+      default: return `The program ended with status ${code}.`;
+    }
+  }
 
-if (embedded) {
-  const link = document.querySelector('a[href="bindlist.txt"]');
-  link.href = URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
+  // A picked file named as the emulators name disk images is taken for one,
+  // whose environment files are each listed; any other, for an environment
+  // file.
+  function isImage(file) {
+    return /\.(hdi|fdi|nhd|hdd|d88|d98|88d|98d|img|ima|hdm|xdf|dsk|dup)$/i.test(file.name);
+  }
+
+  // What a picked file lists: itself, or each environment file in the image,
+  // by the path the program gives it; an image that cannot be read lists its
+  // message.
+  async function entriesOf(file) {
+    const name = safeName(file.name);
+    if (!file.image) {
+      return [{ title: file.name, word: name, base: baseName(file.name), files: [{ ...file, name }], images: [] }];
+    }
+    const images = [{ name, file: file.file }];
+    const run = await runBindlist(['-f', 'json', `${name}::`], [], images);
+    let listed = [];
+    try {
+      listed = JSON.parse(utf8.decode(run.out)).filter((found) => found.functions);
+    } catch {
+      listed = [];
+    }
+    if (listed.length === 0) {
+      return [{ title: file.name, word: `${name}::`, base: baseName(file.name), files: [], images }];
+    }
+    return listed.map((found) => ({
+      title: found.path, word: found.path, base: baseName(found.path.replace(/^.*[\\:]/, '')), files: [], images,
+    }));
+  }
+
+  async function show() {
+    const mine = ++showing;
+    listings.replaceChildren();
+    status.textContent = '';
+    const template = document.getElementById('listing-template');
+    const files = picked;
+    let failed = 0;
+    let total = 0;
+    for (const [index, file] of files.entries()) {
+      if (files.length > 1) {
+        status.textContent = `Listing ${index + 1} of ${files.length} files…`;
+      }
+      const entries = await entriesOf(file);
+      for (const entry of entries) {
+        total += 1;
+        const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
+        const run = await runBindlist([...options, entry.word], entry.files, entry.images);
+        if (mine !== showing) {
+          return;
+        }
+        const section = template.content.firstElementChild.cloneNode(true);
+        section.querySelector('.name').textContent = entry.title;
+        const text = section.querySelector('.text');
+        if (run.status === 0) {
+          text.textContent = utf8.decode(run.out);
+        } else {
+          failed += 1;
+          section.classList.add('error');
+          section.querySelector('.downloads').hidden = true;
+          text.textContent = utf8.decode(run.err).replace(/^\n/, '');
+          const explain = section.querySelector('.explain');
+          explain.textContent = meaning(run.status);
+          explain.hidden = false;
+        }
+        const fetchRun = async (args) => (await runBindlist([...args, entry.word], entry.files, entry.images)).out;
+        section.querySelector('.dos').addEventListener('click', async () => {
+          download(await fetchRun([]), entry.base + '.LST', 'text/plain; charset=Shift_JIS');
+        });
+        section.querySelector('.tsv').addEventListener('click', async () => {
+          download(await fetchRun(['-f', 'tsv']), entry.base + '.tsv', 'text/tab-separated-values');
+        });
+        section.querySelector('.json').addEventListener('click', async () => {
+          download(await fetchRun(['-f', 'json']), entry.base + '.json', 'application/json');
+        });
+        section.querySelector('.mozc').addEventListener('click', async () => {
+          download(await fetchRun(['-f', 'mozc']), entry.base + '.keymap.txt', 'text/tab-separated-values');
+        });
+        listings.append(section);
+      }
+    }
+    const listed = total - failed;
+    status.textContent = `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`;
+  }
+
+  let picking = 0;
+
+  async function pick(fileList) {
+    const mine = ++picking;
+    status.textContent = 'Reading the files…';  // the last pick's count no longer holds
+    // An image is handed over as the browser's File, read later where
+    // needed; an environment file is read now.
+    const files = await Promise.all(Array.from(fileList, async (file) => (isImage(file)
+      ? { name: file.name, image: true, file }
+      : { name: file.name, bytes: await bytesOf(file), lastModified: file.lastModified })));
+    if (mine !== picking) {
+      return;  // a newer pick came while these were read
+    }
+    document.getElementById('taken').textContent =
+      `${files.length} file${files.length === 1 ? '' : 's'} taken`;
+    picked = files;
+    await show();
+  }
+
+  // The bundled sample, dated as if written on DOS on 7 March 1994, 09:02:10
+  // local time.
+  // In the page made as one file, the sample and the manual are inside it.
+  const embedded = typeof BINDLIST_EMBEDDED === 'undefined' ? null : BINDLIST_EMBEDDED;  // eslint-disable-line no-undef
+
+  document.getElementById('sample').addEventListener('click', async () => {
+    const bytes = embedded
+      ? Uint8Array.from(atob(embedded.sample), (c) => c.charCodeAt(0))
+      : new Uint8Array(await (await fetch('SAMPLE.UCF')).arrayBuffer());
+    const file = new File([bytes], 'SAMPLE.UCF', { lastModified: new Date(1994, 2, 7, 9, 2, 10).getTime() });
+    pick([file]);
+  });
+
+  document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));
+  wide.addEventListener('change', () => show());
+
+  const drop = document.getElementById('drop');
+  drop.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    drop.classList.add('over');
+  });
+  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
+  drop.addEventListener('drop', (event) => {
+    event.preventDefault();
+    drop.classList.remove('over');
+    pick(event.dataTransfer.files);
+  });
+
+  if (embedded) {
+    const link = document.querySelector('a[href="bindlist.txt"]');
+    link.href = URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
+  }
 }

@@ -11,7 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve, sep } from 'node:path';
+import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 
 const [webFolder, nativeProgram, sample, singleFile] = process.argv.slice(2).map((arg) => resolve(arg));
 const chromium = process.env.BINDLIST_CHROMIUM || '/usr/bin/chromium';
@@ -44,6 +44,7 @@ function check(holds, what) {
 const work = mkdtempSync(join(tmpdir(), 'bindlist-browser-'));
 const written = 763030931;  // 1994-03-07 09:02:11 UTC
 copyFileSync(sample, join(work, 'SAMPLE.UCF'));
+copyFileSync(join(dirname(sample), 'SAMPLE.HDI'), join(work, 'SAMPLE.HDI'));
 writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
 for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
   utimesSync(join(work, name), written, written);
@@ -112,6 +113,23 @@ try {
     check(Buffer.compare(bytes, native([...args, 'SAMPLE.UCF']).out) === 0,
           `the ${button.slice(1)} download is the native program's bytes`);
   }
+
+  // A disk image: each environment file in it is listed as the native
+  // program lists it, with the same downloads (the page reads the image in
+  // its worker, where it is mounted, not copied).
+  const inImage = 'SAMPLE.HDI::\\ATOK\\SAMPLE.UCF';
+  const imageShown = () => [...document.querySelectorAll('.listing .name')]
+    .some((name) => name.textContent.startsWith('SAMPLE.HDI::'));
+  await page.setInputFiles('#files', join(work, 'SAMPLE.HDI'));
+  await page.waitForFunction(imageShown);
+  const nativeImage = native(['-u', '--wide-ambiguous', inImage]);
+  check(nativeImage.status === 0, 'the native program lists the file in the image');
+  check(await page.textContent('.listing .name') === inImage, 'the image\'s file is titled by its path in the image');
+  check(await page.textContent('.listing pre.text') === nativeImage.out.toString('utf8'),
+        'the page lists the file in the image as the native program does');
+  const [imageDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .mozc')]);
+  check(Buffer.compare(readFileSync(await imageDownload.path()), native(['-f', 'mozc', inImage]).out) === 0,
+        'the Mozc keymap of the file in the image is the native program\'s bytes');
 
   // A file without a key-definition line shows the program's message.
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
@@ -211,6 +229,11 @@ try {
     const [download] = await Promise.all([offline.waitForEvent('download'), offline.click('.listing .dos')]);
     check(Buffer.compare(readFileSync(await download.path()), native(['SAMPLE.UCF']).out) === 0,
           'its DOS download is the native program\'s bytes');
+    // Without a worker of its own, it reads an image whole, and lists it alike.
+    await offline.setInputFiles('#files', join(work, 'SAMPLE.HDI'));
+    await offline.waitForFunction(imageShown);
+    check(await offline.textContent('.listing pre.text') === nativeImage.out.toString('utf8'),
+          'the page as one file lists the file in an image');
     await offline.click('#sample');
     await offline.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 file listed.');
     check((await offline.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
