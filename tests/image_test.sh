@@ -12,7 +12,7 @@ set -u -o pipefail
 exe=$1
 maker=$2
 sample=$3
-for tool in mkfs.fat mcopy mdir mmd mdel mlabel; do
+for tool in mkfs.fat mcopy mdir mmd mdel mlabel mshowfat; do
     if ! command -v "$tool" >/dev/null; then
         if [ -n "${BINDLIST_REQUIRE_MTOOLS:-}" ]; then
             echo "$tool is needed (Debian: mtools, dosfstools)"
@@ -37,6 +37,7 @@ touch -d '1994-03-07 09:05:30' "$work/OTHER.UCF"
 cp "$sample" "$work/SAMPLE.UCF"
 touch -d '1993-11-02 18:44:12' "$work/SAMPLE.UCF"
 head -c 3000 /dev/urandom > "$work/FILLER.BIN"
+printf 'x' > "$work/ONE.BIN"
 
 # make_volume NAME KIB MKFS_OPTIONS...: a volume with the files every image
 # holds.
@@ -49,8 +50,9 @@ make_volume() {
     mmd -i "$volume" ::ATOK ::A ::A/B ::A/B/C ::A/B/C/D
     mcopy -m -i "$volume" "$work/SAMPLE.UCF" ::ATOK/KEYS.UCF
     mcopy -m -i "$volume" "$work/OTHER.UCF" ::A/B/C/D/DEEP.UCF
-    # A fragmented file: written after a gap that a deleted file left.
-    mcopy -i "$volume" "$work/FILLER.BIN" ::GAP.BIN
+    # A fragmented file: its first cluster in the gap of one that a deleted
+    # file left, the rest after the next file.
+    mcopy -i "$volume" "$work/ONE.BIN" ::GAP.BIN
     mcopy -i "$volume" "$work/FILLER.BIN" ::KEEP.BIN
     mdel -i "$volume" ::GAP.BIN
     mcopy -m -i "$volume" "$work/OTHER.UCF" ::FRAG.UCF
@@ -106,6 +108,12 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 
         check "$image" "$volume" ""
         images=$((images + 1))
     done
+    # On the floppy, whose cluster is smaller than the file, it is in two
+    # runs, as mshowfat shows them: "::/FRAG.UCF <11> <15>".
+    if [ "$name" = fd12 ]; then
+        chain=$(mshowfat -i "$volume" ::FRAG.UCF)
+        [ "$(grep -o '<' <<< "$chain" | wc -l)" -ge 2 ] || fail "FRAG.UCF is not fragmented on $name ($chain)"
+    fi
 done
 
 # Two volumes: each path names the first that has it, N: names volume N,
