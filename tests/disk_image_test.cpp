@@ -20,21 +20,21 @@ namespace {
 
 constexpr std::size_t kSector = 512;
 constexpr std::size_t kRootSector = 3;  // after the boot sector and two one-sector FATs
-constexpr std::size_t kFirstData = 4;
-constexpr std::size_t kSectors = 64;  // 60 clusters of one sector
+constexpr std::size_t kSectors = 64;    // some 60 clusters of one sector
 
 void put16(std::string& b, std::size_t at, unsigned v) {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
 }
 
-// A FAT12 volume of 64 sectors, every cluster one sector.
+// A FAT12 volume of 64 sectors, every cluster one sector, 16 root entries.
 struct Floppy {
-    std::string bytes = std::string(kSectors * kSector, '\0');
+    std::size_t sector = kSector;
+    std::string bytes;
 
-    Floppy() {
+    explicit Floppy(std::size_t sector_size = kSector) : sector(sector_size), bytes(kSectors * sector_size, '\0') {
         bytes[0] = '\xEB';
-        put16(bytes, 11, kSector);
+        put16(bytes, 11, static_cast<unsigned>(sector));
         bytes[13] = 1;
         put16(bytes, 14, 1);
         bytes[16] = 2;
@@ -47,17 +47,17 @@ struct Floppy {
     }
     void set_fat(unsigned cluster, unsigned value) {
         for (std::size_t fat = 1; fat <= 2; ++fat) {
-            const std::size_t at = fat * kSector + cluster * 3 / 2;
+            const std::size_t at = fat * sector + cluster * 3 / 2;
             unsigned pair = static_cast<unsigned char>(bytes[at]) |
                             static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8U;
             pair = (cluster & 1) != 0 ? (pair & 0x000F) | value << 4 : (pair & 0xF000) | value;
             put16(bytes, at, pair);
         }
     }
-    // An entry of 8.3 name (11 bytes, padded) in the folder at sector.
-    void entry(std::size_t sector, std::size_t index, std::string_view name11, unsigned char attributes,
+    // An entry of 8.3 name (11 bytes, padded) in the folder at sector folder.
+    void entry(std::size_t folder, std::size_t index, std::string_view name11, unsigned char attributes,
                unsigned cluster, std::size_t size) {
-        const std::size_t at = sector * kSector + 32 * index;
+        const std::size_t at = folder * sector + 32 * index;
         std::memcpy(bytes.data() + at, name11.data(), 11);
         bytes[at + 11] = static_cast<char>(attributes);
         put16(bytes, at + 22, 0x4845);  // 09:02:10
@@ -66,11 +66,11 @@ struct Floppy {
         put16(bytes, at + 28, static_cast<unsigned>(size & 0xFFFF));
         put16(bytes, at + 30, static_cast<unsigned>(size >> 16));
     }
-    static std::size_t sector_of(unsigned cluster) { return kFirstData + cluster - 2; }
+    std::size_t sector_of(unsigned cluster) const { return kRootSector + 16 * 32 / sector + cluster - 2; }
     // A file of these bytes from cluster on, its chain written.
     void file(unsigned cluster, std::string_view data) {
-        const std::size_t clusters = (data.size() + kSector - 1) / kSector;
-        std::memcpy(bytes.data() + sector_of(cluster) * kSector, data.data(), data.size());
+        const std::size_t clusters = (data.size() + sector - 1) / sector;
+        std::memcpy(bytes.data() + sector_of(cluster) * sector, data.data(), data.size());
         for (std::size_t i = 0; i < clusters; ++i) {
             set_fat(cluster + static_cast<unsigned>(i), i + 1 == clusters ? 0xFFF : cluster + static_cast<unsigned>(i) + 1);
         }
@@ -81,17 +81,17 @@ std::string sample() {
     return test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF");
 }
 
-// \ATOK\KEYS.UCF (clusters 3..5), the folder ATOK at cluster 2, a volume
+// \ATOK\KEYS.UCF (from cluster 3), the folder ATOK at cluster 2, a volume
 // label and a deleted file in the root.
-Floppy good_floppy() {
-    Floppy floppy;
+Floppy good_floppy(std::size_t sector_size = kSector) {
+    Floppy floppy(sector_size);
     floppy.entry(kRootSector, 0, "BINDTEST   ", 0x08, 0, 0);
     floppy.entry(kRootSector, 1, "\xE5OST    UCF", 0x20, 3, 1407);
     floppy.entry(kRootSector, 2, "ATOK       ", 0x10, 2, 0);
     floppy.set_fat(2, 0xFFF);
-    floppy.entry(Floppy::sector_of(2), 0, ".          ", 0x10, 2, 0);
-    floppy.entry(Floppy::sector_of(2), 1, "..         ", 0x10, 0, 0);
-    floppy.entry(Floppy::sector_of(2), 2, "KEYS    UCF", 0x20, 3, sample().size());
+    floppy.entry(floppy.sector_of(2), 0, ".          ", 0x10, 2, 0);
+    floppy.entry(floppy.sector_of(2), 1, "..         ", 0x10, 0, 0);
+    floppy.entry(floppy.sector_of(2), 2, "KEYS    UCF", 0x20, 3, sample().size());
     floppy.file(3, sample());
     return floppy;
 }
@@ -140,6 +140,46 @@ TEST(DiskImage, AFileInAFloppyListsAsTheFileWithItsEntrysStamp) {
     EXPECT_EQ(all.out.find("OST"), std::string::npos);
 }
 
+// A SASI disk's 256-byte sectors, behind a PC-98 partition table, in HDI:
+// 33 sectors a track, 8 heads, the volume from cylinder 1.
+TEST(DiskImage, ASasiDiskOf256ByteSectorsIsRead) {
+    constexpr std::size_t kSasi = 256;
+    const std::string volume = good_floppy(kSasi).bytes;
+    const std::size_t cylinder = std::size_t{33} * 8 * kSasi;
+    std::string disk(cylinder, '\0');
+    disk[kSasi] = '\xA0';
+    disk[kSasi + 1] = '\xA1';
+    put16(disk, kSasi + 10, 1);
+    put16(disk, kSasi + 14, 1);
+    disk += volume;
+    disk.resize(2 * cylinder, '\0');
+    std::string header(4096, '\0');
+    put16(header, 8, 4096);
+    put16(header, 12, static_cast<unsigned>(disk.size() & 0xFFFF));
+    put16(header, 14, static_cast<unsigned>(disk.size() >> 16));
+    put16(header, 16, kSasi);
+    put16(header, 20, 33);
+    put16(header, 24, 8);
+    put16(header, 28, 2);
+    test::TempDir dir;
+    const std::string image = dir.write("sasi.hdi", header + disk).string();
+    const Ran got = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
+    EXPECT_EQ(got.status, 0) << got.err;
+    const Ran plain = run_words({"-f", "tsv", dir.write("KEYS.UCF", sample()).string()});
+    // The rows without their path, which is each file's own.
+    const auto rows = [](const std::string& tsv) {
+        std::string text;
+        for (std::size_t start = 0; start < tsv.size();) {
+            const std::size_t end = tsv.find('\n', start);
+            const std::size_t tab = tsv.find('\t', start);
+            text += tsv.substr(tab, end - tab + 1);
+            start = end + 1;
+        }
+        return text;
+    };
+    EXPECT_EQ(rows(got.out), rows(plain.out));
+}
+
 TEST(DiskImage, ShiftJisNamesAreFoundAsTyped) {
     Floppy floppy = good_floppy();
     // キー.UCF, and a name whose first byte 0xE5 is stored as 0x05.
@@ -168,7 +208,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
         {"a chain shorter than the file", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFFF); b = f.bytes; },
          "::ATOK\\KEYS.UCF", "the file's cluster chain is shorter than the file"},
         {"a folder that contains itself",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(Floppy::sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
          "::", "a folder contains itself"},
         {"a folder whose chain loops",
          [](std::string& b) {
@@ -176,7 +216,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              Floppy f;
              f.bytes = b;
              for (std::size_t i = 3; i < kSector / 32; ++i) {
-                 f.entry(Floppy::sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
              }
              f.set_fat(2, 2);
              b = f.bytes;
