@@ -64,7 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const FatVolume::Found& file_found : found) {
             std::string stored;
             const std::optional<FatEntry> entry = volume->find(file_found.path, stored, why);
-            check(entry.has_value() && stored == file_found.path, "a file found by the walk is found by its path");
+            if (!entry) {
+                check(false, "a file found by the walk is found by its path");
+                continue;
+            }
+            check(stored == file_found.path, "a file found by the walk is found by the same path");
             if (auto bytes = volume->open_file(*entry, why)) {
                 std::array<char, 4096> buffer{};
                 std::size_t total = 0;

@@ -5,18 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "little_endian.hpp"
+
 namespace bindlist {
 
 namespace {
-
-std::uint32_t le16(const char* bytes) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 8U;
-}
-
-std::uint32_t le32(const char* bytes) {
-    return le16(bytes) | le16(bytes + 2) << 16U;
-}
 
 bool is_sector_size(std::uint32_t size) {
     return size == 128 || size == 256 || size == 512 || size == 1024 || size == 2048 || size == 4096;

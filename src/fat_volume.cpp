@@ -5,19 +5,11 @@
 
 #include "cp932.hpp"
 #include "encoding.hpp"
+#include "little_endian.hpp"
 
 namespace bindlist {
 
 namespace {
-
-std::uint32_t le16(const char* bytes) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[0])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[1])) << 8U;
-}
-
-std::uint32_t le32(const char* bytes) {
-    return le16(bytes) | le16(bytes + 2) << 16U;
-}
 
 bool power_of_two(std::uint32_t n) {
     return n != 0 && (n & (n - 1)) == 0;

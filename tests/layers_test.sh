@@ -9,7 +9,7 @@ src=$1
 
 declare -A layer=(
     # the base: bytes, texts, streams and dates
-    [encoding]=0 [random_access]=0 [utf8_text]=0 [sjis_text]=0 [record_skip_loop]=0 [record_skip]=0 [record_skip_avx2]=0
+    [encoding]=0 [random_access]=0 [little_endian]=0 [utf8_text]=0 [sjis_text]=0 [record_skip_loop]=0 [record_skip]=0 [record_skip_avx2]=0
     [record_skip_avx512]=0 [text_stream]=0 [text_format]=0 [dos_time]=0 [cp932_table]=0 [cp932]=0
     # what an environment file holds, and what is said of it
     [function_slots]=1 [key_names]=1 [key_decoding]=1 [key_line_scan]=1 [input_source]=1 [messages]=1

@@ -13,7 +13,6 @@
 #include "mozc_functions.hpp"
 #include "mozc_keymap.hpp"
 #include "mozc_keys.hpp"
-#include "run_flow.hpp"
 #include "test_support.hpp"
 
 namespace bindlist {
@@ -291,23 +290,8 @@ TEST(BaseKeymap, TheEnvironmentsKeysReplaceTheBasesInPlace) {
                                              }));
 }
 
-struct Ran {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-Ran run_words(std::vector<std::string> words) {
-    words.insert(words.begin(), "bindlist");
-    std::vector<const char*> args;
-    for (const std::string& word : words) {
-        args.push_back(word.c_str());
-    }
-    test::StringSink out;
-    test::StringSink err;
-    const ExitStatus status = run(args, out, err);
-    return {out.text, err.text, static_cast<int>(status)};
-}
+using Ran = test::InProcessRun;
+constexpr auto* run_words = &test::run_in_process;
 
 TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     test::TempDir dir;

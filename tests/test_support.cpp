@@ -16,6 +16,8 @@
 #include <emscripten.h>
 #endif
 
+#include "run_flow.hpp"
+
 namespace bindlist::test {
 
 TempDir::TempDir() {
@@ -173,5 +175,18 @@ std::optional<std::string> HostCp932::operator()(std::string_view utf8) {
     return std::string(out.data(), out.size() - out_left);
 }
 #endif
+
+InProcessRun run_in_process(std::vector<std::string> words) {
+    words.insert(words.begin(), "bindlist");
+    std::vector<const char*> args;
+    args.reserve(words.size());
+    for (const std::string& word : words) {
+        args.push_back(word.c_str());
+    }
+    StringSink out;
+    StringSink err;
+    const ExitStatus status = run(args, out, err);
+    return {out.text, err.text, static_cast<int>(status)};
+}
 
 }  // namespace bindlist::test

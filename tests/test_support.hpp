@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "file_facts.hpp"
@@ -64,6 +65,15 @@ inline FileFacts facts_of(std::string_view word, std::string_view bytes,
     MemoryInput input(bytes, stamp);
     return read_facts(word, input);
 }
+
+// A run of the program in this process, as a command line of these words
+// after the program's own: what it wrote to each stream, and its status.
+struct InProcessRun {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+InProcessRun run_in_process(std::vector<std::string> words);
 
 // Collects what is written; fails every write from the failing_from'th on.
 class StringSink final : public ByteSink {
