@@ -6,6 +6,7 @@
 #include "json_output.hpp"
 #include "listing.hpp"
 #include "mozc_output.hpp"
+#include "svg_output.hpp"
 #include "tsv_output.hpp"
 
 namespace bindlist {
@@ -31,6 +32,7 @@ constexpr auto kOutputs = std::to_array<Output>({
     {"tsv", false, false, &make_plain<TsvRenderer>},
     {"json", false, false, &make_plain<JsonRenderer>},
     {"mozc", false, true, &make_mozc},
+    {"svg", false, true, &make_plain<SvgRenderer>},
 });
 
 }  // namespace

@@ -13,18 +13,18 @@ declare -A layer=(
     [record_skip_avx512]=0 [text_stream]=0 [text_format]=0 [dos_time]=0 [cp932_table]=0 [cp932]=0
     # what an environment file holds, and what is said of it
     [function_slots]=1 [key_names]=1 [key_decoding]=1 [key_line_scan]=1 [input_source]=1 [messages]=1
-    [exit_status]=1 [mozc_functions]=1 [mozc_keys]=1
+    [exit_status]=1 [mozc_functions]=1 [mozc_keys]=1 [keyboard_layout]=1 [function_kinds]=1
     # what a disk image holds
     [disk_image]=1 [fat_volume]=1
     # the facts of one file
     [file_facts]=2 [mozc_keymap]=2
     # the sources, and the outputs' renderers
     [host]=3 [host_posix]=3 [host_windows]=3 [sources]=3 [image_source]=3
-    [renderer]=3 [listing]=3 [tsv_output]=3 [json_output]=3 [mozc_output]=3
+    [renderer]=3 [listing]=3 [tsv_output]=3 [json_output]=3 [mozc_output]=3 [svg_output]=3
     # the table of outputs, and the front end
     [outputs]=4 [command_line]=5 [run_flow]=5 [main]=6
 )
-declare -A renderer=([renderer]=1 [listing]=1 [tsv_output]=1 [json_output]=1 [mozc_output]=1)
+declare -A renderer=([renderer]=1 [listing]=1 [tsv_output]=1 [json_output]=1 [mozc_output]=1 [svg_output]=1)
 declare -A source=([host]=1 [host_posix]=1 [host_windows]=1 [sources]=1 [image_source]=1)
 
 failed=0

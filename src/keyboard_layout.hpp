@@ -1,0 +1,58 @@
+// The PC-98 keyboard as a table: each key's legend, its place and size (in
+// tenths of a key's width, from the top left), and the code by which a key
+// definition names it. The picture of the bindings (svg_output) and the page
+// draw it from here.
+//
+// A key definition names a key in one of seven layers, the modifier sets
+// the listing's prefixes spell: plain, [SHIFT], [CTRL], [SHIFT]+[CTRL],
+// [GRPH], [GRPH]+[CTRL] and [SHIFT]+[GRPH]+[CTRL]. The special keys carry
+// their key code (and SPACE its own shift codes); a letter key is named
+// through CTRL alone, by its control code: [CTRL]+H is the H key's CTRL
+// layer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace bindlist {
+
+enum class Layer : std::uint8_t { plain, shift, ctrl, shift_ctrl, grph, grph_ctrl, shift_grph_ctrl };
+inline constexpr std::size_t kLayerCount = 7;
+
+// "plain", "shift", "ctrl", "shift-ctrl", ...: for ids and classes.
+std::string_view layer_id(Layer layer);
+// "", "SHIFT", "CTRL", "SHIFT+CTRL", ...: as a person reads it.
+std::string_view layer_name(Layer layer);
+
+struct KeyCap {
+    std::string_view id;      // "XFER", "H", "F1": unique, for ids
+    std::string_view legend;  // as printed on the key
+    std::int16_t x;
+    std::int16_t y;
+    std::int16_t width;
+    std::int16_t height;
+    std::int16_t code;     // the key code of a special key, else -1
+    std::int16_t control;  // the control code of a letter key, else -1
+};
+
+std::span<const KeyCap> keyboard();
+
+// The keyboard's size, in tenths of a key.
+inline constexpr std::int16_t kKeyboardWidth = 190;
+inline constexpr std::int16_t kKeyboardHeight = 65;
+
+struct Placement {
+    std::size_t key;  // in keyboard()
+    Layer layer;
+};
+
+// Where a key definition's key is; nothing for one that names no key of
+// the keyboard ("????", "[CTRL]+" alone, a shift code of no modifier set)
+// or nothing at all (" -- ").
+std::optional<Placement> place(std::int16_t key_code, std::int16_t shift_code);
+
+}  // namespace bindlist
