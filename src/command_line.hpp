@@ -8,7 +8,7 @@
 //
 //   -u, --utf-8           the listing and messages in UTF-8, wherever they go
 //       --sjis            the DOS bytes, even to a terminal
-//   -f, --format=FORMAT   an output's name: list, tsv, json or mozc
+//   -f, --format=FORMAT   an output's name: list, tsv, json, mozc or svg
 //       --mozc-base=FILE  with -f mozc: the Mozc keymap to put the keys into
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
 //   -h, --help            the usage, and nothing else
@@ -16,7 +16,7 @@
 //   --                    the end of the options
 //
 // A modern call takes any number of files, with options before, between or
-// after them; an output that is one file's document (mozc) takes one. In both kinds of call a lone "-" is standard input.
+// after them; an output that is one file's document (mozc, svg) takes one. In both kinds of call a lone "-" is standard input.
 #pragma once
 
 #include <optional>

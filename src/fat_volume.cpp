@@ -36,6 +36,25 @@ bool same_name(std::string_view a, std::string_view b) {
     return upper_cased_sjis(a) == upper_cased_sjis(b);
 }
 
+// A name a path can name: no '\\' or '/' of its own, and no double-byte
+// character cut short at its end, which would take the '\\' after it.
+bool nameable(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t pos = 0; pos < name.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(name[pos]);
+        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            if (++pos == name.size()) {
+                return false;
+            }
+        } else if (name[pos] == '\\') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool is_environment_file(std::string_view name) {
     return name.size() > 4 && upper_cased_sjis(name.substr(name.size() - 4)) == ".UCF";
 }
@@ -267,6 +286,9 @@ bool FatVolume::walk(std::uint32_t cluster, const std::string& prefix, int depth
         return false;
     }
     for (const FatEntry& entry : list) {
+        if (!nameable(entry.name)) {
+            continue;  // a broken entry, which no path could open
+        }
         const std::string path = prefix.empty() ? entry.name : prefix + "\\" + entry.name;
         if (entry.folder) {
             if (entry.cluster == 0 || std::find(seen.begin(), seen.end(), entry.cluster) != seen.end()) {

@@ -25,7 +25,7 @@ struct Output {
 // The output of that name, or nullptr.
 const Output* find_output(std::string_view name);
 
-// The names, for a message: "list, tsv, json or mozc".
+// The names, for a message: "list, tsv, json, mozc or svg".
 std::string output_names();
 
 }  // namespace bindlist

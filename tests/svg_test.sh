@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The picture is SVG that others read: xmllint finds it well-formed XML,
+# and rsvg-convert (librsvg) draws it as a PNG without a warning.
+# usage: svg_test.sh BINDLIST SAMPLE_UCF
+set -u -o pipefail
+exe=$1
+sample=$2
+for tool in xmllint rsvg-convert; do
+    if ! command -v "$tool" >/dev/null; then
+        if [ -n "${BINDLIST_REQUIRE_RSVG:-}" ]; then
+            echo "$tool is needed (Debian: libxml2-utils, librsvg2-bin)"
+            exit 1
+        fi
+        echo "skipped: no $tool here"
+        exit 77
+    fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+"$exe" -f svg "$sample" > "$work/keys.svg" || { echo "FAIL: bindlist -f svg"; exit 1; }
+xmllint --noout "$work/keys.svg" 2> "$work/xmllint.err" || { echo "FAIL: not XML:"; head "$work/xmllint.err"; failed=1; }
+rsvg-convert "$work/keys.svg" -o "$work/keys.png" 2> "$work/rsvg.err" || failed=1
+if [ -s "$work/rsvg.err" ] || [ ! -s "$work/keys.png" ]; then
+    echo "FAIL: rsvg-convert:"
+    head "$work/rsvg.err"
+    failed=1
+fi
+[ "$(head -c 8 "$work/keys.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || { echo "FAIL: no PNG"; failed=1; }
+[ "$failed" = 0 ] && echo "the picture is XML and rsvg-convert draws it"
+exit "$failed"
