@@ -136,16 +136,17 @@ void SvgRenderer::file(const FileFacts& facts) {
             const Bound& b = on[i];
             const auto line = static_cast<int>(std::min<std::size_t>(i, kMostLines - 1));
             // The last line that shows says how many more there are.
-            std::string label;
+            std::string whole(kLayerTags[static_cast<std::size_t>(b.layer)]);
+            whole.append(b.name);
+            const std::string own = escaped(shortened(whole, fits));
+            std::string label = own;
             if (i + 1 == kMostLines && on.size() > kMostLines) {
+                label.clear();
                 add(label, {"+", number(static_cast<int>(on.size() - kMostLines + 1)), "…"});
-            } else {
-                std::string whole(kLayerTags[static_cast<std::size_t>(b.layer)]);
-                whole.append(b.name);
-                label = escaped(shortened(whole, fits));
             }
             add(svg, {"<text class=\"binding kind-", kind_of(b.function).id, "\" data-key=\"", key.id,
-                      "\" data-layer=\"", layer_id(b.layer), "\" data-function=\"", number(b.function), "\" x=\"",
+                      "\" data-layer=\"", layer_id(b.layer), "\" data-function=\"", number(b.function),
+                      "\" data-label=\"", own, "\" x=\"",
                       number(x + 5), "\" y=\"", number(y + 22 + line * kLineHeight), "\" font-size=\"",
                       number(kLabelSize), "\" fill=\"", ink, "\"", i >= kMostLines ? " visibility=\"hidden\"" : "", ">",
                       label, "</text>\n"});

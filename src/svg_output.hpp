@@ -5,8 +5,10 @@
 // UTF-8 SVG 1.1: a title with the path and the stamp; a group per key
 // (id "key-XFER"), its legend and one label per binding, each a text of
 // class "binding kind-KIND" with data-key, data-layer ("plain", "shift",
-// "ctrl", ...) and data-function, prefixed by its layer where it is not
-// the plain one ("C: ..." for CTRL), shortened to what the key holds; the
+// "ctrl", ...), data-function and data-label (its own text, where the fifth
+// line of a full key says how many more there are), prefixed by its layer
+// where it is not the plain one ("C: ..." for CTRL), shortened to what the
+// key holds; the
 // key's <title> gives every binding whole, a tooltip in every browser. Then
 // the legend of the kinds, and a note naming the bindings no key shows
 // ("????"). The page shows it and switches layers by data-layer. A file

@@ -169,6 +169,63 @@ if (!inWorker) {
     }));
   }
 
+  // The program's picture of the keyboard under a listing, its layer switch
+  // and the functions of the key pointed at or focused.
+  let pictures = 0;
+  function showPicture(section, bytes) {
+    const picture = section.querySelector('.picture');
+    const parsed = new DOMParser().parseFromString(utf8.decode(bytes), 'image/svg+xml');
+    const svg = parsed.documentElement;
+    if (svg.nodeName !== 'svg') {
+      return;
+    }
+    svg.removeAttribute('width');
+    svg.removeAttribute('height');
+    // Each picture's ids its own, since a page shows several.
+    pictures += 1;
+    for (const element of svg.querySelectorAll('[id]')) {
+      element.id = `picture${pictures}-${element.id}`;
+    }
+    const keyboard = section.querySelector('.keyboard');
+    keyboard.replaceChildren(document.importNode(svg, true));
+    const info = section.querySelector('.key-info');
+    const tell = (event) => {
+      const key = event.target.closest('.key.bound');
+      if (key) {
+        info.textContent = key.querySelector('title').textContent.replace(/\n/g, '; ').replace(/; /, ': ');
+      }
+    };
+    keyboard.addEventListener('focusin', tell);
+    keyboard.addEventListener('mouseover', tell);
+    const layer = section.querySelector('.layer');
+    layer.addEventListener('change', () => showLayer(keyboard, layer.value));
+    picture.hidden = false;
+  }
+
+  // Only the labels of one layer ('' for all), moved up into the lines
+  // the others leave; a key with none of them is dimmed.
+  function showLayer(keyboard, layer) {
+    for (const key of keyboard.querySelectorAll('.key')) {
+      const rect = key.querySelector('rect');
+      const top = Number(rect.getAttribute('y')) - 1 + 22;
+      let line = 0;
+      for (const label of key.querySelectorAll('.binding')) {
+        const shown = layer === '' ? label.getAttribute('visibility') !== 'hidden' : label.dataset.layer === layer;
+        if (label.dataset.all === undefined) {
+          label.dataset.all = label.textContent;  // the text all at once
+        }
+        label.textContent = layer === '' ? label.dataset.all : label.dataset.label;
+        label.style.display = shown ? '' : 'none';
+        label.style.visibility = shown && layer !== '' ? 'visible' : '';
+        if (shown) {
+          label.setAttribute('y', String(top + 9 * Math.min(line, 4)));
+          line += 1;
+        }
+      }
+      rect.style.opacity = key.classList.contains('bound') && line === 0 ? '0.35' : '';
+    }
+  }
+
   async function show() {
     const mine = ++showing;
     listings.replaceChildren();
@@ -216,6 +273,16 @@ if (!inWorker) {
         section.querySelector('.mozc').addEventListener('click', async () => {
           download(await fetchRun(['-f', 'mozc']), entry.base + '.keymap.txt', 'text/tab-separated-values');
         });
+        section.querySelector('.svg').addEventListener('click', async () => {
+          download(await fetchRun(['-f', 'svg']), entry.base + '.svg', 'image/svg+xml');
+        });
+        if (run.status === 0) {
+          const picture = await fetchRun(['-f', 'svg']);
+          if (mine !== showing) {
+            return;  // a newer showing came while the picture was drawn
+          }
+          showPicture(section, picture);
+        }
         listings.append(section);
       }
     }

@@ -106,13 +106,32 @@ try {
   check(shown === expected.out.toString('utf8'), 'the page shows the UTF-8 listing');
   check(shown.includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'), 'the listing shows the file\'s own time');
 
-  const downloads = [['.dos', []], ['.tsv', ['-f', 'tsv']], ['.json', ['-f', 'json']], ['.mozc', ['-f', 'mozc']]];
+  const downloads = [['.dos', []], ['.tsv', ['-f', 'tsv']], ['.json', ['-f', 'json']], ['.mozc', ['-f', 'mozc']],
+                     ['.svg', ['-f', 'svg']]];
   for (const [button, args] of downloads) {
     const [download] = await Promise.all([page.waitForEvent('download'), page.click(`.listing ${button}`)]);
     const bytes = readFileSync(await download.path());
     check(Buffer.compare(bytes, native([...args, 'SAMPLE.UCF']).out) === 0,
           `the ${button.slice(1)} download is the native program's bytes`);
   }
+
+  // The picture under the listing: the layer switch shows one layer's
+  // labels only, and a key's focus says its functions.
+  await page.waitForSelector('.listing .keyboard svg');
+  const shownLabels = () => page.evaluate(() => [...document.querySelectorAll('.listing .binding')]
+    .filter((label) => label.style.display !== 'none' && getComputedStyle(label).visibility !== 'hidden')
+    .map((label) => `${label.dataset.key}/${label.dataset.layer}`));
+  const allLabels = await shownLabels();
+  check(allLabels.includes('XFER/plain') && allLabels.includes('H/ctrl'), 'all layers at once show XFER and CTRL+H');
+  await page.selectOption('.listing .layer', 'ctrl');
+  const ctrlLabels = await shownLabels();
+  check(ctrlLabels.length > 0 && ctrlLabels.every((label) => label.endsWith('/ctrl')) && ctrlLabels.includes('H/ctrl'),
+        `the CTRL layer shows CTRL labels only (${ctrlLabels.slice(0, 5).join(', ')})`);
+  await page.selectOption('.listing .layer', '');
+  check((await shownLabels()).length === allLabels.length, 'all at once again shows every label it showed');
+  await page.focus('.listing .key[id$="key-XFER"]');
+  check((await page.textContent('.listing .key-info')).includes('1 変換(次候補)１'),
+        'a key\'s focus shows its functions');
 
   // A disk image: each environment file in it is listed as the native
   // program lists it, with the same downloads (the page reads the image in
