@@ -147,7 +147,7 @@ constexpr bool every_control_letter_has_a_key() {
 }
 static_assert(every_control_letter_has_a_key());
 
-std::optional<Layer> layer_of(const std::array<std::int16_t, kLayerCount>& shifts, std::int16_t shift_code) {
+std::optional<Layer> layer_in(const std::array<std::int16_t, kLayerCount>& shifts, std::int16_t shift_code) {
     const auto* it = std::find(shifts.begin(), shifts.end(), shift_code);
     if (it == shifts.end()) {
         return std::nullopt;
@@ -172,13 +172,17 @@ std::span<const KeyCap> keyboard() {
     return kKeys;
 }
 
+std::optional<Layer> layer_of(std::int16_t key_code, std::int16_t shift_code) {
+    return layer_in(key_code == kSpaceCode ? kSpaceShifts : kKeyShifts, shift_code);
+}
+
 std::optional<Placement> place(std::int16_t key_code, std::int16_t shift_code) {
     const auto index = [](auto matches) -> std::optional<std::size_t> {
         const auto* it = std::find_if(kKeys.begin(), kKeys.end(), matches);
         return it == kKeys.end() ? std::nullopt : std::optional(static_cast<std::size_t>(it - kKeys.begin()));
     };
     if (key_code == kSpaceCode) {
-        const std::optional<Layer> layer = layer_of(kSpaceShifts, shift_code);
+        const std::optional<Layer> layer = layer_of(key_code, shift_code);
         const auto key = index([](const KeyCap& k) { return k.code == kSpaceCode; });
         return layer && key ? std::optional(Placement{*key, *layer}) : std::nullopt;
     }
@@ -186,7 +190,7 @@ std::optional<Placement> place(std::int16_t key_code, std::int16_t shift_code) {
         const auto key = index([key_code](const KeyCap& k) { return k.control == key_code; });
         return key ? std::optional(Placement{*key, Layer::ctrl}) : std::nullopt;
     }
-    const std::optional<Layer> layer = layer_of(kKeyShifts, shift_code);
+    const std::optional<Layer> layer = layer_of(key_code, shift_code);
     const auto key = index([key_code](const KeyCap& k) { return k.code >= 0 && k.code == key_code; });
     return layer && key ? std::optional(Placement{*key, *layer}) : std::nullopt;
 }

@@ -45,6 +45,10 @@ std::span<const KeyCap> keyboard();
 inline constexpr std::int16_t kKeyboardWidth = 190;
 inline constexpr std::int16_t kKeyboardHeight = 65;
 
+// The layer a shift code names: [SPACE]'s own codes for key code 0x20, the
+// other keys' for the rest; nothing for a code of no modifier set.
+std::optional<Layer> layer_of(std::int16_t key_code, std::int16_t shift_code);
+
 struct Placement {
     std::size_t key;  // in keyboard()
     Layer layer;

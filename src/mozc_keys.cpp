@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+
+#include "keyboard_layout.hpp"
 
 namespace bindlist {
 
@@ -46,32 +49,11 @@ static_assert(kKeys.size() == 26);
 static_assert(std::is_sorted(kKeys.begin(), kKeys.end(),
                              [](const KeyEntry& a, const KeyEntry& b) { return a.key_code < b.key_code; }));
 
-struct ShiftEntry {
-    std::int16_t shift_code;
-    std::string_view modifiers;  // cppcheck-suppress unusedStructMember
-};
-
-// The shift codes of the listing's prefixes: [SPACE]'s, and every other
-// key's, which are the same modifiers with 0x01 added.
-constexpr auto kSpaceShifts = std::to_array<ShiftEntry>({
-    {0x00, ""},
-    {0x04, "Shift "},
-    {0x10, "Ctrl "},
-    {0x14, "Ctrl Shift "},
-    {0x20, "Alt "},
-    {0x30, "Ctrl Alt "},
-    {0x34, "Ctrl Shift Alt "},
-});
-constexpr auto kKeyShifts = std::to_array<ShiftEntry>({
-    {0x00, ""},
-    {0x05, "Shift "},
-    {0x11, "Ctrl "},
-    {0x15, "Ctrl Shift "},
-    {0x21, "Alt "},
-    {0x31, "Ctrl Alt "},
-    {0x35, "Ctrl Shift Alt "},
-});
-static_assert(kSpaceShifts.size() == kKeyShifts.size());
+// Mozc's modifiers for each layer, in the order its keymap editor writes
+// them.
+constexpr auto kModifiers = std::to_array<std::string_view>(
+    {"", "Shift ", "Ctrl ", "Ctrl Shift ", "Alt ", "Ctrl Alt ", "Ctrl Shift Alt "});
+static_assert(kModifiers.size() == kLayerCount);
 
 constexpr std::int16_t kNoCode = 0xFF;
 constexpr std::int16_t kSpaceCode = 0x20;
@@ -80,14 +62,6 @@ constexpr std::int16_t kCtrlShift = 0x10;
 // The control letters a PC keyboard types with Ctrl and one key: the
 // listing's "[CTRL]+@" to "[CTRL]+^", less "_", which takes Shift too.
 constexpr std::string_view kControlKeys = "@abcdefghijklmnopqrstuvwxyz[\\]^";
-
-std::string_view modifiers_for(std::int16_t key_code, std::int16_t shift_code, bool& found) {
-    const auto& table = key_code == kSpaceCode ? kSpaceShifts : kKeyShifts;
-    const auto* it = std::find_if(table.begin(), table.end(),
-                                  [shift_code](const ShiftEntry& entry) { return entry.shift_code == shift_code; });
-    found = it != table.end();
-    return found ? it->modifiers : std::string_view{};
-}
 
 }  // namespace
 
@@ -106,12 +80,11 @@ MozcKey mozc_key(std::int16_t key_code, std::int16_t shift_code) {
     if (key == kKeys.end()) {
         return {{}, "the key code names no key"};
     }
-    bool found = false;
-    const std::string_view modifiers = modifiers_for(key_code, shift_code, found);
-    if (!found) {
+    const std::optional<Layer> layer = layer_of(key_code, shift_code);
+    if (!layer) {
         return {{}, "the shift code is no combination of SHIFT, CTRL and GRPH"};
     }
-    return {std::string(modifiers).append(key->mozc), {}};
+    return {std::string(kModifiers[static_cast<std::size_t>(*layer)]).append(key->mozc), {}};
 }
 
 }  // namespace bindlist

@@ -164,5 +164,14 @@ TEST(SvgOutput, TheTitleNamesTheFileAndItsDate) {
     EXPECT_NE(svg.find("data-key=\"H\" data-layer=\"ctrl\" data-function=\"39\""), std::string::npos);
 }
 
+TEST(SvgOutput, TakesOneFile) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", "/KEY=\r\n").string();
+    const test::InProcessRun two = test::run_in_process({"-f", "svg", keys, keys});
+    EXPECT_EQ(two.status, 64);
+    EXPECT_EQ(two.err, "bindlist: format 'svg' is one file's document, and 2 files are given; see 'bindlist --help'\n");
+    EXPECT_EQ(test::run_in_process({"-f", "svg", keys}).status, 0);
+}
+
 }  // namespace
 }  // namespace bindlist
