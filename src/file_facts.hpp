@@ -24,6 +24,13 @@
 
 namespace bindlist {
 
+// One of a function's two key definitions: its name and its two codes.
+struct KeyDefinition {
+    const KeyName* name;
+    std::int16_t key_code;
+    std::int16_t shift_code;
+};
+
 // What every output shows of one function.
 struct FunctionRow {
     int number = 0;
@@ -38,6 +45,10 @@ struct FunctionRow {
     // "変換(次候補)１"
     std::string_view name(Encoding encoding) const {
         return function_name(static_cast<std::size_t>(codes.slot_index), encoding);
+    }
+    // Its first and its second key definition.
+    std::array<KeyDefinition, 2> definitions() const {
+        return {{{&key1, codes.key_code1, codes.shift_code1}, {&key2, codes.key_code2, codes.shift_code2}}};
     }
 };
 

@@ -169,11 +169,7 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
     }
     for (const FunctionRow& row : facts.rows) {
         const MozcFunction function = mozc_function(row.number);
-        const std::array<std::pair<const KeyName*, std::array<std::int16_t, 2>>, 2> keys{{
-            {&row.key1, {row.codes.key_code1, row.codes.shift_code1}},
-            {&row.key2, {row.codes.key_code2, row.codes.shift_code2}},
-        }};
-        for (const auto& [name, codes] : keys) {
+        for (const auto& [name, key_code, shift_code] : row.definitions()) {
             if (name->is_dash()) {
                 continue;
             }
@@ -183,7 +179,7 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
                                        std::string(function.reason.empty() ? "Mozc has no such command" : function.reason));
                 continue;
             }
-            MozcKey key = mozc_key(codes[0], codes[1]);
+            MozcKey key = mozc_key(key_code, shift_code);
             if (key.text.empty()) {
                 keymap.notes.push_back(head + ": " + std::string(key.reason));
                 continue;

@@ -82,15 +82,11 @@ void SvgRenderer::file(const FileFacts& facts) {
     std::vector<std::vector<Bound>> bound(keys.size());
     std::vector<std::string> unplaced;
     for (const FunctionRow& row : facts.rows) {
-        const std::array<std::pair<const KeyName*, std::array<std::int16_t, 2>>, 2> definitions{{
-            {&row.key1, {row.codes.key_code1, row.codes.shift_code1}},
-            {&row.key2, {row.codes.key_code2, row.codes.shift_code2}},
-        }};
-        for (const auto& [name, codes] : definitions) {
+        for (const auto& [name, key_code, shift_code] : row.definitions()) {
             if (name->is_dash()) {
                 continue;
             }
-            if (const std::optional<Placement> at = place(codes[0], codes[1])) {
+            if (const std::optional<Placement> at = place(key_code, shift_code)) {
                 bound[at->key].push_back({at->layer, row.number, row.name(Encoding::utf8)});
             } else {
                 std::string text;

@@ -12,16 +12,9 @@ set -u -o pipefail
 exe=$1
 maker=$2
 sample=$3
-for tool in mkfs.fat mcopy mdir mmd mdel mlabel mshowfat; do
-    if ! command -v "$tool" >/dev/null; then
-        if [ -n "${BINDLIST_REQUIRE_MTOOLS:-}" ]; then
-            echo "$tool is needed (Debian: mtools, dosfstools)"
-            exit 1
-        fi
-        echo "skipped: no $tool here"
-        exit 77
-    fi
-done
+# Debian: mtools, dosfstools
+source "$(dirname "$0")/require_tools.sh"
+require_tools BINDLIST_REQUIRE_MTOOLS mkfs.fat mcopy mdir mmd mdel mlabel mshowfat
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC0 MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=0

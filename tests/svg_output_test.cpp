@@ -126,9 +126,7 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
         std::size_t on_keys = 0;
         std::set<std::string> bound_keys;
         for (const FunctionRow& row : facts.rows) {
-            for (const auto& [key, shift, name] :
-                 {std::tuple{row.codes.key_code1, row.codes.shift_code1, &row.key1},
-                  std::tuple{row.codes.key_code2, row.codes.shift_code2, &row.key2}}) {
+            for (const auto& [name, key, shift] : row.definitions()) {
                 if (name->is_dash()) {
                     continue;
                 }

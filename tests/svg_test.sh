@@ -5,16 +5,9 @@
 set -u -o pipefail
 exe=$1
 sample=$2
-for tool in xmllint rsvg-convert; do
-    if ! command -v "$tool" >/dev/null; then
-        if [ -n "${BINDLIST_REQUIRE_RSVG:-}" ]; then
-            echo "$tool is needed (Debian: libxml2-utils, librsvg2-bin)"
-            exit 1
-        fi
-        echo "skipped: no $tool here"
-        exit 77
-    fi
-done
+# Debian: libxml2-utils, librsvg2-bin
+source "$(dirname "$0")/require_tools.sh"
+require_tools BINDLIST_REQUIRE_RSVG xmllint rsvg-convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
