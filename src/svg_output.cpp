@@ -102,11 +102,11 @@ void SvgRenderer::file(const FileFacts& facts) {
     add(title, {"  ", facts.stamp_text.view()});
     std::string svg;
     add(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"bindlist-keyboard\" width=\"", number(width),
+              R"(<svg xmlns="http://www.w3.org/2000/svg" class="bindlist-keyboard" width=")", number(width),
               "\" height=\"", number(height), "\" viewBox=\"0 0 ", number(width), " ", number(height),
               "\" font-family=\"", kFonts, "\">\n<title>", title, "</title>\n",
               "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n<text class=\"title\" x=\"",
-              number(kMargin), "\" y=\"24\" font-size=\"16\" fill=\"#000000\">", title, "</text>\n"});
+              number(kMargin), R"(" y="24" font-size="16" fill="#000000">)", title, "</text>\n"});
     for (std::size_t k = 0; k < keys.size(); ++k) {
         const KeyCap& key = keys[k];
         std::vector<Bound>& on = bound[k];
@@ -124,9 +124,9 @@ void SvgRenderer::file(const FileFacts& facts) {
                       escaped(b.name)});
         }
         add(svg, {"</title>\n<rect x=\"", number(x + 1), "\" y=\"", number(y + 1), "\" width=\"", number(w - 2),
-                  "\" height=\"", number(h - 2), "\" rx=\"4\" fill=\"", kind != nullptr ? kind->fill : "#FFFFFF",
+                  "\" height=\"", number(h - 2), R"(" rx="4" fill=")", kind != nullptr ? kind->fill : "#FFFFFF",
                   "\" stroke=\"#333333\"/>\n<text class=\"legend\" x=\"", number(x + 5), "\" y=\"", number(y + 12),
-                  "\" font-size=\"9\" font-weight=\"bold\" fill=\"", ink, "\">", escaped(key.legend), "</text>\n"});
+                  R"(" font-size="9" font-weight="bold" fill=")", ink, "\">", escaped(key.legend), "</text>\n"});
         const auto fits = static_cast<std::size_t>(std::max(1, (w - 10) / kLabelSize));
         for (std::size_t i = 0; i < on.size(); ++i) {
             const Bound& b = on[i];
@@ -154,8 +154,8 @@ void SvgRenderer::file(const FileFacts& facts) {
     int at = kMargin;
     for (const FunctionKind& kind : function_kinds()) {
         add(svg, {"<rect class=\"swatch kind-", kind.id, "\" x=\"", number(at), "\" y=\"", number(legend_top),
-                  "\" width=\"14\" height=\"14\" fill=\"", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
-                  number(at + 20), "\" y=\"", number(legend_top + 12), "\" font-size=\"12\" fill=\"#000000\">",
+                  R"(" width="14" height="14" fill=")", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
+                  number(at + 20), "\" y=\"", number(legend_top + 12), R"(" font-size="12" fill="#000000">)",
                   kind.name, "</text>\n"});
         at += 30 + static_cast<int>(kind.name.size()) * 7;
     }
@@ -165,8 +165,8 @@ void SvgRenderer::file(const FileFacts& facts) {
         for (std::size_t i = 0; i < unplaced.size(); ++i) {
             add(note, {i == 0 ? "" : "; ", unplaced[i]});
         }
-        add(svg, {"<text class=\"unplaced\" x=\"", number(kMargin), "\" y=\"", number(legend_top + 40),
-                  "\" font-size=\"12\" fill=\"#000000\">", escaped(note), "</text>\n"});
+        add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
+                  R"(" font-size="12" fill="#000000">)", escaped(note), "</text>\n"});
     }
     svg += "</svg>\n";
     out_.put(svg);
