@@ -95,7 +95,8 @@ std::unique_ptr<DiskImage> open_d88(RandomAccess& file, const std::array<char, k
         std::uint32_t size;
     };
     std::vector<Sector> sectors;
-    std::optional<Geometry> geometry;
+    // The first track's sectors: their count and size.
+    Geometry geometry{0, 2, 0, 0};
     std::uint32_t last_track = 0;
     for (std::size_t track = 0; track < kD88Tracks; ++track) {
         const std::uint64_t start = le32(header.data() + 0x20 + 4 * track);
@@ -125,8 +126,9 @@ std::unique_ptr<DiskImage> open_d88(RandomAccess& file, const std::array<char, k
             sectors.push_back({static_cast<std::uint32_t>(track), static_cast<unsigned char>(head[2]),
                                at + head.size(), size});
             at += head.size() + size;
-            if (!geometry && size != 0) {
-                geometry = Geometry{0, 2, count, size};
+            if (geometry.sector_size == 0 && size != 0) {
+                geometry.sectors = count;
+                geometry.sector_size = size;
             }
         }
         last_track = static_cast<std::uint32_t>(track);
@@ -148,9 +150,7 @@ std::unique_ptr<DiskImage> open_d88(RandomAccess& file, const std::array<char, k
     if (pieces.empty()) {
         return nullptr;
     }
-    if (geometry) {
-        geometry->cylinders = last_track / 2 + 1;
-    }
+    geometry.cylinders = last_track / 2 + 1;
     return std::make_unique<D88Disk>(file, std::move(pieces), geometry);
 }
 
