@@ -96,6 +96,18 @@ Floppy good_floppy(std::size_t sector_size = kSector) {
 }
 
 using Ran = test::InProcessRun;
+
+// A TSV's rows without their path, which is each file's own.
+std::string rows_of(const std::string& tsv) {
+    std::string text;
+    for (std::size_t start = 0; start < tsv.size();) {
+        const std::size_t end = tsv.find('\n', start);
+        const std::size_t tab = tsv.find('\t', start);
+        text += tsv.substr(tab, end - tab + 1);
+        start = end + 1;
+    }
+    return text;
+}
 constexpr auto* run_words = &test::run_in_process;
 
 TEST(DiskImage, AFileInAFloppyListsAsTheFileWithItsEntrysStamp) {
@@ -105,14 +117,8 @@ TEST(DiskImage, AFileInAFloppyListsAsTheFileWithItsEntrysStamp) {
     const Ran in_image = run_words({"-f", "tsv", image + "::atok/keys.ucf"});
     ASSERT_EQ(in_image.status, 0) << in_image.err;
     const Ran plain = run_words({"-f", "tsv", file});
-    const auto body = [](const std::string& tsv, const std::string& path) {
-        std::string text = tsv;
-        for (std::size_t at; (at = text.find(path)) != std::string::npos;) {
-            text.erase(at, path.size());
-        }
-        return text;
-    };
-    EXPECT_EQ(body(in_image.out, image + "::\\\\ATOK\\\\KEYS.UCF"), body(plain.out, file));
+    EXPECT_EQ(rows_of(in_image.out), rows_of(plain.out));
+    EXPECT_NE(in_image.out.find("fd.img::\\\\ATOK\\\\KEYS.UCF\t1\t"), std::string::npos);
 
     const Ran json = run_words({"-f", "json", image + "::\\ATOK\\KEYS.UCF"});
     EXPECT_NE(json.out.find("\"modified\": \"1994-03-07T09:02:10\""), std::string::npos) << json.out.substr(0, 200);
@@ -150,18 +156,7 @@ TEST(DiskImage, ASasiDiskOf256ByteSectorsIsRead) {
     const Ran got = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
     EXPECT_EQ(got.status, 0) << got.err;
     const Ran plain = run_words({"-f", "tsv", dir.write("KEYS.UCF", sample()).string()});
-    // The rows without their path, which is each file's own.
-    const auto rows = [](const std::string& tsv) {
-        std::string text;
-        for (std::size_t start = 0; start < tsv.size();) {
-            const std::size_t end = tsv.find('\n', start);
-            const std::size_t tab = tsv.find('\t', start);
-            text += tsv.substr(tab, end - tab + 1);
-            start = end + 1;
-        }
-        return text;
-    };
-    EXPECT_EQ(rows(got.out), rows(plain.out));
+    EXPECT_EQ(rows_of(got.out), rows_of(plain.out));
 }
 
 TEST(DiskImage, ShiftJisNamesAreFoundAsTyped) {
