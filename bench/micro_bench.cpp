@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "file_facts.hpp"
-#include "listing.hpp"
-#include "record_skip.hpp"
+#include "facts/file_facts.hpp"
+#include "outputs/list_output.hpp"
+#include "text/record_skip.hpp"
 #include "test_support.hpp"
-#include "text_stream.hpp"
+#include "text/text_stream.hpp"
 
 namespace {
 

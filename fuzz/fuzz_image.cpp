@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "disk_image.hpp"
-#include "fat_volume.hpp"
+#include "image/disk_image.hpp"
+#include "image/fat_volume.hpp"
 
 namespace {
 

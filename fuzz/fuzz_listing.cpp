@@ -19,16 +19,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "file_facts.hpp"
+#include "facts/file_facts.hpp"
 #include "generated_inputs.hpp"
-#include "json_output.hpp"
-#include "key_line_scan.hpp"
-#include "listing.hpp"
-#include "mozc_keymap.hpp"
-#include "record_skip.hpp"
+#include "outputs/json_output.hpp"
+#include "facts/key_line_scan.hpp"
+#include "outputs/list_output.hpp"
+#include "outputs/mozc/mozc_keymap.hpp"
+#include "text/record_skip.hpp"
 #include "test_support.hpp"
-#include "tsv_output.hpp"
-#include "utf8_text.hpp"
+#include "outputs/tsv_output.hpp"
+#include "text/utf8_text.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host.hpp"
-#include "run_flow.hpp"
+#include "sources/host.hpp"
+#include "run/run_flow.hpp"
 
 #ifdef _WIN32
 // The C runtime's start-up expands file-name patterns, as the DOS start-up

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sjis_text.hpp"
+#include "text/sjis_text.hpp"
 #include "test_support.hpp"
 
 namespace bindlist::test {

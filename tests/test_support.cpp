@@ -16,7 +16,7 @@
 #include <emscripten.h>
 #endif
 
-#include "run_flow.hpp"
+#include "run/run_flow.hpp"
 
 namespace bindlist::test {
 

@@ -13,9 +13,9 @@
 #include <vector>
 #include <utility>
 
-#include "file_facts.hpp"
-#include "input_source.hpp"
-#include "text_stream.hpp"
+#include "facts/file_facts.hpp"
+#include "facts/input_source.hpp"
+#include "text/text_stream.hpp"
 
 namespace bindlist::test {
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes src/cp932_table.hpp: every character CP932 can show, as Unicode
+"""Writes src/text/cp932_table.hpp: every character CP932 can show, as Unicode
 code point and CP932 code, taken from the system's converter (iconv).
 
 Run it from the project's root when the table is to be made again:
-    tools/make_cp932_table.py > src/cp932_table.hpp
+    tools/make_cp932_table.py > src/text/cp932_table.hpp
 The tests check the table against the converter of the machine they run on.
 """
 import subprocess

@@ -1,0 +1,44 @@
+#include "facts/file_facts.hpp"
+
+#include "text/cp932.hpp"
+#include "text/utf8_text.hpp"
+
+namespace bindlist {
+
+FileFacts read_facts(std::string_view word, InputSource& input) {
+    FileFacts facts;
+    facts.typed = std::string(word);
+    facts.dos_path = dos_path_text(word);
+    facts.utf8_path = valid_utf8(word);
+    facts.shown_path = printable_utf8(word);
+    facts.field_path = printable_utf8_but_escapable(word);
+
+    LineBuffer line;
+    if (input.is_open()) {
+        facts.scan = find_key_line(input, line);
+        if (const std::optional<DosDateTime> written = input.last_write()) {
+            facts.stamp = make_file_stamp(*written);
+        }
+    } else {
+        facts.failure = printable_utf8(input.failure());
+    }
+    facts.stamp_text = facts.stamp ? facts.stamp->text : make_file_stamp({}).text;
+    if (!facts.listed()) {
+        return facts;
+    }
+
+    BindingTable table{};
+    decode_key_line(line.record(), table);
+    const std::bitset<kSlotCount> odd = slots_not_hexadecimal(line.record());
+    for (int number = 1; number <= kFunctionCount; ++number) {
+        const BindingRecord& codes = table[static_cast<std::size_t>(number)];
+        facts.rows[static_cast<std::size_t>(number - 1)] = {number, codes, KeyName(codes.key_code1, codes.shift_code1),
+                                                            KeyName(codes.key_code2, codes.shift_code2)};
+        if (odd.test(static_cast<std::size_t>(codes.slot_index))) {
+            facts.not_hexadecimal.push_back(number);
+        }
+    }
+    return facts;
+}
+
+}  // namespace bindlist

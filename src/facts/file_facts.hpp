@@ -1,0 +1,83 @@
+// One environment file read and decoded once, for every output to show.
+//
+// The facts are everything the listing, the TSV and the JSON show of a file:
+// its path in each form they show it, how the reading ended and why, the
+// stamp in each form, and the 124 rows with their labels and key names.
+// They are a pure function of the word, the bytes and the stamp: renderers
+// only format them, and tests make them in memory.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "facts/dos_time.hpp"
+#include "text/encoding.hpp"
+#include "facts/function_slots.hpp"
+#include "facts/input_source.hpp"
+#include "facts/key_decoding.hpp"
+#include "facts/key_line_scan.hpp"
+#include "facts/key_names.hpp"
+#include "text/text_format.hpp"
+
+namespace bindlist {
+
+// One of a function's two key definitions: its name and its two codes.
+struct KeyDefinition {
+    const KeyName* name;
+    std::int16_t key_code;
+    std::int16_t shift_code;
+};
+
+// What every output shows of one function.
+struct FunctionRow {
+    int number = 0;
+    BindingRecord codes;  // its slot and its four codes
+    KeyName key1;
+    KeyName key2;
+
+    // "  1 : 変換(次候補)１"
+    std::string_view label(Encoding encoding) const {
+        return function_label(static_cast<std::size_t>(codes.slot_index), encoding);
+    }
+    // "変換(次候補)１"
+    std::string_view name(Encoding encoding) const {
+        return function_name(static_cast<std::size_t>(codes.slot_index), encoding);
+    }
+    // Its first and its second key definition.
+    std::array<KeyDefinition, 2> definitions() const {
+        return {{{&key1, codes.key_code1, codes.shift_code1}, {&key2, codes.key_code2, codes.shift_code2}}};
+    }
+};
+
+struct FileFacts {
+    std::string typed;       // the word as given: "-" for standard input
+    std::string dos_path;    // as the DOS bytes show it: in CP932, a..z upper-cased
+    std::string utf8_path;   // as typed, each ill-formed UTF-8 sequence as U+FFFD
+    std::string shown_path;  // the same, control characters too, as a terminal shows it
+    std::string field_path;  // the same but for tab, LF and CR, which a TSV field escapes
+    ScanResult scan = ScanResult::cannot_open;
+    std::string failure;     // why it could not be opened ("No such file or directory")
+    // The last write, where the source has one; the listing's stamp shows
+    // date and time words of 0 where it has none, as it always has.
+    std::optional<FileStamp> stamp;
+    ShortText stamp_text;
+    std::array<FunctionRow, kFunctionCount> rows{};  // rows[n - 1] is function n, once listed
+    // The functions whose slot holds characters that are not hexadecimal
+    // digits, read as 0, in function-number order.
+    std::vector<int> not_hexadecimal;
+
+    bool listed() const { return scan == ScanResult::found; }
+    // The path as a stream in that encoding shows it.
+    std::string_view path_in(Encoding encoding) const {
+        return encoding == Encoding::sjis ? dos_path : shown_path;
+    }
+};
+
+// Reads what input opened, as the DOS program did: the scan, then the stamp
+// of any input that opened, then the decoding. Word is what names it.
+FileFacts read_facts(std::string_view word, InputSource& input);
+
+}  // namespace bindlist

@@ -1,0 +1,34 @@
+// What a source of environment files hands over: the bytes of what it opened,
+// or why it could not open it, and the stamp of what it opened.
+//
+// A path and standard input are the host's (host.hpp); sources.hpp chooses
+// one for a word of the command line. The stamp comes from what was opened,
+// never from a second lookup of its name, so it is always the stamp of the
+// bytes that were read.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "facts/dos_time.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist {
+
+class InputSource : public ByteSource {
+public:
+    virtual bool is_open() const = 0;
+    // Why the open failed, in the words of the C library's messages ("No
+    // such file or directory"); empty for an input that opened.
+    virtual const std::string& failure() const = 0;
+    // The last write of what was opened, as DOS date and time words; nothing
+    // for an input that has none of its own (a pipe, a terminal) or whose
+    // time cannot be read.
+    virtual std::optional<DosDateTime> last_write() const = 0;
+    // The name the outputs show for what was opened, where it is not the
+    // word as given (a file in a disk image, by its names as stored); empty
+    // for the word itself.
+    virtual std::string shown_name() const { return {}; }
+};
+
+}  // namespace bindlist

@@ -1,0 +1,203 @@
+#include "image/disk_image.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "image/little_endian.hpp"
+
+namespace bindlist {
+
+namespace {
+
+bool is_sector_size(std::uint32_t size) {
+    return size == 128 || size == 256 || size == 512 || size == 1024 || size == 2048 || size == 4096;
+}
+
+// A geometry a disk can have: every count within what its header holds,
+// and its size without overflow.
+bool plausible(const Geometry& g) {
+    return is_sector_size(g.sector_size) && g.sectors > 0 && g.sectors <= 255 && g.heads > 0 && g.heads <= 255 &&
+           g.cylinders > 0 && g.cylinders <= 65535;
+}
+
+std::uint64_t bytes_of(const Geometry& g) {
+    return std::uint64_t{g.cylinders} * g.heads * g.sectors * g.sector_size;
+}
+
+// A disk that is a run of bytes of the file.
+class FlatDisk final : public DiskImage {
+public:
+    FlatDisk(std::string_view container, std::optional<Geometry> geometry, RandomAccess& file, std::uint64_t start,
+             std::uint64_t size)
+        : DiskImage(container, geometry), part_(file, start, size) {}
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override { return part_.read_at(offset, buffer); }
+    std::uint64_t size() const override { return part_.size(); }
+
+private:
+    RandomAccessPart part_;
+};
+
+// A D88 disk: its sectors' data, found once, in track and sector-number
+// order.
+class D88Disk final : public DiskImage {
+public:
+    struct Piece {
+        std::uint64_t disk_offset;  // where it starts on the disk
+        std::uint64_t file_offset;
+        std::uint32_t size;
+    };
+    D88Disk(RandomAccess& file, std::vector<Piece> pieces, std::optional<Geometry> geometry)
+        : DiskImage("D88", geometry), file_(file), pieces_(std::move(pieces)) {}
+
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
+        if (offset > size() || buffer.size() > size() - offset) {
+            return false;
+        }
+        // The last piece that starts at or before offset, then those after it.
+        auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
+                                   [](std::uint64_t at, const Piece& piece) { return at < piece.disk_offset; });
+        for (--it; !buffer.empty(); ++it) {
+            const std::uint64_t within = offset - it->disk_offset;
+            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), it->size - within));
+            if (!file_.read_at(it->file_offset + within, buffer.first(count))) {
+                return false;
+            }
+            buffer = buffer.subspan(count);
+            offset += count;
+        }
+        return true;
+    }
+    std::uint64_t size() const override {
+        return pieces_.empty() ? 0 : pieces_.back().disk_offset + pieces_.back().size;
+    }
+
+private:
+    RandomAccess& file_;
+    std::vector<Piece> pieces_;
+};
+
+constexpr std::size_t kD88Header = 0x2B0;
+constexpr std::size_t kD88Tracks = 164;
+constexpr std::size_t kMaxSectorsPerTrack = 255;
+
+// The sectors of a D88 disk, or nothing where the file is not one.
+std::unique_ptr<DiskImage> open_d88(RandomAccess& file, const std::array<char, kD88Header>& header) {
+    const std::uint64_t disk_size = le32(header.data() + 0x1C);
+    if (disk_size < kD88Header || disk_size > file.size()) {
+        return nullptr;
+    }
+    struct Sector {
+        std::uint32_t track;
+        std::uint32_t number;
+        std::uint64_t file_offset;
+        std::uint32_t size;
+    };
+    std::vector<Sector> sectors;
+    // The first track's sectors: their count and size.
+    Geometry geometry{0, 2, 0, 0};
+    std::uint32_t last_track = 0;
+    for (std::size_t track = 0; track < kD88Tracks; ++track) {
+        const std::uint64_t start = le32(header.data() + 0x20 + 4 * track);
+        if (start == 0) {
+            continue;
+        }
+        if (start < kD88Header || start >= disk_size) {
+            return nullptr;
+        }
+        std::uint64_t at = start;
+        std::uint32_t count = 1;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::array<char, 16> head{};
+            if (at + head.size() > disk_size || !file.read_at(at, head)) {
+                return nullptr;
+            }
+            if (i == 0) {
+                count = le16(head.data() + 4);
+                if (count == 0 || count > kMaxSectorsPerTrack) {
+                    return nullptr;
+                }
+            }
+            const std::uint32_t size = le16(head.data() + 14);
+            if (at + head.size() + size > disk_size) {
+                return nullptr;
+            }
+            sectors.push_back({static_cast<std::uint32_t>(track), static_cast<unsigned char>(head[2]),
+                               at + head.size(), size});
+            at += head.size() + size;
+            if (geometry.sector_size == 0 && size != 0) {
+                geometry.sectors = count;
+                geometry.sector_size = size;
+            }
+        }
+        last_track = static_cast<std::uint32_t>(track);
+    }
+    if (sectors.empty()) {
+        return nullptr;
+    }
+    std::stable_sort(sectors.begin(), sectors.end(), [](const Sector& a, const Sector& b) {
+        return a.track != b.track ? a.track < b.track : a.number < b.number;
+    });
+    std::vector<D88Disk::Piece> pieces;
+    std::uint64_t disk_offset = 0;
+    for (const Sector& sector : sectors) {
+        if (sector.size != 0) {
+            pieces.push_back({disk_offset, sector.file_offset, sector.size});
+            disk_offset += sector.size;
+        }
+    }
+    if (pieces.empty()) {
+        return nullptr;
+    }
+    geometry.cylinders = last_track / 2 + 1;
+    return std::make_unique<D88Disk>(file, std::move(pieces), geometry);
+}
+
+}  // namespace
+
+std::unique_ptr<DiskImage> open_disk_image(RandomAccess& file, std::string& why) {
+    std::array<char, kD88Header> header{};
+    const std::uint64_t file_size = file.size();
+    const bool whole_header = file_size >= header.size() && file.read_at(0, header);
+    const auto at = [&header](std::size_t offset, std::string_view text) {
+        return std::memcmp(header.data() + offset, text.data(), text.size()) == 0;
+    };
+    if (whole_header && at(0, std::string_view("T98HDDIMAGE.R0\0", 15))) {
+        const Geometry g{le32(header.data() + 0x114), le16(header.data() + 0x118), le16(header.data() + 0x11A),
+                         le16(header.data() + 0x11C)};
+        const std::uint64_t start = le32(header.data() + 0x110);
+        if (!plausible(g) || start < 0x120 || start > file_size) {
+            why = "its NHD header holds sizes that cannot be";
+            return nullptr;
+        }
+        return std::make_unique<FlatDisk>("NHD", g, file, start, std::min(bytes_of(g), file_size - start));
+    }
+    if (whole_header && at(0, "VHD1.00")) {
+        constexpr std::uint64_t kStart = 220;
+        const Geometry g{le16(header.data() + 0x92), static_cast<unsigned char>(header[0x91]),
+                         static_cast<unsigned char>(header[0x90]), le16(header.data() + 0x8E)};
+        if (!plausible(g)) {
+            why = "its Virtual98 header holds sizes that cannot be";
+            return nullptr;
+        }
+        return std::make_unique<FlatDisk>("Virtual98", g, file, kStart, std::min(bytes_of(g), file_size - kStart));
+    }
+    if (whole_header) {
+        // FDI and HDI: the data size is the geometry's, and the header ends
+        // within the file.
+        const std::uint64_t start = le32(header.data() + 8);
+        const std::uint64_t data = le32(header.data() + 12);
+        const Geometry g{le32(header.data() + 28), le32(header.data() + 24), le32(header.data() + 20),
+                         le32(header.data() + 16)};
+        if (plausible(g) && data == bytes_of(g) && start >= 32 && start < file_size) {
+            return std::make_unique<FlatDisk>("FDI or HDI", g, file, start, std::min(data, file_size - start));
+        }
+        if (auto d88 = open_d88(file, header)) {
+            return d88;
+        }
+    }
+    return std::make_unique<FlatDisk>("raw", std::nullopt, file, 0, file_size);
+}
+
+}  // namespace bindlist

@@ -1,0 +1,110 @@
+// The FAT volumes of a disk, read-only: where they are, their folders and
+// files, and the bytes of a file, each read where it lies on the disk.
+//
+// A disk holds one volume at its start (a floppy: its boot sector has a
+// BPB), or the volumes of a partition table: the PC/AT MBR's (its primary
+// and logical FAT partitions, 512-byte sectors counted from 0) or PC-98's
+// (the disk's second sector: 16 entries of 32 bytes, each starting at the
+// cylinder, head and sector its bytes 8 to 11 give, which the container's
+// geometry turns into a place). Every volume is checked by its BPB: sector
+// size 128 to 4096, a power of two of sectors per cluster, FATs and the
+// root folder within the volume, the volume within the disk. FAT12, FAT16
+// and FAT32 are told apart by their number of clusters, as DOS tells them.
+//
+// Names are the 8.3 names of the folder entries, in Shift-JIS as stored,
+// "NAME.EXT"; long-name entries, the volume label and deleted entries are
+// passed over. A name is found as DOS finds it, a..z as A..Z. Nothing read
+// from the disk can make a walk loop or leave the volume: a cluster chain
+// ends within as many steps as the volume has clusters, and a folder met
+// twice is reported, not read again.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "facts/dos_time.hpp"
+#include "image/random_access.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist {
+
+struct FatEntry {
+    std::string name;  // "KEYS.UCF", Shift-JIS
+    bool folder = false;
+    std::uint32_t cluster = 0;
+    std::uint32_t size = 0;
+    DosDateTime stamp;  // the last write, as the entry holds it
+};
+
+class FatVolume {
+public:
+    // The volume at start on disk, or nothing (and why) where no valid BPB
+    // is there. length: how much of the disk it may take.
+    static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
+                                           std::string& why);
+
+    // The entry a path names ("ATOK\KEYS.UCF", '\' or '/' between names,
+    // Shift-JIS), with the path as stored; nothing, and why, where it is not
+    // there or the walk meets a broken folder.
+    std::optional<FatEntry> find(std::string_view path, std::string& stored_path, std::string& why);
+
+    struct Found {
+        std::string path;  // "ATOK\KEYS.UCF", as stored
+        FatEntry entry;
+    };
+    // Every file whose name ends in ".UCF" (any case), in every folder, in
+    // the order of the folders' entries, a subfolder's where its entry
+    // stands, as find(1) walks; false, and why, where a folder is broken.
+    bool find_environment_files(std::vector<Found>& found, std::string& why);
+
+    // A file's bytes, read along its cluster chain, which is checked whole
+    // first: nothing, and why, where it loops, leaves the volume or is
+    // shorter than the file.
+    std::unique_ptr<ByteSource> open_file(const FatEntry& entry, std::string& why);
+
+    int fat_bits() const { return fat_bits_; }
+
+private:
+    FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
+    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);
+    // The FAT's entry for cluster; 0 where it cannot be read.
+    std::optional<std::uint32_t> next(std::uint32_t cluster);
+    bool is_end(std::uint32_t value) const;
+    bool in_volume(std::uint32_t cluster) const { return cluster >= 2 && cluster < clusters_ + 2; }
+    std::uint64_t cluster_offset(std::uint32_t cluster) const {
+        return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
+    }
+    bool walk(std::uint32_t cluster, const std::string& prefix, int depth, std::vector<std::uint32_t>& seen,
+              std::vector<Found>& found, std::string& why);
+
+    friend class FatFileSource;
+    RandomAccess& disk_;
+    std::uint64_t start_;
+    std::uint32_t sector_size_ = 0;
+    std::uint32_t sectors_per_cluster_ = 0;
+    std::uint64_t fat_start_ = 0;  // sectors from the volume's start
+    std::uint64_t root_start_ = 0;
+    std::uint32_t root_entries_ = 0;
+    std::uint64_t first_data_ = 0;
+    std::uint32_t clusters_ = 0;
+    std::uint32_t root_cluster_ = 0;  // FAT32
+    int fat_bits_ = 12;
+    // The FAT sector read last.
+    std::uint64_t cached_sector_ = ~std::uint64_t{0};
+    std::vector<char> cache_;
+};
+
+// The volumes of a disk, in the order of its partition table; geometry
+// where the container gives one (PC-98's table needs it).
+struct VolumeAt {
+    std::uint64_t start;
+    std::uint64_t length;
+};
+std::vector<VolumeAt> find_volumes(RandomAccess& disk, std::optional<std::uint32_t> heads,
+                                   std::optional<std::uint32_t> sectors, std::uint32_t sector_size);
+
+}  // namespace bindlist

@@ -1,0 +1,44 @@
+// The listing as JSON, for jq and for moving the bindings elsewhere.
+//
+// One document per run, UTF-8: an array with one object per file, in order,
+// indented by two blanks as nlohmann::json's dump(2) lays it out.
+//
+//   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10",
+//     "functions": [{"number": 1, "name": "変換(次候補)１",
+//                    "keys": [{"name": "[XFER]", "shift": 0, "key": 96},
+//                             {"name": null, "shift": 255, "key": 255}]}, ...]},
+//    {"path": "missing.ucf", "status": 255, "error": "..."}]
+//
+// modified is the listing's stamp as ISO 8601 without a zone (the DOS range,
+// even seconds), null where it could not be read; a key's name is null where
+// the listing shows " -- ". A file that failed carries its status and
+// message. Each file's object is written as soon as its facts are ready, so
+// the document's memory is one file's, however many files it holds.
+#pragma once
+
+#include <string_view>
+
+#include "facts/file_facts.hpp"
+#include "outputs/renderer.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist {
+
+class JsonRenderer final : public Renderer {
+public:
+    explicit JsonRenderer(TextWriter& out) : out_(out) {}
+    void file(const FileFacts& facts) override;
+    // Closes the array, and a line end.
+    void end() override;
+
+private:
+    TextWriter& out_;
+    bool any_ = false;
+};
+
+// Writes text as a JSON string, quotes included; text must be valid UTF-8.
+// What is escaped, and how, is nlohmann::json's: the two-character escapes,
+// other control characters as \u00xx; everything else as it stands.
+void put_json_string(TextWriter& out, std::string_view text);
+
+}  // namespace bindlist

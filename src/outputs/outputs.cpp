@@ -1,0 +1,54 @@
+#include "outputs/outputs.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "outputs/json_output.hpp"
+#include "outputs/list_output.hpp"
+#include "outputs/mozc/mozc_output.hpp"
+#include "outputs/svg/svg_output.hpp"
+#include "outputs/tsv_output.hpp"
+
+namespace bindlist {
+
+namespace {
+
+template <class Kind>
+std::unique_ptr<Renderer> make_plain(const RenderTarget& target) {
+    return std::make_unique<Kind>(target.out);
+}
+
+std::unique_ptr<Renderer> make_listing(const RenderTarget& target) {
+    return std::make_unique<ListingRenderer>(target.out, target.form);
+}
+
+std::unique_ptr<Renderer> make_mozc(const RenderTarget& target) {
+    return std::make_unique<MozcRenderer>(target.out, target.notes, target.notes_encoding, target.mozc_base);
+}
+
+// The first row is what a run writes when no -f is given.
+constexpr auto kOutputs = std::to_array<Output>({
+    {"list", true, false, &make_listing},
+    {"tsv", false, false, &make_plain<TsvRenderer>},
+    {"json", false, false, &make_plain<JsonRenderer>},
+    {"mozc", false, true, &make_mozc},
+    {"svg", false, true, &make_plain<SvgRenderer>},
+});
+
+}  // namespace
+
+const Output* find_output(std::string_view name) {
+    const auto* it = std::find_if(kOutputs.begin(), kOutputs.end(), [name](const Output& o) { return o.name == name; });
+    return it == kOutputs.end() ? nullptr : it;
+}
+
+std::string output_names() {
+    std::string names;
+    for (std::size_t i = 0; i < kOutputs.size(); ++i) {
+        names += i == 0 ? "" : i + 1 == kOutputs.size() ? " or " : ", ";
+        names += kOutputs[i].name;
+    }
+    return names;
+}
+
+}  // namespace bindlist

@@ -1,0 +1,33 @@
+// A picture of one file's bindings: the PC-98 keyboard as SVG, each bound
+// key coloured by the kind of its first function and labelled with its
+// functions, layer by layer.
+//
+// UTF-8 SVG 1.1: a title with the path and the stamp; a group per key
+// (id "key-XFER"), its legend and one label per binding, each a text of
+// class "binding kind-KIND" with data-key, data-layer ("plain", "shift",
+// "ctrl", ...), data-function and data-label (its own text, where the fifth
+// line of a full key says how many more there are), prefixed by its layer
+// where it is not the plain one ("C: ..." for CTRL), shortened to what the
+// key holds; the
+// key's <title> gives every binding whole, a tooltip in every browser. Then
+// the legend of the kinds, and a note naming the bindings no key shows
+// ("????"). The page shows it and switches layers by data-layer. A file
+// that was not listed gives no picture.
+#pragma once
+
+#include "facts/file_facts.hpp"
+#include "outputs/renderer.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist {
+
+class SvgRenderer final : public Renderer {
+public:
+    explicit SvgRenderer(TextWriter& out) : out_(out) {}
+    void file(const FileFacts& facts) override;
+
+private:
+    TextWriter& out_;
+};
+
+}  // namespace bindlist

@@ -1,0 +1,126 @@
+#include "run/messages.hpp"
+
+#include <array>
+#include <string>
+
+#include "facts/failure_text.hpp"
+#include "text/sjis_text.hpp"
+#include "text/text_format.hpp"
+
+// The version is project()'s, handed over by the build; the tests check it.
+#ifndef BINDLIST_VERSION
+#define BINDLIST_VERSION "0.0.0"
+#endif
+
+namespace bindlist {
+
+namespace {
+
+constexpr auto kBanner = both(u8"BINDLIST.EXE ver.1.0 -- ATOK8 のキー定義一覧作成");
+constexpr auto kUsage = both(u8"  Usage: BINDLIST <環境ファイル(*.UCF)パス名>\n");
+constexpr auto kWriteFailed = both(u8"\nError : 標準出力に書き込めません。\n");
+
+static_assert(kBanner.sjis.size == 48 && kUsage.sjis.size == 46);
+
+// The DOS open failure ends without a line end, as it always has.
+constexpr std::string_view kDosCannotOpen = "\nError : %s";
+constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
+constexpr std::string_view kUtf8Message = "\nError : %s\n";
+
+constexpr std::string_view kHelp =
+    "Usage: bindlist [OPTION]... FILE...\n"
+    "List the key assignments of ATOK8 environment files (*.UCF): the input\n"
+    "method's 124 functions, each with its two keys.\n"
+    "\n"
+    "Called with one FILE and no option, bindlist writes the listing as the DOS\n"
+    "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
+    "UTF-8. With an option it takes any number of FILEs; '-' is standard input.\n"
+    "\n"
+    "  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
+    "                          wherever they go\n"
+    "      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"
+    "  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'mozc' (one\n"
+    "                          FILE's keys as a Mozc keymap) or 'svg' (a picture of\n"
+    "                          one FILE's keys on the keyboard); all but 'list' are\n"
+    "                          always UTF-8\n"
+    "      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
+    "                          exported from Mozc, rather than alone\n"
+    "      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
+    "                          ambiguous characters (the arrows) two columns wide\n"
+    "  -h, --help            show this help and exit\n"
+    "  -V, --version         show the version and exit\n"
+    "  --                    end the options, for a FILE that begins with '-'\n"
+    "\n"
+    "Exit status:\n"
+    "  0    every FILE was listed\n"
+    "  1    a FILE has no key-definition line (and none could not be opened)\n"
+    "  2    standard output could not be written\n"
+    "  64   the command line is wrong\n"
+    "  255  a FILE cannot be opened\n";
+
+}  // namespace
+
+void show_usage(TextWriter& err, Encoding encoding) {
+    err.put("\n");
+    err.put(kBanner.in(encoding));
+    err.put("\n");
+    err.put("\n");
+    err.put(kUsage.in(encoding));
+}
+
+void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
+    const std::string text = failure_text(facts, encoding);
+    if (encoding == Encoding::sjis) {
+        // The DOS message: the path upper-cased, no reason.
+        print(err, facts.scan == ScanResult::cannot_open ? kDosCannotOpen : kDosNoKeyLine, {std::string_view(text)});
+        return;
+    }
+    print(err, kUtf8Message, {std::string_view(text)});
+}
+
+void print_write_failed(TextWriter& err, Encoding encoding) {
+    err.put(kWriteFailed.in(encoding));
+}
+
+void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions) {
+    constexpr std::size_t kNamed = 8;
+    std::string list;
+    for (std::size_t i = 0; i < functions.size() && i < kNamed; ++i) {
+        list += (i == 0 ? "" : ", ") + std::to_string(functions[i]);
+    }
+    if (functions.size() > kNamed) {
+        list += " and " + std::to_string(functions.size() - kNamed) + " more";
+    }
+    print(err, "bindlist: %s: the keys of function%s %s are not all hexadecimal digits, read as 0\n",
+          {path, std::string_view(functions.size() == 1 ? "" : "s"), std::string_view(list)});
+}
+
+void print_usage_error(TextWriter& err, std::string_view what) {
+    print(err, "bindlist: %s; see 'bindlist --help'\n", {what});
+}
+
+std::string quoted_ascii(std::string_view word) {
+    static constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::string text = "'";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            text += c;
+        } else {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 15];
+        }
+    }
+    return text + "'";
+}
+
+void print_help(TextWriter& out) {
+    out.put(kHelp);
+}
+
+void print_version(TextWriter& out) {
+    out.put("bindlist " BINDLIST_VERSION "\n");
+}
+
+}  // namespace bindlist

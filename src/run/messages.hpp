@@ -1,0 +1,45 @@
+// What the program tells its user on the error stream, and its help.
+//
+// The DOS texts (the usage text and the two messages about a file) are the
+// DOS program's, in Shift-JIS with the path upper-cased. Their UTF-8 form is
+// the same text naming the path as typed, each message ending in a line end
+// and the open failure giving the system's reason. The help, the version and
+// the usage errors of a modern call are plain ASCII, so that the encoding
+// never matters.
+#pragma once
+
+#include <string>
+#include <span>
+#include <string_view>
+
+#include "text/encoding.hpp"
+#include "facts/file_facts.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist {
+
+// The DOS usage text: an empty line, the banner, an empty line, the usage line.
+void show_usage(TextWriter& err, Encoding encoding = Encoding::sjis);
+
+// The message of a file that could not be listed: "Error : " and its
+// failure's text (failure_text.hpp), as DOS wrote it in the DOS bytes.
+void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding);
+
+void print_write_failed(TextWriter& err, Encoding encoding);
+
+// A modern call's warning that the slots of these functions hold characters
+// that are not hexadecimal digits, which the listing shows as 0: one line,
+// naming path as the error stream shows it.
+void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions);
+
+// A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
+void print_usage_error(TextWriter& err, std::string_view what);
+
+// A word quoted for a one-line ASCII message, such as a usage error: bytes
+// outside printable ASCII, and the backslash, as \xNN.
+std::string quoted_ascii(std::string_view word);
+
+void print_help(TextWriter& out);
+void print_version(TextWriter& out);
+
+}  // namespace bindlist

@@ -1,0 +1,176 @@
+#include "run/run_flow.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "run/command_line.hpp"
+#include "facts/file_facts.hpp"
+#include "run/messages.hpp"
+#include "outputs/mozc/mozc_keymap.hpp"
+#include "outputs/outputs.hpp"
+#include "outputs/renderer.hpp"
+#include "sources/sources.hpp"
+
+namespace bindlist {
+
+namespace {
+
+Encoding encoding_for(EncodingChoice choice, const ByteSink& sink) {
+    switch (choice) {
+    case EncodingChoice::utf8:
+        return Encoding::utf8;
+    case EncodingChoice::sjis:
+        return Encoding::sjis;
+    case EncodingChoice::automatic:
+        break;
+    }
+    return sink.is_utf8_terminal() ? Encoding::utf8 : Encoding::sjis;
+}
+
+LineEnd line_end_for(Encoding encoding) {
+    return encoding == Encoding::sjis ? LineEnd::crlf : LineEnd::lf;
+}
+
+TextForm text_form(Encoding encoding, bool wide_ambiguous) {
+    if (encoding == Encoding::sjis) {
+        return kDosForm;
+    }
+    return {Encoding::utf8, wide_ambiguous ? Measure::wide_columns : Measure::columns};
+}
+
+// Flushes both streams; a listing that did not reach standard output whole
+// is a failure, whatever the run was about to report.
+ExitStatus finish(TextWriter& out, TextWriter& err, Encoding err_encoding, ExitStatus status) {
+    if (!out.flush()) {
+        print_write_failed(err, err_encoding);
+        status = ExitStatus::write_failed;
+    }
+    err.flush();
+    return status;
+}
+
+// The worst outcome decides the status: a file that cannot be opened over a
+// file without a key-definition line over a listed file.
+ExitStatus worse(ExitStatus a, ExitStatus b) {
+    auto rank = [](ExitStatus status) {
+        return status == ExitStatus::cannot_open ? 2 : status == ExitStatus::no_key_line ? 1 : 0;
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
+// Each file is opened, read into its facts and handed to the renderer in
+// turn, so that only one file's facts are held at a time.
+ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& out, TextWriter& err,
+                      Encoding err_encoding) {
+    ExitStatus status = ExitStatus::ok;
+    renderer.begin();
+    const bool dos_call = settings.kind == CallKind::dos;
+    for (const std::string& given : settings.files) {
+        for (const std::string& word : expand_word(given, dos_call)) {
+            const FileFacts facts = [dos_call, &word] {
+                const std::unique_ptr<InputSource> input = open_input(word, dos_call);
+                const std::string shown = input->shown_name();
+                return read_facts(shown.empty() ? word : shown, *input);
+            }();
+            status = worse(status, status_of(facts.scan));
+            renderer.file(facts);
+            // What is written so far goes first, so that a terminal shows the
+            // message after it. The DOS call says only what DOS said.
+            if (!facts.listed()) {
+                out.flush();
+                print_file_error(err, facts, err_encoding);
+                err.flush();
+            } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
+                out.flush();
+                print_not_hexadecimal(err, err_encoding == Encoding::sjis ? facts.dos_path : facts.shown_path,
+                                      facts.not_hexadecimal);
+                err.flush();
+            }
+        }
+    }
+    renderer.end();
+    return status;
+}
+
+// The Mozc keymap that --mozc-base names, read whole (it is small) and
+// checked before any file is listed; what is wrong is a usage error.
+std::string read_base_keymap(const std::string& path, BaseKeymap& base) {
+    const std::unique_ptr<InputSource> input = open_input(path);
+    const std::string name = "the Mozc keymap " + quoted_ascii(path);
+    if (!input->is_open()) {
+        return "cannot read " + name + ": " + input->failure();
+    }
+    std::string text;
+    std::array<char, std::size_t{16} * 1024> chunk{};
+    while (text.size() <= kMaxBaseKeymap) {
+        const std::size_t got = input->read(chunk);
+        if (got == 0) {
+            break;
+        }
+        text.append(chunk.data(), got);
+    }
+    if (text.size() > kMaxBaseKeymap) {
+        return name + " is larger than 1 MiB, which no Mozc keymap is";
+    }
+    if (const auto error = parse_base_keymap(text, base)) {
+        return name + ", line " + std::to_string(error->line) + ": " + error->what;
+    }
+    return {};
+}
+
+ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
+    const Output* output = find_output(settings.format);
+    // The help and version are ASCII, written as UTF-8.
+    const Encoding out_encoding = output->follows_terminal && settings.action == Action::list
+                                      ? encoding_for(settings.encoding, out_sink)
+                                      : Encoding::utf8;
+    // A TSV or JSON call is one of today's scripts: its messages are UTF-8
+    // too, unless the DOS bytes are asked for.
+    const Encoding err_encoding = !output->follows_terminal && settings.encoding == EncodingChoice::automatic
+                                      ? Encoding::utf8
+                                      : encoding_for(settings.encoding, err_sink);
+    TextWriter out(out_sink, line_end_for(out_encoding));
+    // Usage errors are ASCII lines for today's systems, whatever the encoding.
+    TextWriter err(err_sink, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));
+
+    switch (settings.action) {
+    case Action::usage:
+        show_usage(err, err_encoding);
+        return finish(out, err, err_encoding, ExitStatus::ok);
+    case Action::usage_error:
+        print_usage_error(err, settings.error);
+        return finish(out, err, err_encoding, ExitStatus::usage_error);
+    case Action::help:
+        print_help(out);
+        return finish(out, err, err_encoding, ExitStatus::ok);
+    case Action::version:
+        print_version(out);
+        return finish(out, err, err_encoding, ExitStatus::ok);
+    case Action::list:
+        break;
+    }
+    BaseKeymap base;
+    if (settings.mozc_base) {
+        const std::string error = read_base_keymap(*settings.mozc_base, base);
+        if (!error.empty()) {
+            print_usage_error(err, error);
+            return finish(out, err, err_encoding, ExitStatus::usage_error);
+        }
+    }
+    const std::unique_ptr<Renderer> renderer = output->make(
+        {out, text_form(out_encoding, settings.wide_ambiguous), err, err_encoding,
+         settings.mozc_base ? &base : nullptr});
+    const ExitStatus status = list_files(settings, *renderer, out, err, err_encoding);
+    return finish(out, err, err_encoding, status);
+}
+
+}  // namespace
+
+// A DOS call is a modern call's listing of one file with every setting left
+// as it is: the same path through the program gives the same bytes.
+ExitStatus run(std::span<const char* const> args, ByteSink& out, ByteSink& err) {
+    return run_call(parse_command_line(args), out, err);
+}
+
+}  // namespace bindlist

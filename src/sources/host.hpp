@@ -1,0 +1,83 @@
+// The host layer: the little the program needs of the operating system.
+//
+// Everything here is raw bytes; the DOS text rules live in text_stream, so
+// that every host gives the same bytes. This header is the whole interface:
+// host_posix.cpp implements it for POSIX hosts and host_windows.cpp for
+// Windows; a host of another kind gets a source file of its own beside them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "facts/dos_time.hpp"
+#include "facts/input_source.hpp"
+#include "image/random_access.hpp"
+#include "text/text_stream.hpp"
+
+namespace bindlist::host {
+
+struct StandardInput {};
+
+// Which name of a file a path opens where names differ in letter case only.
+enum class NameOrder {
+    as_typed,          // the path as typed, else the name DOS would find
+    upper_case_first,  // as DOS opened it: each component upper-cased where that exists
+};
+
+// A file opened read-only by its path, found as NameOrder says, or standard
+// input. A directory counts as a file that cannot be opened. A file, not a
+// pipe, is also read by the place of its bytes (a disk image).
+class InputFile final : public InputSource, public RandomAccess {
+public:
+    explicit InputFile(const char* path, NameOrder order = NameOrder::as_typed);
+    // Standard input, left open at the end.
+    explicit InputFile(StandardInput);
+    ~InputFile() override;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool is_open() const override { return handle_ != kNoHandle; }
+    std::size_t read(std::span<char> buffer) override;
+    const std::string& failure() const override { return failure_; }
+    // From the open handle, in local time. Standard input has one only when
+    // it is a file (a redirect): a pipe's or a terminal's time is not a
+    // file's last write.
+    std::optional<DosDateTime> last_write() const override;
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override;
+    std::uint64_t size() const override;
+
+private:
+    // A file descriptor or a Windows handle; -1 is neither.
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;
+    bool owned_ = true;
+    std::string failure_;
+};
+
+#ifdef _WIN32
+// The arguments as Windows hands them to wmain, in UTF-16, turned into the
+// UTF-8 the rest of the program reads, whatever the system's code page.
+std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
+#endif
+
+enum class StandardStream { output, error };
+
+// Unbuffered writes to standard output or the error stream.
+class StandardSink final : public ByteSink {
+public:
+    explicit StandardSink(StandardStream stream) : stream_(stream) {}
+    bool write(std::string_view bytes) override;
+    // A terminal whose character set is UTF-8: on POSIX hosts by the locale
+    // (LC_ALL, LC_CTYPE, LANG), on Windows a console set to code page 65001.
+    bool is_utf8_terminal() const override;
+
+private:
+    StandardStream stream_;
+};
+
+}  // namespace bindlist::host

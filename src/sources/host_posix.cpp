@@ -1,0 +1,373 @@
+// The host layer for POSIX hosts.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "sources/host.hpp"
+#include "text/encoding.hpp"
+
+namespace bindlist::host {
+
+namespace {
+
+// Opens path read-only; on failure returns -1 and leaves errno set.
+int open_regular(const char* path) {
+    const int handle = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (handle < 0) {
+        return -1;
+    }
+    // DOS cannot open a directory; a POSIX host can, and would then report a
+    // file without a key-definition line instead.
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+        ::close(handle);
+        errno = error;
+        return -1;
+    }
+    return handle;
+}
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+}
+
+// Why a name found nothing although it might have: the names that differ
+// from it only in letter case, when there are several.
+std::string ambiguous(std::string_view folder, std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string why = "names that differ only in letter case:";
+    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
+        why += (i == 0 ? " " : ", ") + (folder.empty() ? "" : std::string(folder)) + names[i];
+    }
+    return names.size() > 3 ? why + ", ..." : why;
+}
+
+// The name DOS would find for path: each component as it stands if it
+// exists (its upper-cased form first, where upper_first asks, as DOS
+// opened the upper-cased path), else the one entry of its folder that
+// differs from it only in the case of a..z. None finds nothing (ENOENT);
+// several find nothing and say so in why; a component that cannot be looked
+// at gives its own reason (ENOTDIR, ELOOP, EACCES), left in errno.
+std::optional<std::string> dos_path(std::string_view path, bool upper_first, std::string& why) {
+    std::string found = path.substr(0, 1) == "/" ? "/" : "";
+    std::size_t pos = found.size();
+    for (;;) {
+        const std::size_t slash = std::min(path.find('/', pos), path.size());
+        const std::string_view part = path.substr(pos, slash - pos);
+        if (part.empty() || part == "." || part == "..") {
+            found += part;
+        } else {
+            std::string upper(part);
+            std::transform(upper.begin(), upper.end(), upper.begin(), ascii_upper);
+            struct stat status {};
+            if (upper_first && upper != part && ::lstat((found + upper).c_str(), &status) == 0) {
+                found += upper;
+            } else if (::lstat((found + std::string(part)).c_str(), &status) == 0) {
+                found += part;
+            } else if (errno != ENOENT) {
+                return std::nullopt;
+            } else {
+                DIR* folder = ::opendir(found.empty() ? "." : found.c_str());
+                if (folder == nullptr) {
+                    return std::nullopt;
+                }
+                std::vector<std::string> matches;
+                while (const dirent* entry = ::readdir(folder)) {
+                    if (same_ignoring_case(entry->d_name, part)) {
+                        matches.emplace_back(entry->d_name);
+                    }
+                }
+                ::closedir(folder);
+                if (matches.size() != 1) {
+                    if (matches.size() > 1) {
+                        why = ambiguous(found, matches);
+                    }
+                    errno = ENOENT;
+                    return std::nullopt;
+                }
+                found += matches.front();
+            }
+        }
+        if (slash == path.size()) {
+            return found;
+        }
+        found += '/';
+        pos = slash + 1;
+    }
+}
+
+// Opens path read-only, or the name DOS would find for it; on failure
+// returns -1 with errno, and why where errno alone would mislead.
+int open_as_dos(const char* path, NameOrder order, std::string& why) {
+    if (order == NameOrder::as_typed) {
+        const int handle = open_regular(path);
+        if (handle >= 0 || errno != ENOENT) {
+            return handle;
+        }
+    }
+    const std::optional<std::string> found = dos_path(path, order == NameOrder::upper_case_first, why);
+    return found ? open_regular(found->c_str()) : -1;
+}
+
+DosDateTime date_time_of(std::time_t written) {
+    std::tm local{};
+    ::tzset();  // localtime_r need not look at TZ by itself
+    if (::localtime_r(&written, &local) == nullptr) {
+        // Only a time whose year does not fit an int fails, and that lies
+        // outside the DOS range on one side or the other.
+        local = std::tm{};
+        local.tm_year = written < 0 ? 0 : 9999;
+    }
+    return pack_dos_date_time(local);
+}
+
+#ifndef __EMSCRIPTEN__
+bool names_utf8(const char* name) {
+    if (name == nullptr) {
+        return false;
+    }
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+// The locale's character set, as the C library knows it. A locale that the
+// system has not installed cannot be loaded, yet its name still says what the
+// user's terminal shows, so the name decides then.
+bool locale_is_utf8() {
+    static const bool utf8 = [] {
+        if (std::setlocale(LC_CTYPE, "") != nullptr) {
+            return names_utf8(::nl_langinfo(CODESET));
+        }
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(variable);  // NOLINT(concurrency-mt-unsafe): one thread
+            if (value != nullptr && *value != '\0') {
+                return names_utf8(value);
+            }
+        }
+        return false;
+    }();
+    return utf8;
+}
+#endif
+
+}  // namespace
+
+InputFile::InputFile(const char* path, NameOrder order) {
+    std::string why;
+    handle_ = open_as_dos(path, order, why);
+    if (!is_open()) {
+        failure_ = why.empty() ? std::strerror(errno) : why;  // NOLINT(concurrency-mt-unsafe): one thread
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+// The node program's C library knows standard input only by name; node is
+// asked what it is. 0 where it can be read (and in the page, which has none
+// of node's), else the errno that says why not.
+// clang-format off
+EM_JS(int, node_standard_input_error, (), {
+    if (typeof require === 'undefined' || typeof process === 'undefined') {
+        return 0;
+    }
+    try {
+        return require('fs').fstatSync(0).isDirectory() ? 31 : 0;
+    } catch (e) {
+        return 8;
+    }
+});
+// clang-format on
+#endif
+
+// Standard input that is closed, open for writing only, or a directory
+// cannot be read, as a file that does not open; that is said at once.
+InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
+    int error = 0;
+#ifdef __EMSCRIPTEN__
+    switch (node_standard_input_error()) {
+    case 8:
+        error = EBADF;
+        break;
+    case 31:
+        error = EISDIR;
+        break;
+    default:
+        break;
+    }
+#else
+    struct stat status {};
+    const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+    if (flags < 0 || ::fstat(STDIN_FILENO, &status) != 0) {
+        error = errno;
+    } else if ((flags & O_ACCMODE) == O_WRONLY) {
+        error = EBADF;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = EISDIR;
+    }
+#endif
+    if (error != 0) {
+        handle_ = kNoHandle;
+        failure_ = std::strerror(error);  // NOLINT(concurrency-mt-unsafe): one thread
+    }
+}
+
+InputFile::~InputFile() {
+    if (is_open() && owned_) {
+        ::close(static_cast<int>(handle_));
+    }
+}
+
+std::size_t InputFile::read(std::span<char> buffer) {
+    if (!is_open()) {
+        return 0;
+    }
+    for (;;) {
+        const ssize_t count = ::read(static_cast<int>(handle_), buffer.data(), buffer.size());
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A non-blocking pipe that has no data yet: wait for it, as a
+            // blocking one would.
+            pollfd ready{static_cast<int>(handle_), POLLIN, 0};
+            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+                continue;
+            }
+            return 0;
+        }
+        if (errno != EINTR) {
+            return 0;  // a read error ends the file
+        }
+    }
+}
+
+bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
+    if (!is_open() || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
+        return false;
+    }
+    while (!buffer.empty()) {
+        const ssize_t count =
+            ::pread(static_cast<int>(handle_), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        buffer = buffer.subspan(static_cast<std::size_t>(count));
+        offset += static_cast<std::uint64_t>(count);
+    }
+    return true;
+}
+
+std::uint64_t InputFile::size() const {
+    struct stat status {};
+    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+#ifdef __EMSCRIPTEN__
+// The node program's C library answers fstat by looking the file up again by
+// its name; node itself is asked for the file it holds open. NaN where the
+// file system is not node's (the page's files are in memory).
+// clang-format off
+EM_JS(double, node_open_file_mtime, (int handle), {
+    const stream = typeof FS !== 'undefined' ? FS.getStream(handle) : null;
+    if (!stream || stream.nfd === undefined || typeof require === 'undefined') {
+        return NaN;
+    }
+    return require('fs').fstatSync(stream.nfd).mtimeMs / 1000;
+});
+// clang-format on
+#endif
+
+std::optional<DosDateTime> InputFile::last_write() const {
+    if (!is_open()) {
+        return std::nullopt;
+    }
+#ifdef __EMSCRIPTEN__
+    if (owned_) {
+        const double seconds = std::floor(node_open_file_mtime(static_cast<int>(handle_)));
+        if (!std::isnan(seconds)) {
+            // Within what time_t holds (32 bits here), and far past the DOS
+            // range at either end, where every time shows alike.
+            using Limits = std::numeric_limits<std::time_t>;
+            const double clamped = std::clamp(seconds, std::max(static_cast<double>(Limits::min()), -1e15),
+                                              std::min(static_cast<double>(Limits::max()), 1e15));
+            return date_time_of(static_cast<std::time_t>(clamped));
+        }
+    }
+#endif
+    struct stat status {};
+    if (::fstat(static_cast<int>(handle_), &status) != 0 || (!owned_ && !S_ISREG(status.st_mode))) {
+        return std::nullopt;
+    }
+    return date_time_of(status.st_mtime);
+}
+
+bool StandardSink::write(std::string_view bytes) {
+    const int handle = stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(handle, bytes.data(), bytes.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// A WebAssembly program's streams always look like terminals to it, and its
+// environment is not node's: node is asked. A page has no terminal.
+// clang-format off
+EM_JS(int, node_utf8_terminal, (int handle), {
+    if (typeof process === 'undefined' || !process.versions || !process.versions.node) {
+        return 0;
+    }
+    const stream = handle === 1 ? process.stdout : process.stderr;
+    const env = process.env;
+    const locale = env.LC_ALL || env.LC_CTYPE || env.LANG || "";
+    return stream.isTTY && /utf-?8/i.test(locale) ? 1 : 0;
+});
+// clang-format on
+
+bool StandardSink::is_utf8_terminal() const {
+    return node_utf8_terminal(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO) != 0;
+}
+#else
+bool StandardSink::is_utf8_terminal() const {
+    const int handle = stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
+    return ::isatty(handle) == 1 && locale_is_utf8();
+}
+#endif
+
+}  // namespace bindlist::host

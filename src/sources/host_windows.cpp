@@ -1,0 +1,205 @@
+// The host layer for Windows. The program does its own DOS text handling, so
+// everything here is raw bytes through the system's file handles, never the C
+// runtime's text streams: the same bytes as on POSIX hosts.
+#include <windows.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "sources/host.hpp"
+
+namespace bindlist::host {
+
+namespace {
+
+// UTF-16 for the system's wide calls, from the program's UTF-8.
+std::wstring wide(const char* utf8) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
+    text.resize(static_cast<std::size_t>(size - 1));
+    return text;
+}
+
+// Read-only by the name as typed, others still free to read and write it,
+// by its wide name, so that any name opens whatever the code page.
+// Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open, as on DOS.
+HANDLE open_regular(const char* path) {
+    return ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE handle_of(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// One call moves at most this much; a DWORD count caps it anyway.
+constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
+
+// The reasons in the words the POSIX build gives, so that both say the same.
+std::string failure_of(DWORD error, const char* path) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return "No such file or directory";
+    case ERROR_ACCESS_DENIED: {
+        const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return "Is a directory";
+        }
+        return "Permission denied";
+    }
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "Device or resource busy";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "File name too long";
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return "Too many open files";
+    default:
+        return "Windows error " + std::to_string(error);
+    }
+}
+
+std::optional<DosDateTime> date_time_of(HANDLE file) {
+    FILETIME written{};
+    if (::GetFileTime(file, nullptr, nullptr, &written) == 0) {
+        return std::nullopt;
+    }
+    // Local time by the rules in force on that date, as POSIX's localtime
+    // gives it (the current offset alone would shift summer files in winter).
+    std::tm local{};
+    SYSTEMTIME utc{};
+    SYSTEMTIME here{};
+    if (::FileTimeToSystemTime(&written, &utc) != 0 && ::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &here) != 0) {
+        local.tm_year = here.wYear - 1900;
+        local.tm_mon = here.wMonth - 1;
+        local.tm_mday = here.wDay;
+        local.tm_hour = here.wHour;
+        local.tm_min = here.wMinute;
+        local.tm_sec = here.wSecond;
+    } else {
+        local.tm_year = 9999;  // only times past the year 30827 fail, far past the DOS range
+    }
+    return pack_dos_date_time(local);
+}
+
+HANDLE standard_handle(StandardStream stream) {
+    return ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+}  // namespace
+
+// Windows finds names without regard to letter case by itself.
+InputFile::InputFile(const char* path, NameOrder /*order*/)
+    : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {
+    if (!is_open()) {
+        failure_ = failure_of(::GetLastError(), path);
+    }
+}
+
+InputFile::InputFile(StandardInput)
+    : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
+    if (handle_ == 0) {
+        handle_ = kNoHandle;
+        failure_ = "Bad file descriptor";
+    }
+}
+
+InputFile::~InputFile() {
+    if (is_open() && owned_) {
+        ::CloseHandle(handle_of(handle_));
+    }
+}
+
+std::size_t InputFile::read(std::span<char> buffer) {
+    DWORD got = 0;
+    if (!is_open() ||
+        ::ReadFile(handle_of(handle_), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMostPerCall)),
+                   &got, nullptr) == 0) {
+        return 0;  // a read error ends the file, and so does a pipe's closed end
+    }
+    return got;
+}
+
+bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
+    while (is_open() && !buffer.empty()) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFU);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32U);
+        DWORD got = 0;
+        if (::ReadFile(handle_of(handle_), buffer.data(), static_cast<DWORD>(std::min(buffer.size(), kMostPerCall)),
+                       &got, &at) == 0 ||
+            got == 0) {
+            return false;
+        }
+        buffer = buffer.subspan(got);
+        offset += got;
+    }
+    return buffer.empty();
+}
+
+std::uint64_t InputFile::size() const {
+    LARGE_INTEGER size{};
+    if (!is_open() || ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK ||
+        ::GetFileSizeEx(handle_of(handle_), &size) == 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+// A console or a pipe has a handle of another type, and no last write.
+std::optional<DosDateTime> InputFile::last_write() const {
+    if (!is_open() || (!owned_ && ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK)) {
+        return std::nullopt;
+    }
+    return date_time_of(handle_of(handle_));
+}
+
+std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]) {
+    std::vector<std::string> words;
+    for (int i = 0; i < argc; ++i) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(size > 0 ? static_cast<std::size_t>(size) : 1U, '\0');
+        if (size > 0) {
+            ::WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, word.data(), size, nullptr, nullptr);
+        }
+        word.resize(word.size() - 1);
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+bool StandardSink::write(std::string_view bytes) {
+    const HANDLE handle = standard_handle(stream_);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return bytes.empty();
+    }
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        if (::WriteFile(handle, bytes.data(), static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)), &written,
+                        nullptr) == 0 ||
+            written == 0) {
+            return false;
+        }
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// A Japanese console (code page 932) shows the Shift-JIS bytes as they are.
+bool StandardSink::is_utf8_terminal() const {
+    const HANDLE handle = standard_handle(stream_);
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0 &&
+           ::GetConsoleOutputCP() == CP_UTF8;
+}
+
+}  // namespace bindlist::host

@@ -1,0 +1,127 @@
+#include "text/cp932.hpp"
+
+#include <algorithm>
+
+#include "text/cp932_table.hpp"
+#include "text/encoding.hpp"
+#include "text/utf8_text.hpp"
+
+namespace bindlist {
+
+namespace {
+
+static_assert(std::is_sorted(kCp932Chars.begin(), kCp932Chars.end(),
+                             [](const Cp932Char& a, const Cp932Char& b) { return a.code_point < b.code_point; }));
+static_assert(kCp932Chars.front().code_point >= 0x80);
+
+// The first byte of a Shift-JIS double-byte character.
+constexpr bool is_lead_byte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The code point at text[pos] of text known to be valid UTF-8, and its length.
+char32_t code_point_at(std::string_view text, std::size_t& pos) {
+    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[pos + k])); };
+    const char32_t lead = byte(0);
+    if (lead < 0x80) {
+        pos += 1;
+        return lead;
+    }
+    if (lead < 0xE0) {
+        const char32_t c = ((lead & 0x1FU) << 6) | (byte(1) & 0x3FU);
+        pos += 2;
+        return c;
+    }
+    if (lead < 0xF0) {
+        const char32_t c = ((lead & 0x0FU) << 12) | ((byte(1) & 0x3FU) << 6) | (byte(2) & 0x3FU);
+        pos += 3;
+        return c;
+    }
+    const char32_t c = ((lead & 0x07U) << 18) | ((byte(1) & 0x3FU) << 12) | ((byte(2) & 0x3FU) << 6) | (byte(3) & 0x3FU);
+    pos += 4;
+    return c;
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> cp932_code(char32_t code_point) {
+    const auto* it = std::lower_bound(kCp932Chars.begin(), kCp932Chars.end(), code_point,
+                                      [](const Cp932Char& row, char32_t code) { return row.code_point < code; });
+    if (it == kCp932Chars.end() || it->code_point != code_point) {
+        return std::nullopt;
+    }
+    return it->cp932;
+}
+
+std::string to_cp932(std::string_view word) {
+    if (valid_utf8(word) != word) {
+        return std::string(word);
+    }
+    std::string out;
+    out.reserve(word.size());
+    for (std::size_t pos = 0; pos < word.size();) {
+        const char32_t c = code_point_at(word, pos);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (const std::optional<std::uint16_t> code = cp932_code(c)) {
+            if (*code >= 0x100) {
+                out += static_cast<char>(*code >> 8);
+            }
+            out += static_cast<char>(*code & 0xFFU);
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+std::string from_cp932(std::string_view sjis) {
+    std::string out;
+    const auto put = [&out](char32_t c) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    };
+    for (std::size_t pos = 0; pos < sjis.size(); ++pos) {
+        const auto byte = static_cast<unsigned char>(sjis[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(byte);
+            continue;
+        }
+        std::uint16_t code = byte;
+        if (is_lead_byte(byte) && pos + 1 < sjis.size()) {
+            code = static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(sjis[++pos]));
+        }
+        // A code that stands for several characters gives the first, which
+        // converts back to the same code.
+        const auto* it = std::find_if(kCp932Chars.begin(), kCp932Chars.end(),
+                                      [code](const Cp932Char& row) { return row.cp932 == code; });
+        put(it == kCp932Chars.end() ? char32_t{0xFFFD} : char32_t{it->code_point});
+    }
+    return out;
+}
+
+std::string upper_cased_sjis(std::string_view text) {
+    std::string out(text);
+    for (std::size_t pos = 0; pos < out.size(); ++pos) {
+        if (is_lead_byte(static_cast<unsigned char>(out[pos]))) {
+            ++pos;  // its second byte is no letter
+        } else {
+            out[pos] = ascii_upper(out[pos]);
+        }
+    }
+    return out;
+}
+
+std::string dos_path_text(std::string_view word) {
+    return upper_cased_sjis(to_cp932(word));
+}
+
+}  // namespace bindlist

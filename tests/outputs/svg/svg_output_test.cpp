@@ -1,0 +1,175 @@
+// The picture of the bindings: where each key definition goes on the
+// keyboard, by rows; for generated environments, every binding on its key
+// and layer and nothing else marked; the kinds' colours by a table. That
+// the SVG is XML that another renderer draws is svg_test.sh's.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+
+#include "outputs/svg/function_kinds.hpp"
+#include "outputs/svg/keyboard_layout.hpp"
+#include "outputs/svg/svg_output.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+std::string placed(std::int16_t key, std::int16_t shift) {
+    const std::optional<Placement> at = place(key, shift);
+    if (!at) {
+        return "";
+    }
+    return std::string(keyboard()[at->key].id) + "/" + std::string(layer_id(at->layer));
+}
+
+TEST(KeyboardLayout, EachKeyDefinitionGoesOnItsKeyAndLayer) {
+    struct Case {
+        std::int16_t key, shift;
+        const char* where;  // empty: on no key
+    } const cases[] = {
+        {0x60, 0x00, "XFER/plain"},
+        {0x60, 0x05, "XFER/shift"},
+        {0x60, 0x11, "XFER/ctrl"},
+        {0x62, 0x35, "ROLLDOWN/shift-grph-ctrl"},
+        {0x20, 0x00, "SPACE/plain"},
+        {0x20, 0x30, "SPACE/grph-ctrl"},
+        {0x08, 0x00, "BS/plain"},
+        {0x08, 0x10, "H/ctrl"},  // [CTRL]+H is the H key's CTRL layer
+        {0x0D, 0x10, "M/ctrl"},
+        {0x1B, 0x10, "LBRACKET/ctrl"},
+        {0x1C, 0x10, "YEN/ctrl"},
+        {0x00, 0x10, "AT/ctrl"},
+        {0x2A, 0x21, "F10/grph"},
+        {0x69, 0x05, "HOMECLR/shift"},
+        {0x6A, 0x00, ""},  // "????"
+        {0x41, 0x10, ""},  // "[CTRL]+" alone
+        {0x60, 0x07, ""},  // a shift code of no modifier set
+        {0x20, 0x05, ""},  // a key's shift code on SPACE
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.shift << " " << c.key);
+        EXPECT_EQ(placed(c.key, c.shift), c.where);
+    }
+}
+
+TEST(FunctionKinds, EachColourKeepsItsTextReadableAndApartFromTheOthers) {
+    std::set<std::string_view> fills;
+    for (const FunctionKind& kind : function_kinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_GE(contrast_ratio(kind.text, kind.fill), 4.5);
+        EXPECT_TRUE(fills.insert(kind.fill).second);
+        // The keyboard's own ink, on the white page, is readable beside it.
+        EXPECT_GE(contrast_ratio(kind.fill, "#FFFFFF"), 1.3);
+    }
+    EXPECT_EQ(fills.size(), 7U);
+    EXPECT_NEAR(contrast_ratio("#000000", "#FFFFFF"), 21.0, 1e-9);
+    EXPECT_EQ(kind_of(1).id, "conversion");
+    EXPECT_EQ(kind_of(32).id, "commit");
+    EXPECT_EQ(kind_of(52).id, "cursor");
+    EXPECT_EQ(kind_of(47).id, "candidates");
+    EXPECT_EQ(kind_of(56).id, "modes");
+    EXPECT_EQ(kind_of(65).id, "menus");
+    EXPECT_EQ(kind_of(59).id, "other");
+}
+
+std::string svg_of(const std::string& file) {
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    SvgRenderer(out).file(test::facts_of("KEYS.UCF", file));
+    out.flush();
+    return sink.text;
+}
+
+std::size_t count(const std::string& text, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// Generated environments: each definition is a random key of the listing's
+// or a code that names none; every one on a key is marked there, on its
+// layer, with its function, and the others are named in the note.
+TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
+    std::mt19937 random(20261220);
+    constexpr std::array<std::int16_t, 26> kCodes{0x08, 0x09, 0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24,
+                                                  0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x60, 0x61, 0x62,
+                                                  0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6B};
+    constexpr std::array<std::int16_t, 8> kShifts{0x00, 0x05, 0x11, 0x15, 0x21, 0x31, 0x35, 0x10};
+    for (int file = 0; file < 20; ++file) {
+        SCOPED_TRACE(file);
+        std::string line = "/KEY=";
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            for (int def = 0; def < 2; ++def) {
+                const auto pick = random() % 10;
+                std::int16_t key = kCodes[random() % kCodes.size()];
+                std::int16_t shift = kShifts[random() % kShifts.size()];
+                if (pick == 0) {
+                    key = 0xFF, shift = 0xFF;  // nothing
+                } else if (pick == 1) {
+                    key = 0x6A;  // "????"
+                } else if (shift == 0x10) {
+                    key = static_cast<std::int16_t>(random() % 0x20);  // a control letter
+                }
+                std::array<char, 5> text{};
+                std::snprintf(text.data(), text.size(), "%02X%02X", static_cast<unsigned>(shift),
+                              static_cast<unsigned>(key));
+                line += text.data();
+            }
+        }
+        const std::string file_bytes = line + "\r\n";
+        const FileFacts facts = test::facts_of("KEYS.UCF", file_bytes);
+        const std::string svg = svg_of(file_bytes);
+        std::size_t on_keys = 0;
+        std::set<std::string> bound_keys;
+        for (const FunctionRow& row : facts.rows) {
+            for (const auto& [name, key, shift] : row.definitions()) {
+                if (name->is_dash()) {
+                    continue;
+                }
+                const std::optional<Placement> at = place(key, shift);
+                if (!at) {
+                    EXPECT_NE(svg.find(std::to_string(row.number) + " " + std::string(row.name(Encoding::utf8)) + " " +
+                                       std::string(name->in(Encoding::utf8))),
+                              std::string::npos)
+                        << "unplaced " << row.number;
+                    continue;
+                }
+                const std::string id(keyboard()[at->key].id);
+                bound_keys.insert(id);
+                ++on_keys;
+                const std::string mark = "data-key=\"" + id + "\" data-layer=\"" + std::string(layer_id(at->layer)) +
+                                         "\" data-function=\"" + std::to_string(row.number) + "\"";
+                EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+            }
+        }
+        EXPECT_EQ(count(svg, "data-function=\""), on_keys);
+        EXPECT_EQ(count(svg, "class=\"key bound\""), bound_keys.size());
+        EXPECT_EQ(count(svg, "<g id=\"key-"), keyboard().size());
+    }
+}
+
+TEST(SvgOutput, TheTitleNamesTheFileAndItsDate) {
+    const std::string svg = svg_of(test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
+    EXPECT_NE(svg.find("<title>KEYS.UCF  94-03-07 09:02:10</title>"), std::string::npos);
+    EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
+    // The sample's conversion key, its SPACE and a CTRL letter.
+    EXPECT_NE(svg.find("data-key=\"XFER\" data-layer=\"plain\" data-function=\"1\""), std::string::npos);
+    EXPECT_NE(svg.find("data-key=\"SPACE\" data-layer=\"shift\" data-function=\"2\""), std::string::npos);
+    EXPECT_NE(svg.find("data-key=\"H\" data-layer=\"ctrl\" data-function=\"39\""), std::string::npos);
+}
+
+TEST(SvgOutput, TakesOneFile) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", "/KEY=\r\n").string();
+    const test::InProcessRun two = test::run_in_process({"-f", "svg", keys, keys});
+    EXPECT_EQ(two.status, 64);
+    EXPECT_EQ(two.err, "bindlist: format 'svg' is one file's document, and 2 files are given; see 'bindlist --help'\n");
+    EXPECT_EQ(test::run_in_process({"-f", "svg", keys}).status, 0);
+}
+
+}  // namespace
+}  // namespace bindlist
