@@ -3,12 +3,16 @@
 // container. The test of images (image_test.sh) lists files through each.
 //
 // usage: image_maker CONTAINER TABLE VOLUME OUT
+//        image_maker folder COUNT FILE OUT
 //   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
 //              reverse order, as a disk may hold them)
 //   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
 //              or pc98x2 and mbrx2: the volume twice, in two partitions;
 //              or pc98far: the volume from the first cylinder past 2 GiB,
 //              what comes before it a hole of the file (hdi only)
+// The second form writes a raw FAT16 volume whose folder \MANY holds COUNT
+// environment files (at most 65,534, what a folder holds), F0000001.UCF on,
+// all of them FILE's bytes: a walk of the largest folder DOS can make.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -31,12 +35,82 @@ void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     put16(b, at + 2, v >> 16);
 }
 
+// 512-byte sectors, 4 to a cluster; 1 reserved sector, two FATs of 64
+// sectors, 512 root entries; the folder from cluster 2, the file after it.
+int many_files(std::uint32_t count, const Bytes& file, const char* out) {
+    constexpr std::uint32_t kSector = 512;
+    constexpr std::uint32_t kPerCluster = 4;
+    constexpr std::uint32_t kFatSectors = 64;
+    constexpr std::uint32_t kRootSectors = 32;
+    constexpr std::uint32_t kFirstData = 1 + 2 * kFatSectors + kRootSectors;
+    constexpr std::uint32_t kCluster = kSector * kPerCluster;
+    const std::uint32_t folder_clusters = ((count + 2) * 32 + kCluster - 1) / kCluster;
+    const std::uint32_t file_cluster = 2 + folder_clusters;
+    const std::uint32_t clusters = std::max<std::uint32_t>(4200, file_cluster + 16);
+    const std::uint32_t total = kFirstData + clusters * kPerCluster;
+    if (count > 65534 || file.size() > kCluster) {
+        std::cerr << "image_maker: at most 65,534 files of at most 2 KiB\n";
+        return 64;
+    }
+    Bytes v(std::size_t{total} * kSector, 0);
+    v[0] = '\xEB';
+    put16(v, 11, kSector);
+    v[13] = kPerCluster;
+    put16(v, 14, 1);
+    v[16] = 2;
+    put16(v, 17, kRootSectors * kSector / 32);
+    put16(v, 19, total);
+    v[21] = '\xF8';
+    put16(v, 22, kFatSectors);
+    put16(v, 24, 32);  // sectors a track and heads, which mtools wants
+    put16(v, 26, 2);
+    const auto fat = [&v](std::uint32_t cluster, std::uint32_t value) {
+        for (std::uint32_t copy = 0; copy < 2; ++copy) {
+            put16(v, (1 + copy * kFatSectors) * kSector + cluster * 2, value);
+        }
+    };
+    fat(0, 0xFFF8);
+    fat(1, 0xFFFF);
+    const auto entry = [&v](std::size_t at, const std::string& name11, char attributes, std::uint32_t cluster,
+                            std::uint32_t size) {
+        std::copy(name11.begin(), name11.end(), v.begin() + static_cast<std::ptrdiff_t>(at));
+        v[at + 11] = attributes;
+        put16(v, at + 22, 0x4845);  // 09:02:10
+        put16(v, at + 24, 0x1C67);  // 1994-03-07
+        put16(v, at + 26, cluster);
+        put32(v, at + 28, size);
+    };
+    const auto cluster_at = [](std::uint32_t cluster) { return std::size_t{kFirstData + (cluster - 2) * kPerCluster} * kSector; };
+    entry(std::size_t{1 + 2 * kFatSectors} * kSector, "MANY       ", 0x10, 2, 0);
+    for (std::uint32_t c = 2; c < file_cluster; ++c) {
+        fat(c, c + 1 == file_cluster ? 0xFFFF : c + 1);
+    }
+    std::size_t at = cluster_at(2);
+    entry(at, ".          ", 0x10, 2, 0);
+    entry(at + 32, "..         ", 0x10, 0, 0);
+    for (std::uint32_t i = 1; i <= count; ++i) {
+        char name[12];
+        std::snprintf(name, sizeof name, "F%07uUCF", i);
+        entry(at + 32 * (i + 1), name, 0x20, file_cluster, static_cast<std::uint32_t>(file.size()));
+    }
+    fat(file_cluster, 0xFFFF);
+    std::copy(file.begin(), file.end(), v.begin() + static_cast<std::ptrdiff_t>(cluster_at(file_cluster)));
+    std::ofstream written(out, std::ios::binary);
+    written.write(v.data(), static_cast<std::streamsize>(v.size()));
+    return written ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n";
+        std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n";
         return 64;
+    }
+    if (std::string(argv[1]) == "folder") {
+        std::ifstream in(argv[3], std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return many_files(static_cast<std::uint32_t>(std::stoul(argv[2])), file, argv[4]);
     }
     const std::string container = argv[1];
     const std::string table = argv[2];

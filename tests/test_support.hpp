@@ -15,6 +15,7 @@
 
 #include "facts/file_facts.hpp"
 #include "facts/input_source.hpp"
+#include "image/random_access.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist::test {
@@ -54,6 +55,25 @@ private:
     MemorySource source_;
     std::optional<DosDateTime> stamp_;
     std::string failure_;
+};
+
+// A disk image held in memory, read by the place of its bytes; a read past
+// its end fails, as a file's does.
+class MemoryImage final : public RandomAccess {
+public:
+    MemoryImage(const void* data, std::size_t size) : data_(static_cast<const char*>(data)), size_(size) {}
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
+        if (offset > size_ || buffer.size() > size_ - offset) {
+            return false;
+        }
+        std::copy_n(data_ + offset, buffer.size(), buffer.begin());
+        return true;
+    }
+    std::uint64_t size() const override { return size_; }
+
+private:
+    const char* data_;
+    std::size_t size_;
 };
 
 // 1994-03-07 09:02:10, the sample's stamp.

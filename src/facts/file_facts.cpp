@@ -7,11 +7,14 @@ namespace bindlist {
 
 FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
-    facts.typed = std::string(word);
-    facts.dos_path = dos_path_text(word);
-    facts.utf8_path = valid_utf8(word);
-    facts.shown_path = printable_utf8(word);
-    facts.field_path = printable_utf8_but_escapable(word);
+    const std::string own = input.shown_name();
+    const std::string_view name = own.empty() ? word : std::string_view(own);
+    facts.typed = std::string(name);
+    const std::string dos = input.dos_name();
+    facts.dos_path = dos.empty() ? dos_path_text(name) : dos;
+    facts.utf8_path = valid_utf8(name);
+    facts.shown_path = printable_utf8(name);
+    facts.field_path = printable_utf8_but_escapable(name);
 
     LineBuffer line;
     if (input.is_open()) {

@@ -77,7 +77,8 @@ struct FileFacts {
 };
 
 // Reads what input opened, as the DOS program did: the scan, then the stamp
-// of any input that opened, then the decoding. Word is what names it.
+// of any input that opened, then the decoding. Word is the word of the
+// command line that named it, which is its name unless input has one.
 FileFacts read_facts(std::string_view word, InputSource& input);
 
 }  // namespace bindlist

@@ -26,9 +26,12 @@ public:
     // time cannot be read.
     virtual std::optional<DosDateTime> last_write() const = 0;
     // The name the outputs show for what was opened, where it is not the
-    // word as given (a file in a disk image, by its names as stored); empty
-    // for the word itself.
+    // word as given (a file in a disk image, by its names as stored), in
+    // UTF-8; empty for the word itself.
     virtual std::string shown_name() const { return {}; }
+    // The same name in the DOS bytes, where it has its own (names stored in
+    // Shift-JIS); empty where it is made from the shown name.
+    virtual std::string dos_name() const { return {}; }
 };
 
 }  // namespace bindlist

@@ -15,44 +15,80 @@ bool power_of_two(std::uint32_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
 
-constexpr std::size_t kEntry = 32;
+// The BPB, in a volume's boot sector (little-endian):
+//
+//   offset  size  field
+//     11      2   bytes per sector
+//     13      1   sectors per cluster
+//     14      2   reserved sectors, before the first FAT
+//     16      1   FATs
+//     17      2   root folder entries (0 on FAT32)
+//     19      2   sectors in the volume, where fewer than 65,536
+//     21      1   media descriptor (F0 to FF)
+//     22      2   sectors per FAT (0 on FAT32)
+//     32      4   sectors in the volume, where the 16-bit count is 0
+//     36      4   FAT32: sectors per FAT
+//     44      4   FAT32: the root folder's first cluster
+namespace bpb {
+constexpr std::size_t kBytesPerSector = 11;
+constexpr std::size_t kSectorsPerCluster = 13;
+constexpr std::size_t kReservedSectors = 14;
+constexpr std::size_t kFats = 16;
+constexpr std::size_t kRootEntries = 17;
+constexpr std::size_t kTotalSectors16 = 19;
+constexpr std::size_t kMedia = 21;
+constexpr std::size_t kFatSectors16 = 22;
+constexpr std::size_t kTotalSectors32 = 32;
+constexpr std::size_t kFatSectors32 = 36;
+constexpr std::size_t kRootCluster32 = 44;
+constexpr std::size_t kSize = 48;  // what is read of it
+}  // namespace bpb
+
+// A folder entry, 32 bytes:
+//
+//   offset  size  field
+//      0      8   name, blank-padded; 00 ends the folder, E5 marks a deleted
+//                 entry, 05 stands for a first byte of E5
+//      8      3   extension, blank-padded
+//     11      1   attributes: 08 volume label, 10 folder; 0F a long name's part
+//     20      2   FAT32: the high 16 bits of the first cluster
+//     22      2   time of the last write (DOS time word)
+//     24      2   date of the last write (DOS date word)
+//     26      2   first cluster (its low 16 bits)
+//     28      4   size in bytes
+namespace dirent {
+constexpr std::size_t kName = 0;
+constexpr std::size_t kExtension = 8;
+constexpr std::size_t kAttributes = 11;
+constexpr std::size_t kClusterHigh = 20;
+constexpr std::size_t kTime = 22;
+constexpr std::size_t kDate = 24;
+constexpr std::size_t kClusterLow = 26;
+constexpr std::size_t kFileSize = 28;
+constexpr std::size_t kSize = 32;
+constexpr unsigned kLabel = 0x08;
+constexpr unsigned kFolder = 0x10;
+constexpr unsigned kLongName = 0x0F;
+}  // namespace dirent
+constexpr std::size_t kEntry = dirent::kSize;
 // DOS's paths are at most 64 bytes long: no folder is nested deeper.
 constexpr int kMaxDepth = 32;
 
 // "NAME    EXT" as "NAME.EXT"; a first byte of 0x05 stands for 0xE5, a
 // Shift-JIS lead byte that would mark the entry deleted.
 std::string name_of(const char* entry) {
-    std::string base(entry, 8);
+    std::string base(entry + dirent::kName, 8);
     if (static_cast<unsigned char>(base[0]) == 0x05) {
         base[0] = static_cast<char>(0xE5);
     }
     base.erase(base.find_last_not_of(' ') + 1);
-    std::string ext(entry + 8, 3);
+    std::string ext(entry + dirent::kExtension, 3);
     ext.erase(ext.find_last_not_of(' ') + 1);
     return ext.empty() ? base : base + "." + ext;
 }
 
 bool same_name(std::string_view a, std::string_view b) {
     return upper_cased_sjis(a) == upper_cased_sjis(b);
-}
-
-// A name a path can name: no '\\' or '/' of its own, and no double-byte
-// character cut short at its end, which would take the '\\' after it.
-bool nameable(std::string_view name) {
-    if (name.empty() || name.find('/') != std::string_view::npos) {
-        return false;
-    }
-    for (std::size_t pos = 0; pos < name.size(); ++pos) {
-        const auto byte = static_cast<unsigned char>(name[pos]);
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
-            if (++pos == name.size()) {
-                return false;
-            }
-        } else if (name[pos] == '\\') {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool is_environment_file(std::string_view name) {
@@ -63,21 +99,31 @@ bool is_environment_file(std::string_view name) {
 
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::string& why) {
-    std::array<char, 64> boot{};
+    std::array<char, bpb::kSize> boot{};
     if (length < 512 || !disk.read_at(start, boot)) {
         why = "no FAT volume is there";
         return nullptr;
     }
-    const std::uint32_t sector_size = le16(boot.data() + 11);
-    const std::uint32_t per_cluster = static_cast<unsigned char>(boot[13]);
-    const std::uint32_t reserved = le16(boot.data() + 14);
-    const std::uint32_t fats = static_cast<unsigned char>(boot[16]);
-    const std::uint32_t root_entries = le16(boot.data() + 17);
-    const std::uint32_t total16 = le16(boot.data() + 19);
-    const auto media = static_cast<unsigned char>(boot[21]);
-    const std::uint32_t fat16_size = le16(boot.data() + 22);
-    const std::uint32_t total32 = le32(boot.data() + 32);
-    const std::uint32_t fat32_size = le32(boot.data() + 36);
+    return open(disk, start, length, boot, why);
+}
+
+std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
+                                           std::span<const char> boot_sector, std::string& why) {
+    if (length < 512 || boot_sector.size() < bpb::kSize) {
+        why = "no FAT volume is there";
+        return nullptr;
+    }
+    const char* boot = boot_sector.data();
+    const std::uint32_t sector_size = le16(boot + bpb::kBytesPerSector);
+    const std::uint32_t per_cluster = static_cast<unsigned char>(boot[bpb::kSectorsPerCluster]);
+    const std::uint32_t reserved = le16(boot + bpb::kReservedSectors);
+    const std::uint32_t fats = static_cast<unsigned char>(boot[bpb::kFats]);
+    const std::uint32_t root_entries = le16(boot + bpb::kRootEntries);
+    const std::uint32_t total16 = le16(boot + bpb::kTotalSectors16);
+    const auto media = static_cast<unsigned char>(boot[bpb::kMedia]);
+    const std::uint32_t fat16_size = le16(boot + bpb::kFatSectors16);
+    const std::uint32_t total32 = le32(boot + bpb::kTotalSectors32);
+    const std::uint32_t fat32_size = le32(boot + bpb::kFatSectors32);
     const std::uint64_t total = total16 != 0 ? total16 : total32;
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
@@ -101,7 +147,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t clusters = (total - first_data) / per_cluster;
     volume->fat_bits_ = clusters < 4085 ? 12 : clusters < 65525 ? 16 : 32;
     if (volume->fat_bits_ == 32) {
-        volume->root_cluster_ = le32(boot.data() + 44);
+        volume->root_cluster_ = le32(boot + bpb::kRootCluster32);
         if (fat16_size != 0 || clusters > 0x0FFFFFF5) {
             why = "its FAT volume has more clusters than its FAT can count";
             return nullptr;
@@ -129,14 +175,17 @@ std::optional<std::uint32_t> FatVolume::next(std::uint32_t cluster) {
     const std::uint64_t bytes_per_two = fat_bits_ == 12 ? 3 : static_cast<std::uint64_t>(fat_bits_ / 4);
     const std::uint64_t byte = std::uint64_t{cluster} * bytes_per_two / 2;
     const std::uint64_t sector = byte / sector_size_;
-    // Two sectors at a time, for a FAT12 entry that spans two.
-    if (sector != cached_sector_) {
+    // Two sectors at a time, for a FAT12 entry that spans two; an entry
+    // within the two read last is not read again.
+    const std::uint64_t width = fat_bits_ == 32 ? 4 : 2;
+    if (cached_sector_ == ~std::uint64_t{0} || sector < cached_sector_ ||
+        byte + width > (cached_sector_ + 2) * sector_size_) {
         if (!disk_.read_at(start_ + (fat_start_ + sector) * sector_size_, cache_)) {
             return std::nullopt;
         }
         cached_sector_ = sector;
     }
-    const char* at = cache_.data() + (byte - sector * sector_size_);
+    const char* at = cache_.data() + (byte - cached_sector_ * sector_size_);
     switch (fat_bits_) {
     case 12: {
         const std::uint32_t pair = le16(at);
@@ -164,16 +213,17 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
     out.clear();
     const auto take = [&out](const char* entry) {
         const auto first = static_cast<unsigned char>(entry[0]);
-        const auto attributes = static_cast<unsigned char>(entry[11]);
-        if (first == 0xE5 || attributes == 0x0F || (attributes & 0x08U) != 0 || first == '.') {
+        const auto attributes = static_cast<unsigned char>(entry[dirent::kAttributes]);
+        if (first == 0xE5 || attributes == dirent::kLongName || (attributes & dirent::kLabel) != 0 || first == '.') {
             return;  // deleted, a long name's part, the volume label, "." and ".."
         }
         FatEntry found;
         found.name = name_of(entry);
-        found.folder = (attributes & 0x10U) != 0;
-        found.cluster = le16(entry + 26) | le16(entry + 20) << 16U;
-        found.size = le32(entry + 28);
-        found.stamp = {static_cast<std::uint16_t>(le16(entry + 24)), static_cast<std::uint16_t>(le16(entry + 22))};
+        found.folder = (attributes & dirent::kFolder) != 0;
+        found.cluster = le16(entry + dirent::kClusterLow) | le16(entry + dirent::kClusterHigh) << 16U;
+        found.size = le32(entry + dirent::kFileSize);
+        found.stamp = {static_cast<std::uint16_t>(le16(entry + dirent::kDate)),
+                       static_cast<std::uint16_t>(le16(entry + dirent::kTime))};
         out.push_back(std::move(found));
     };
     std::vector<char> block;
@@ -223,18 +273,17 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
     return false;
 }
 
-std::optional<FatEntry> FatVolume::find(std::string_view path, std::string& stored_path, std::string& why) {
+std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, std::string& why) {
     std::uint32_t folder = 0;
     std::vector<FatEntry> list;
-    stored_path.clear();
+    stored.clear();
     std::size_t start = 0;
     for (int depth = 0; start <= path.size(); ++depth) {
         // A '\' that is the second byte of a double-byte character is not a
         // separator: the path is read as Shift-JIS.
         std::size_t end = std::string_view::npos;
         for (std::size_t pos = start; pos < path.size(); ++pos) {
-            const auto byte = static_cast<unsigned char>(path[pos]);
-            if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) {
+            if (is_lead_byte(static_cast<unsigned char>(path[pos]))) {
                 ++pos;
             } else if (path[pos] == '\\' || path[pos] == '/') {
                 end = pos;
@@ -257,7 +306,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::string& stor
             why = "No such file or directory";
             return std::nullopt;
         }
-        stored_path += (stored_path.empty() ? "" : "\\") + it->name;
+        stored.push_back(it->name);
         if (start > path.size()) {
             if (it->folder) {
                 why = "Is a directory";
@@ -275,8 +324,9 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::string& stor
     return std::nullopt;
 }
 
-bool FatVolume::walk(std::uint32_t cluster, const std::string& prefix, int depth, std::vector<std::uint32_t>& seen,
+bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, std::vector<std::uint32_t>& seen,
                      std::vector<Found>& found, std::string& why) {
+    const auto depth = static_cast<int>(names.size());
     if (depth > kMaxDepth) {
         why = "its folders are nested deeper than DOS allows";
         return false;
@@ -286,21 +336,23 @@ bool FatVolume::walk(std::uint32_t cluster, const std::string& prefix, int depth
         return false;
     }
     for (const FatEntry& entry : list) {
-        if (!nameable(entry.name)) {
-            continue;  // a broken entry, which no path could open
-        }
-        const std::string path = prefix.empty() ? entry.name : prefix + "\\" + entry.name;
         if (entry.folder) {
             if (entry.cluster == 0 || std::find(seen.begin(), seen.end(), entry.cluster) != seen.end()) {
                 why = "a folder contains itself";
                 return false;
             }
             seen.push_back(entry.cluster);
-            if (!walk(entry.cluster, path, depth + 1, seen, found, why)) {
+            names.push_back(entry.name);
+            if (!walk(entry.cluster, names, seen, found, why)) {
                 return false;
             }
+            names.pop_back();
         } else if (is_environment_file(entry.name)) {
-            found.push_back({path, entry});
+            // Each entry from its own folder entry: nothing looks it up by
+            // its name again, so that any name is listed, shown or not.
+            Found file{names, entry};
+            file.names.push_back(entry.name);
+            found.push_back(std::move(file));
         }
     }
     return true;
@@ -308,7 +360,8 @@ bool FatVolume::walk(std::uint32_t cluster, const std::string& prefix, int depth
 
 bool FatVolume::find_environment_files(std::vector<Found>& found, std::string& why) {
     std::vector<std::uint32_t> seen;
-    return walk(0, {}, 0, seen, found, why);
+    std::vector<std::string> names;
+    return walk(0, names, seen, found, why);
 }
 
 // A file's bytes along its chain, one cluster at a time.
@@ -403,82 +456,6 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
     }
     return std::make_unique<FatFileSource>(*this, entry.cluster, entry.size);
-}
-
-std::vector<VolumeAt> find_volumes(RandomAccess& disk, std::optional<std::uint32_t> heads,
-                                   std::optional<std::uint32_t> sectors, std::uint32_t sector_size) {
-    std::vector<VolumeAt> volumes;
-    const std::uint64_t size = disk.size();
-    std::string why;
-    const auto is_volume = [&disk, &why](std::uint64_t start, std::uint64_t length) {
-        return FatVolume::open(disk, start, length, why) != nullptr;
-    };
-    if (is_volume(0, size)) {
-        volumes.push_back({0, size});
-        return volumes;
-    }
-    // The PC/AT MBR: four entries at 446, and the logical partitions of an
-    // extended one, each link of its chain at most once.
-    std::array<char, 512> sector{};
-    if (disk.read_at(0, sector) && static_cast<unsigned char>(sector[510]) == 0x55 &&
-        static_cast<unsigned char>(sector[511]) == 0xAA) {
-        const auto fat_type = [](unsigned char type) {
-            return type == 0x01 || type == 0x04 || type == 0x06 || type == 0x0B || type == 0x0C || type == 0x0E;
-        };
-        std::vector<std::uint64_t> extended;
-        for (int i = 0; i < 4; ++i) {
-            const char* entry = sector.data() + 446 + std::ptrdiff_t{16} * i;
-            const auto type = static_cast<unsigned char>(entry[4]);
-            const std::uint64_t start = std::uint64_t{le32(entry + 8)} * 512;
-            const std::uint64_t length = std::uint64_t{le32(entry + 12)} * 512;
-            if (fat_type(type) && start < size && is_volume(start, std::min(length, size - start))) {
-                volumes.push_back({start, std::min(length, size - start)});
-            } else if ((type == 0x05 || type == 0x0F) && start < size) {
-                extended.push_back(start);
-            }
-        }
-        for (const std::uint64_t base : extended) {
-            std::uint64_t link = base;
-            for (int count = 0; count < 64 && link < size && disk.read_at(link, sector); ++count) {
-                const char* entry = sector.data() + 446;
-                const std::uint64_t start = link + std::uint64_t{le32(entry + 8)} * 512;
-                const std::uint64_t length = std::uint64_t{le32(entry + 12)} * 512;
-                if (fat_type(static_cast<unsigned char>(entry[4])) && start < size &&
-                    is_volume(start, std::min(length, size - start))) {
-                    volumes.push_back({start, std::min(length, size - start)});
-                }
-                const std::uint64_t following = std::uint64_t{le32(entry + 16 + 8)} * 512;
-                if (following == 0) {
-                    break;
-                }
-                link = base + following;
-            }
-        }
-        if (!volumes.empty()) {
-            return volumes;
-        }
-    }
-    // PC-98: the second sector, with the container's geometry.
-    if (heads && sectors && *heads > 0 && *sectors > 0) {
-        std::array<char, 512> table{};
-        if (disk.read_at(sector_size, table)) {
-            for (std::size_t i = 0; i < 16; ++i) {
-                const char* entry = table.data() + 32 * i;
-                if (entry[0] == 0 && entry[1] == 0) {
-                    continue;
-                }
-                const std::uint64_t track = std::uint64_t{*heads} * *sectors;
-                const std::uint64_t start =
-                    ((std::uint64_t{le16(entry + 10)} * *heads + static_cast<unsigned char>(entry[9])) * *sectors +
-                     static_cast<unsigned char>(entry[8])) * sector_size;
-                const std::uint64_t end = (std::uint64_t{le16(entry + 14)} + 1) * track * sector_size;
-                if (start < size && end > start && is_volume(start, std::min(end, size) - start)) {
-                    volumes.push_back({start, std::min(end, size) - start});
-                }
-            }
-        }
-    }
-    return volumes;
 }
 
 }  // namespace bindlist

@@ -1,12 +1,6 @@
-// The FAT volumes of a disk, read-only: where they are, their folders and
-// files, and the bytes of a file, each read where it lies on the disk.
-//
-// A disk holds one volume at its start (a floppy: its boot sector has a
-// BPB), or the volumes of a partition table: the PC/AT MBR's (its primary
-// and logical FAT partitions, 512-byte sectors counted from 0) or PC-98's
-// (the disk's second sector: 16 entries of 32 bytes, each starting at the
-// cylinder, head and sector its bytes 8 to 11 give, which the container's
-// geometry turns into a place). Every volume is checked by its BPB: sector
+// A FAT volume of a disk, read-only: its folders and files, and the bytes of
+// a file, each read where it lies on the disk (partition_table.hpp finds the
+// volumes). Every volume is checked by its BPB (laid out in the source): sector
 // size 128 to 4096, a power of two of sectors per cluster, FATs and the
 // root folder within the volume, the volume within the disk. FAT12, FAT16
 // and FAT32 are told apart by their number of clusters, as DOS tells them.
@@ -22,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,14 +41,17 @@ public:
     // is there. length: how much of the disk it may take.
     static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::string& why);
+    // The same with the boot sector's first bytes already read.
+    static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
+                                           std::span<const char> boot_sector, std::string& why);
 
     // The entry a path names ("ATOK\KEYS.UCF", '\' or '/' between names,
-    // Shift-JIS), with the path as stored; nothing, and why, where it is not
-    // there or the walk meets a broken folder.
-    std::optional<FatEntry> find(std::string_view path, std::string& stored_path, std::string& why);
+    // Shift-JIS), with the names of its path as stored; nothing, and why,
+    // where it is not there or the walk meets a broken folder.
+    std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, std::string& why);
 
     struct Found {
-        std::string path;  // "ATOK\KEYS.UCF", as stored
+        std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}, as stored
         FatEntry entry;
     };
     // Every file whose name ends in ".UCF" (any case), in every folder, in
@@ -71,14 +69,14 @@ public:
 private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
     bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);
-    // The FAT's entry for cluster; 0 where it cannot be read.
+    // The FAT's entry for cluster; nothing where the FAT cannot be read there.
     std::optional<std::uint32_t> next(std::uint32_t cluster);
     bool is_end(std::uint32_t value) const;
     bool in_volume(std::uint32_t cluster) const { return cluster >= 2 && cluster < clusters_ + 2; }
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
     }
-    bool walk(std::uint32_t cluster, const std::string& prefix, int depth, std::vector<std::uint32_t>& seen,
+    bool walk(std::uint32_t cluster, std::vector<std::string>& names, std::vector<std::uint32_t>& seen,
               std::vector<Found>& found, std::string& why);
 
     friend class FatFileSource;
@@ -93,18 +91,9 @@ private:
     std::uint32_t clusters_ = 0;
     std::uint32_t root_cluster_ = 0;  // FAT32
     int fat_bits_ = 12;
-    // The FAT sector read last.
+    // The two FAT sectors read last, from this one on.
     std::uint64_t cached_sector_ = ~std::uint64_t{0};
     std::vector<char> cache_;
 };
-
-// The volumes of a disk, in the order of its partition table; geometry
-// where the container gives one (PC-98's table needs it).
-struct VolumeAt {
-    std::uint64_t start;
-    std::uint64_t length;
-};
-std::vector<VolumeAt> find_volumes(RandomAccess& disk, std::optional<std::uint32_t> heads,
-                                   std::optional<std::uint32_t> sectors, std::uint32_t sector_size);
 
 }  // namespace bindlist

@@ -6,9 +6,10 @@
 #include <array>
 #include <string_view>
 
-#include "run/messages.hpp"
 #include "outputs/outputs.hpp"
+#include "run/messages.hpp"
 #include "sources/sources.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 

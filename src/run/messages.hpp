@@ -35,10 +35,6 @@ void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<con
 // A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
 void print_usage_error(TextWriter& err, std::string_view what);
 
-// A word quoted for a one-line ASCII message, such as a usage error: bytes
-// outside printable ASCII, and the backslash, as \xNN.
-std::string quoted_ascii(std::string_view word);
-
 void print_help(TextWriter& out);
 void print_version(TextWriter& out);
 

@@ -4,13 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "run/command_line.hpp"
 #include "facts/file_facts.hpp"
-#include "run/messages.hpp"
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/outputs.hpp"
 #include "outputs/renderer.hpp"
+#include "run/command_line.hpp"
+#include "run/messages.hpp"
 #include "sources/sources.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 
@@ -66,13 +67,10 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     ExitStatus status = ExitStatus::ok;
     renderer.begin();
     const bool dos_call = settings.kind == CallKind::dos;
-    for (const std::string& given : settings.files) {
-        for (const std::string& word : expand_word(given, dos_call)) {
-            const FileFacts facts = [dos_call, &word] {
-                const std::unique_ptr<InputSource> input = open_input(word, dos_call);
-                const std::string shown = input->shown_name();
-                return read_facts(shown.empty() ? word : shown, *input);
-            }();
+    for (const std::string& word : settings.files) {
+        const std::unique_ptr<Entries> entries = open_word(word, dos_call);
+        while (const std::unique_ptr<InputSource> input = entries->next()) {
+            const FileFacts facts = read_facts(word, *input);
             status = worse(status, status_of(facts.scan));
             renderer.file(facts);
             // What is written so far goes first, so that a terminal shows the

@@ -24,6 +24,7 @@
 #endif
 
 #include "sources/host.hpp"
+#include "text/ascii.hpp"
 #include "text/encoding.hpp"
 
 namespace bindlist::host {
@@ -149,8 +150,7 @@ bool names_utf8(const char* name) {
         return false;
     }
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
     return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 

@@ -1,62 +1,37 @@
+// The entries of a disk image: opened once, walked once, read entry by entry.
 #include "sources/image_source.hpp"
 
 #include <algorithm>
-#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "text/cp932.hpp"
 #include "image/disk_image.hpp"
 #include "image/fat_volume.hpp"
+#include "image/partition_table.hpp"
 #include "sources/host.hpp"
+#include "text/cp932.hpp"
 
 namespace bindlist {
 
 namespace {
 
-// An image opened: its file, its disk and its FAT volumes.
+// An image opened: its file, its disk and its FAT volumes, each opened once
+// and shared by every entry read from them.
 struct OpenedImage {
-    std::unique_ptr<host::InputFile> file;
+    std::unique_ptr<RandomAccess> file;
     std::unique_ptr<DiskImage> disk;
     std::vector<std::unique_ptr<FatVolume>> volumes;
-    std::string why;
 };
 
-OpenedImage open_image(const std::string& path) {
-    OpenedImage image;
-    image.file = std::make_unique<host::InputFile>(path.c_str());
-    if (!image.file->is_open()) {
-        image.why = image.file->failure();
-        return image;
-    }
-    image.disk = open_disk_image(*image.file, image.why);
-    if (!image.disk) {
-        return image;
-    }
-    const auto& geometry = image.disk->geometry();
-    const std::uint32_t sector_size = geometry ? geometry->sector_size : 512;
-    for (const VolumeAt& at :
-         find_volumes(*image.disk, geometry ? std::optional(geometry->heads) : std::nullopt,
-                      geometry ? std::optional(geometry->sectors) : std::nullopt, sector_size)) {
-        std::string why;
-        if (auto volume = FatVolume::open(*image.disk, at.start, at.length, why)) {
-            image.volumes.push_back(std::move(volume));
-        }
-    }
-    if (image.volumes.empty()) {
-        image.why = "no FAT volume is in the image (" + std::string(image.disk->container()) + ")";
-    }
-    return image;
-}
-
-std::string shown(const ImageWord& word, std::size_t volume, std::size_t volumes, const std::string& stored) {
-    return word.image + "::" + (volumes > 1 ? std::to_string(volume + 1) + ":" : "") + "\\" + from_cp932(stored);
-}
-
-// A file of an image, or why it cannot be opened.
+// An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
 public:
-    explicit ImageFileSource(std::string why) : failure_(std::move(why)) {}
-    ImageFileSource(OpenedImage image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp, std::string name)
-        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), name_(std::move(name)) {}
+    ImageFileSource(std::string why, std::string shown) : shown_(std::move(shown)), failure_(std::move(why)) {}
+    ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp,
+                    std::string shown, std::string dos)
+        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), shown_(std::move(shown)),
+          dos_(std::move(dos)) {}
 
     bool is_open() const override { return bytes_ != nullptr; }
     std::size_t read(std::span<char> buffer) override { return bytes_ ? bytes_->read(buffer) : 0; }
@@ -64,37 +39,128 @@ public:
     std::optional<DosDateTime> last_write() const override {
         return is_open() ? std::optional(stamp_) : std::nullopt;
     }
-    std::string shown_name() const override { return name_; }
+    std::string shown_name() const override { return shown_; }
+    std::string dos_name() const override { return dos_; }
 
 private:
-    OpenedImage image_;
+    std::shared_ptr<OpenedImage> image_;
     std::unique_ptr<ByteSource> bytes_;
     DosDateTime stamp_;
-    std::string name_;
+    std::string shown_;
+    std::string dos_;
     std::string failure_;
 };
 
-// The words of every *.UCF file of the image; false, and why, where a
-// folder is broken or there is none.
-bool collect(OpenedImage& image, const ImageWord& word, std::vector<std::string>& words, std::string& why) {
-    if (image.volumes.empty()) {
-        why = image.why;
-        return false;
+// A file the walk or the lookup found: its volume, its entry and the names
+// of its path as stored ({"ATOK", "KEYS.UCF"}, Shift-JIS).
+struct Found {
+    std::size_t volume;
+    FatEntry entry;
+    std::vector<std::string> names;
+};
+
+// "\ATOK\KEYS.UCF": each name on its own, so that a name that ends in half
+// a double-byte character never takes the '\' after it.
+std::string joined(const std::vector<std::string>& names, std::string (*form)(std::string_view)) {
+    std::string path;
+    for (const std::string& name : names) {
+        path += '\\';
+        path += form(name);
     }
+    return path;
+}
+
+class ImageEntries final : public Entries {
+public:
+    ImageEntries(std::shared_ptr<OpenedImage> image, ImageWord word, std::vector<Found> found)
+        : image_(std::move(image)), word_(std::move(word)), found_(std::move(found)) {}
+
+    std::unique_ptr<InputSource> next() override {
+        if (at_ == found_.size()) {
+            return nullptr;
+        }
+        const Found& file = found_[at_++];
+        const std::string volume =
+            image_->volumes.size() > 1 ? std::to_string(file.volume + 1) + ":" : std::string();
+        std::string shown = word_.image + "::" + volume + joined(file.names, &from_cp932);
+        std::string why;
+        auto bytes = image_->volumes[file.volume]->open_file(file.entry, why);
+        if (!bytes) {
+            return std::make_unique<ImageFileSource>(why, std::move(shown));
+        }
+        std::string dos = dos_path_text(word_.image) + "::" + volume + joined(file.names, &upper_cased_sjis);
+        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(shown),
+                                                 std::move(dos));
+    }
+
+private:
+    std::shared_ptr<OpenedImage> image_;
+    ImageWord word_;
+    std::vector<Found> found_;
+    std::size_t at_ = 0;
+};
+
+// A word that names nothing that can be read: one entry that says why.
+std::unique_ptr<Entries> failed(std::string why, std::string shown = {}) {
+    return std::make_unique<OneEntry>(std::make_unique<ImageFileSource>(std::move(why), std::move(shown)));
+}
+
+// Every *.UCF file of every volume, in order; false, and why, where a
+// folder is broken or there is none.
+bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& why) {
     for (std::size_t i = 0; i < image.volumes.size(); ++i) {
-        std::vector<FatVolume::Found> found;
-        if (!image.volumes[i]->find_environment_files(found, why)) {
+        std::vector<FatVolume::Found> here;
+        if (!image.volumes[i]->find_environment_files(here, why)) {
             return false;
         }
-        std::transform(found.begin(), found.end(), std::back_inserter(words), [&](const FatVolume::Found& file) {
-            return shown(word, i, image.volumes.size(), file.path);
-        });
+        for (FatVolume::Found& file : here) {
+            found.push_back({i, std::move(file.entry), std::move(file.names)});
+        }
     }
-    if (words.empty()) {
+    if (found.empty()) {
         why = "the image holds no *.UCF file";
         return false;
     }
     return true;
+}
+
+// "2:" picks a volume: its index, and the path after it. Digits past what
+// any table holds name no volume.
+std::optional<std::size_t> volume_prefix(std::string_view& inside) {
+    const std::size_t colon = inside.find(':');
+    if (colon == std::string_view::npos || colon == 0 ||
+        !std::all_of(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(colon),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    const std::size_t number = std::stoul(std::string(inside.substr(0, std::min<std::size_t>(colon, 6))));
+    inside.remove_prefix(colon + 1);
+    return number - 1;
+}
+
+// The file inside names, on the volume it picks or the first that has it.
+bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
+    const std::optional<std::size_t> only = volume_prefix(inside);
+    if (only && *only >= image.volumes.size()) {
+        why = "the image has no volume " + std::to_string(*only + 1);
+        return false;
+    }
+    const std::string path = to_cp932(inside);
+    for (std::size_t i = 0; i < image.volumes.size(); ++i) {
+        if (only && *only != i) {
+            continue;
+        }
+        std::vector<std::string> stored;
+        std::string here;
+        if (std::optional<FatEntry> entry = image.volumes[i]->find(path, stored, here)) {
+            found.push_back({i, std::move(*entry), std::move(stored)});
+            return true;
+        }
+        if (why.empty() || here != "No such file or directory") {
+            why = here;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -107,65 +173,36 @@ std::optional<ImageWord> image_word(std::string_view word) {
     return ImageWord{std::string(word.substr(0, at)), std::string(word.substr(at + 2))};
 }
 
-std::unique_ptr<InputSource> open_image_file(const ImageWord& word) {
-    OpenedImage image = open_image(word.image);
-    if (image.volumes.empty()) {
-        return std::make_unique<ImageFileSource>(image.why);
-    }
-    // "2:" picks a volume; without it, the first that has the path.
-    std::string_view inside = word.inside;
-    std::optional<std::size_t> only;
-    const std::size_t colon = inside.find(':');
-    if (colon != std::string_view::npos && colon > 0 &&
-        std::all_of(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(colon),
-                    [](char c) { return c >= '0' && c <= '9'; })) {
-        only = std::stoul(std::string(inside.substr(0, std::min<std::size_t>(colon, 6)))) - 1;
-        inside.remove_prefix(colon + 1);
-        if (*only >= image.volumes.size()) {
-            return std::make_unique<ImageFileSource>("the image has no volume " + std::to_string(*only + 1));
-        }
-    }
-    const std::string path = to_cp932(inside);
-    if (path.find_first_not_of("\\/") == std::string::npos) {
-        // IMAGE:: that could not be listed: why.
-        std::vector<std::string> words;
-        std::string why;
-        collect(image, word, words, why);
-        return std::make_unique<ImageFileSource>(why);
-    }
+std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+    auto image = std::make_shared<OpenedImage>();
+    image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
     std::string why;
-    for (std::size_t i = 0; i < image.volumes.size(); ++i) {
-        if (only && *only != i) {
-            continue;
-        }
-        std::string stored;
-        std::string here;
-        const std::optional<FatEntry> entry = image.volumes[i]->find(path, stored, here);
-        if (!entry) {
-            if (why.empty() || here != "No such file or directory") {
-                why = here;
-            }
-            continue;
-        }
-        auto bytes = image.volumes[i]->open_file(*entry, why);
-        if (!bytes) {
-            return std::make_unique<ImageFileSource>(why);
-        }
-        const std::string name = shown(word, i, image.volumes.size(), stored);
-        const DosDateTime stamp = entry->stamp;
-        return std::make_unique<ImageFileSource>(std::move(image), std::move(bytes), stamp, name);
+    image->disk = open_disk_image(*image->file, why);
+    if (!image->disk) {
+        return failed(why);
     }
-    return std::make_unique<ImageFileSource>(why);
+    image->volumes = open_volumes(*image->disk, image->disk->geometry());
+    if (image->volumes.empty()) {
+        return failed("no FAT volume is in the image (" + std::string(image->disk->container()) + ")");
+    }
+    std::vector<Found> found;
+    if (word.inside.find_first_not_of("\\/") == std::string::npos) {
+        // IMAGE::, named by the image alone where it cannot be listed.
+        if (!walk_all(*image, found, why)) {
+            return failed(why, word.image + "::");
+        }
+    } else if (!look_up(*image, word.inside, found, why)) {
+        return failed(why);
+    }
+    return std::make_unique<ImageEntries>(std::move(image), word, std::move(found));
 }
 
-std::vector<std::string> image_environment_files(const ImageWord& word) {
-    OpenedImage image = open_image(word.image);
-    std::vector<std::string> words;
-    std::string why;
-    if (!collect(image, word, words, why)) {
-        return {word.image + "::"};
+std::unique_ptr<Entries> open_image_word(const ImageWord& word) {
+    auto file = std::make_unique<host::InputFile>(word.image.c_str());
+    if (!file->is_open()) {
+        return failed(file->failure(), word.inside.find_first_not_of("\\/") == std::string::npos ? word.image + "::" : "");
     }
-    return words;
+    return image_entries(std::move(file), word);
 }
 
 }  // namespace bindlist

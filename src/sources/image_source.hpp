@@ -10,36 +10,39 @@
 //
 // The volumes are numbered 1, 2, ... in the order of the partition table.
 // A listed file's name is the image's path, "::", its volume's number and
-// ":" where the image has several, and its path as stored ("\ATOK\KEYS.UCF");
-// its stamp is the folder entry's DOS date and time, as DOS wrote them. The
-// image is read where the sectors it needs lie, never whole. An image that
-// cannot be read as one opens nothing, and says why (255).
+// ":" where the image has several, and its path as stored ("\ATOK\KEYS.UCF"):
+// in the DOS bytes as stored, in UTF-8 each character CP932 lacks as U+FFFD.
+// Its stamp is the folder entry's DOS date and time, as DOS wrote them. The
+// image is opened once for a word, each volume once, each folder read once;
+// every entry is read from the folder entry the walk found, never looked up
+// again by its name. The image is read where the sectors it needs lie, never
+// whole. An image that cannot be read as one opens nothing, and says why.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "facts/input_source.hpp"
+#include "image/random_access.hpp"
+#include "sources/entries.hpp"
 
 namespace bindlist {
 
 struct ImageWord {
-    std::string image;  // the image's path
+    std::string image;   // the image's path
     std::string inside;  // what follows "::" (UTF-8, as typed)
 };
 
 // The image and the path in it that a word names: at its last "::".
 std::optional<ImageWord> image_word(std::string_view word);
 
-// The file a word names; it says why where it cannot be opened.
-std::unique_ptr<InputSource> open_image_file(const ImageWord& word);
+// The entries of a word: the file it names, or for IMAGE:: every
+// environment file; a single entry that says why where there is none.
+std::unique_ptr<Entries> open_image_word(const ImageWord& word);
 
-// The words that name each *.UCF file of the image, as they are shown; the
-// word itself where there are none or the image cannot be read, so that
-// opening it says why.
-std::vector<std::string> image_environment_files(const ImageWord& word);
+// The same for an image already open (named word.image), which the entries
+// keep open until the last of them is gone.
+std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word);
 
 }  // namespace bindlist

@@ -1,7 +1,11 @@
 #include "text/cp932.hpp"
 
-#include <algorithm>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "text/ascii.hpp"
 #include "text/cp932_table.hpp"
 #include "text/encoding.hpp"
 #include "text/utf8_text.hpp"
@@ -14,9 +18,19 @@ static_assert(std::is_sorted(kCp932Chars.begin(), kCp932Chars.end(),
                              [](const Cp932Char& a, const Cp932Char& b) { return a.code_point < b.code_point; }));
 static_assert(kCp932Chars.front().code_point >= 0x80);
 
-// The first byte of a Shift-JIS double-byte character.
-constexpr bool is_lead_byte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+// The character of each CP932 code, 0 for none: the table turned round
+// once, at the first use. A code that stands for several characters gives
+// the first, which converts back to the same code.
+const std::array<std::uint16_t, 0x10000>& by_code() {
+    static std::array<std::uint16_t, 0x10000> table{};
+    static const bool filled = [] {
+        for (auto row = kCp932Chars.rbegin(); row != kCp932Chars.rend(); ++row) {
+            table[row->cp932] = row->code_point;
+        }
+        return true;
+    }();
+    static_cast<void>(filled);
+    return table;
 }
 
 // The code point at text[pos] of text known to be valid UTF-8, and its length.
@@ -96,14 +110,13 @@ std::string from_cp932(std::string_view sjis) {
             continue;
         }
         std::uint16_t code = byte;
-        if (is_lead_byte(byte) && pos + 1 < sjis.size()) {
+        // A lead byte takes the next byte only where that can be a second
+        // byte: "AB\x81.UCF" keeps its dot.
+        if (is_lead_byte(byte) && pos + 1 < sjis.size() && is_trail_byte(static_cast<unsigned char>(sjis[pos + 1]))) {
             code = static_cast<std::uint16_t>(byte << 8 | static_cast<unsigned char>(sjis[++pos]));
         }
-        // A code that stands for several characters gives the first, which
-        // converts back to the same code.
-        const auto* it = std::find_if(kCp932Chars.begin(), kCp932Chars.end(),
-                                      [code](const Cp932Char& row) { return row.cp932 == code; });
-        put(it == kCp932Chars.end() ? char32_t{0xFFFD} : char32_t{it->code_point});
+        const std::uint16_t c = by_code()[code];
+        put(c == 0 ? char32_t{0xFFFD} : char32_t{c});
     }
     return out;
 }

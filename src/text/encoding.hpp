@@ -1,4 +1,4 @@
-// The two encodings the program writes, and the one letter-case rule it has.
+// The two encodings the program writes, and how Shift-JIS bytes pair up.
 #pragma once
 
 namespace bindlist {
@@ -7,11 +7,15 @@ namespace bindlist {
 // and scripts.
 enum class Encoding { sjis, utf8 };
 
-// Upper-cases the bytes a..z and no other. It takes no account of
-// double-byte characters: a second byte in that range changes too, as the
-// path has always been shown, and as the prefix "/KEY=" is compared.
-constexpr char ascii_upper(char byte) {
-    return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+// The first byte of a Shift-JIS (CP932) double-byte character: the one
+// test of it, for every reader of Shift-JIS bytes.
+constexpr bool is_lead_byte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// A byte that can follow a lead byte as the second of a double-byte character.
+constexpr bool is_trail_byte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
 }
 
 }  // namespace bindlist

@@ -1,10 +1,12 @@
 #include "text/text_stream.hpp"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 
+#include "text/ascii.hpp"
 #include "text/encoding.hpp"
 #include "text/record_skip_loop.hpp"
 

@@ -5,6 +5,7 @@
 // mtools make are image_test.sh's.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -171,6 +172,44 @@ TEST(DiskImage, ShiftJisNamesAreFoundAsTyped) {
     EXPECT_NE(kana.out.find("fd.img::\\キー.UCF"), std::string::npos) << kana.out.substr(0, 200);
     const Ran lead = run_words({"-u", image + "::"});
     EXPECT_NE(lead.out.find("fd.img::\\\xE8\x9D\x93.UCF"), std::string::npos) << lead.err;  // 0xE59F: 蝓
+}
+
+// A name is listed from its own folder entry and read from it, never looked
+// up again by its shown form: every name the walk finds can be read, those
+// CP932 cannot show with U+FFFD in UTF-8 and their own bytes in the DOS bytes.
+TEST(DiskImage, EveryNameTheWalkFindsIsListedAndRead) {
+    struct Case {
+        const char* stored;  // the 11 bytes of the folder entry's name
+        const char* shown;   // the listing's path after "fd.img::\"
+        const char* dos;     // the DOS bytes' path after "FD.IMG::\"
+    } const cases[] = {
+        {"\x85\x40      UCF", "\xEF\xBF\xBD.UCF", "\x85\x40.UCF"},  // a pair CP932 leaves undefined
+        {"\xA0       UCF", "\xEF\xBF\xBD.UCF", "\xA0.UCF"},          // single bytes CP932 has no character for
+        {"\x80       UCF", "\xEF\xBF\xBD.UCF", "\x80.UCF"},
+        {"\xFD       UCF", "\xEF\xBF\xBD.UCF", "\xFD.UCF"},
+        {"AB\x81     UCF", "AB\xEF\xBF\xBD.UCF", "AB\x81.UCF"},    // a lead byte before the dot
+        {"A::B    UCF", "A::B.UCF", "A::B.UCF"},                    // the image word's own "::"
+    };
+    Floppy floppy = good_floppy();
+    std::size_t index = 3;
+    for (const Case& c : cases) {
+        floppy.entry(kRootSector, index++, c.stored, 0x20, 3, sample().size());
+    }
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    const Ran tsv = run_words({"-f", "tsv", image + "::"});
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    const Ran utf8 = run_words({"-u", image + "::"});
+    const Ran dos = run_words({"--sjis", image + "::"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_NE(utf8.out.find(std::string("fd.img::\\") + c.shown + "  94-03-07 09:02:10"), std::string::npos)
+            << utf8.out.substr(0, 400);
+        EXPECT_NE(dos.out.find(std::string("FD.IMG::\\") + c.dos + "  94-03-07 09:02:10"), std::string::npos);
+    }
+    // Every one of them, and the file in ATOK, read whole: 124 rows each.
+    const std::size_t rows = static_cast<std::size_t>(std::count(tsv.out.begin(), tsv.out.end(), '\n'));
+    EXPECT_EQ(rows, 1 + (std::size(cases) + 1) * 124);
 }
 
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {

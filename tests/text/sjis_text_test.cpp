@@ -5,6 +5,7 @@
 #include <string>
 
 #include "test_support.hpp"
+#include "text/ascii.hpp"
 
 
 namespace bindlist {

@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "text/ascii.hpp"
 #include "text/encoding.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
 
@@ -15,11 +16,9 @@ namespace {
 // Letters compared without case first, so that "Ctrl a" comes before
 // "Ctrl Alt F1" and "Ctrl B" before "Ctrl c"; then as they stand.
 bool key_before(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                                   [&lower](char x, char y) { return lower(x) < lower(y); });
-    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                                      [&lower](char x, char y) { return lower(x) < lower(y); });
+    const auto below = [](char x, char y) { return ascii_lower(x) < ascii_lower(y); };
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), below);
+    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), below);
     return less || (!greater && a < b);
 }
 
@@ -137,8 +136,7 @@ std::string normalized_mozc_key(std::string_view key) {
             continue;
         }
         std::string lower(token);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
         bool modifier = false;
         for (const Alias& entry : kModifiers) {
             if (entry.name == lower) {

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "facts/function_slots.hpp"
-#include "run/messages.hpp"
 #include "outputs/mozc/mozc_functions.hpp"
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
+#include "run/messages.hpp"
 #include "test_support.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 namespace {

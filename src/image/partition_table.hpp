@@ -1,0 +1,35 @@
+// The FAT volumes of a disk, found where its partition table puts them, each
+// opened once.
+//
+// A disk holds one volume at its start (a floppy: its boot sector has a
+// BPB), or the volumes of a partition table:
+//
+//   PC/AT MBR    sector 0 ends in 55 AA; four 16-byte entries from 446:
+//                type at 4, first sector (from 0, 512 bytes each) at 8,
+//                sectors at 12. FAT types 01 04 06 0B 0C 0E are volumes;
+//                05 and 0F are extended: a chain of such sectors, each with
+//                a logical partition (its start counted from the link) and
+//                the next link (counted from the extended one's start).
+//   PC-98        the disk's second sector: 16 entries of 32 bytes, each
+//                unused where its first two bytes are 0; the start's
+//                sector, head and cylinder at 8, 9 and 10 (16 bits), the
+//                end's cylinder at 14, turned into a place by the
+//                container's geometry.
+//
+// A place holds a volume only where FatVolume opens one there.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "image/disk_image.hpp"
+#include "image/fat_volume.hpp"
+
+namespace bindlist {
+
+// The volumes of disk, in the order of its table; geometry where the
+// container gives one (PC-98's table needs it).
+std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const std::optional<Geometry>& geometry);
+
+}  // namespace bindlist
