@@ -60,7 +60,7 @@ void put_json_string(TextWriter& out, std::string_view text) {
     out.put("\"");
 }
 
-void JsonRenderer::file(const FileFacts& facts) {
+void JsonRenderer::write_file(const FileFacts& facts) {
     out_.put(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
     any_ = true;
     put_json_string(out_, facts.utf8_path);

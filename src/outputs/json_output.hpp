@@ -26,10 +26,12 @@ namespace bindlist {
 
 class JsonRenderer final : public Renderer {
 public:
-    explicit JsonRenderer(TextWriter& out) : out_(out) {}
-    void file(const FileFacts& facts) override;
+    explicit JsonRenderer(TextWriter& out) : Renderer(out), out_(out) {}
     // Closes the array, and a line end.
     void end() override;
+
+protected:
+    void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;

@@ -63,7 +63,7 @@ void print_listing(TextWriter& out, const FileFacts& facts, TextForm form) {
     }
 }
 
-void ListingRenderer::file(const FileFacts& facts) {
+void ListingRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }

@@ -37,8 +37,10 @@ void print_list_row(TextWriter& out, std::string_view label, std::string_view ke
 // The listings of the listed files, an empty line between two.
 class ListingRenderer final : public Renderer {
 public:
-    ListingRenderer(TextWriter& out, TextForm form) : out_(out), form_(form) {}
-    void file(const FileFacts& facts) override;
+    ListingRenderer(TextWriter& out, TextForm form) : Renderer(out), out_(out), form_(form) {}
+
+protected:
+    void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;

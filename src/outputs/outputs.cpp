@@ -1,3 +1,4 @@
+// The table of outputs.
 #include "outputs/outputs.hpp"
 
 #include <algorithm>
@@ -14,28 +15,31 @@ namespace bindlist {
 namespace {
 
 template <class Kind>
-std::unique_ptr<Renderer> make_plain(const RenderTarget& target) {
+std::unique_ptr<Renderer> make_plain(const RenderTarget& target, std::string& /*error*/) {
     return std::make_unique<Kind>(target.out);
 }
 
-std::unique_ptr<Renderer> make_listing(const RenderTarget& target) {
+std::unique_ptr<Renderer> make_listing(const RenderTarget& target, std::string& /*error*/) {
     return std::make_unique<ListingRenderer>(target.out, target.form);
-}
-
-std::unique_ptr<Renderer> make_mozc(const RenderTarget& target) {
-    return std::make_unique<MozcRenderer>(target.out, target.notes, target.notes_encoding, target.mozc_base);
 }
 
 // The first row is what a run writes when no -f is given.
 constexpr auto kOutputs = std::to_array<Output>({
-    {"list", true, false, &make_listing},
-    {"tsv", false, false, &make_plain<TsvRenderer>},
-    {"json", false, false, &make_plain<JsonRenderer>},
-    {"mozc", false, true, &make_mozc},
-    {"svg", false, true, &make_plain<SvgRenderer>},
+    // name, follows the terminal, one file's document, its option, what that names
+    {"list", true, false, {}, {}, &make_listing},
+    {"tsv", false, false, {}, {}, &make_plain<TsvRenderer>},
+    {"json", false, false, {}, {}, &make_plain<JsonRenderer>},
+    {"mozc", false, true, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
+    {"svg", false, true, {}, {}, &make_plain<SvgRenderer>},
 });
+static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),
+              "the default output is the listing, which takes no option of its own");
 
 }  // namespace
+
+std::span<const Output> all_outputs() {
+    return kOutputs;
+}
 
 const Output* find_output(std::string_view name) {
     const auto* it = std::find_if(kOutputs.begin(), kOutputs.end(), [name](const Output& o) { return o.name == name; });

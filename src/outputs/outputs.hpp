@@ -1,14 +1,14 @@
 // The outputs a run can write, by the name that -f takes: the one place
 // where an output is chosen. A new output is a renderer of its own and one
-// row of the table in outputs.cpp.
+// row of the table in outputs.cpp, with any option of its own.
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "outputs/renderer.hpp"
-#include "text/text_stream.hpp"
 
 namespace bindlist {
 
@@ -19,8 +19,18 @@ struct Output {
     bool follows_terminal;
     // A document that holds one file only, which a run must name alone.
     bool one_file;
-    std::unique_ptr<Renderer> (*make)(const RenderTarget& target);
+    // The long option, its own, that names a file this output reads before
+    // any file is listed ("mozc-base"), and what that file is, for messages
+    // ("the Mozc keymap"); empty for an output without one.
+    std::string_view file_option;
+    std::string_view file_option_is;
+    // The renderer; nullptr, and a usage error's text, where the option's
+    // file cannot be used.
+    std::unique_ptr<Renderer> (*make)(const RenderTarget& target, std::string& error);
 };
+
+// Every output, the default first.
+std::span<const Output> all_outputs();
 
 // The output of that name, or nullptr.
 const Output* find_output(std::string_view name);

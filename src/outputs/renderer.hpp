@@ -3,13 +3,16 @@
 // A run hands each file's facts, in order, to one renderer: begin() once,
 // file() for every file named (listed or not, so that a document can say
 // which failed), end() once. A renderer only formats: it writes to its
-// writer as it goes, never opens anything and never asks the host, so its
-// memory stays flat however many files a run lists. The messages about the
-// files that failed are the run's, on the error stream.
+// writer as it goes, a file at a time, never opens anything and never asks
+// the host, so its memory stays flat however many files a run lists. The
+// messages about the files that failed are the run's, on the error stream.
 #pragma once
 
-#include "text/encoding.hpp"
+#include <string_view>
+
 #include "facts/file_facts.hpp"
+#include "facts/input_source.hpp"
+#include "text/encoding.hpp"
 #include "text/text_format.hpp"
 #include "text/text_stream.hpp"
 
@@ -25,25 +28,52 @@ struct TextForm {
 
 inline constexpr TextForm kDosForm{};
 
-struct BaseKeymap;
+// Where a renderer says what its document leaves out, a line about a file
+// at a time. The run owns it: it puts "bindlist: PATH: " before each line,
+// writes it in the error stream's encoding, and after what standard output
+// has had so far, so that a terminal shows the note after the document.
+class Notes {
+public:
+    virtual ~Notes() = default;
+    // text: one line, in UTF-8, without its line end.
+    virtual void note(const FileFacts& facts, std::string_view text) = 0;
+};
 
 // What a renderer is made with: its stream and how text is written there,
-// the error stream for what it must say beside its document (what it left
-// out), and what the options hand the outputs that take more than a file.
+// where its notes go, and the file its output's own option names (its
+// word as given, and the file opened), where the output has one and it was
+// given.
 struct RenderTarget {
     TextWriter& out;
     TextForm form;
-    TextWriter& notes;
-    Encoding notes_encoding = Encoding::utf8;
-    const BaseKeymap* mozc_base = nullptr;  // the keymap the Mozc keymap goes into
+    Notes& notes;
+    std::string_view option_word;
+    InputSource* option_file = nullptr;
 };
 
+// begin() once, file() for each file in turn, end() once.
 class Renderer {
 public:
+    explicit Renderer(TextWriter& out) : stream_(out) {}
     virtual ~Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
     virtual void begin() {}
-    virtual void file(const FileFacts& facts) = 0;
+    // Writes the file's part of the document and hands it on; whether the
+    // run goes on: not once the stream has failed, so that a full disk
+    // stops the work.
+    bool file(const FileFacts& facts) {
+        write_file(facts);
+        return stream_.flush();
+    }
     virtual void end() {}
+
+protected:
+    virtual void write_file(const FileFacts& facts) = 0;
+
+private:
+    TextWriter& stream_;
 };
 
 }  // namespace bindlist

@@ -1,5 +1,6 @@
 #include "outputs/tsv_output.hpp"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,7 +12,14 @@ namespace {
 
 constexpr std::string_view kHeader = "path\tnumber\tfunction\tkey1\tkey2\tshift1\tcode1\tshift2\tcode2\n";
 
-void put_field(TextWriter& out, std::string_view field) {
+// The field's text with a tab, LF, CR or backslash as \t, \n, \r or \\.
+template <class Put>
+void escaped(std::string_view field, Put put) {
+    // Most fields hold nothing to escape: one plain pass over them first.
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '\\' || (c <= '\r' && c >= '\t'); })) {
+        put(field);
+        return;
+    }
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < field.size(); ++pos) {
         std::string_view escape;
@@ -31,11 +39,19 @@ void put_field(TextWriter& out, std::string_view field) {
         default:
             continue;
         }
-        out.put(field.substr(start, pos - start));
-        out.put(escape);
+        put(field.substr(start, pos - start));
+        put(escape);
         start = pos + 1;
     }
-    out.put(field.substr(start));
+    put(field.substr(start));
+}
+
+void put_field(TextWriter& out, std::string_view field) {
+    escaped(field, [&out](std::string_view part) { out.put(part); });
+}
+
+void escape_field(std::string& text, std::string_view field) {
+    escaped(field, [&text](std::string_view part) { text += part; });
 }
 
 void put_code(TextWriter& out, std::int16_t code) {
@@ -55,13 +71,16 @@ void TsvRenderer::begin() {
     out_.put(kHeader);
 }
 
-void TsvRenderer::file(const FileFacts& facts) {
+void TsvRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }
+    // The path leads every row: escaped once.
+    path_field_.clear();
+    escape_field(path_field_, facts.field_path);
+    path_field_ += '\t';
     for (const FunctionRow& row : facts.rows) {
-        put_field(out_, facts.field_path);
-        out_.put("\t");
+        out_.put(path_field_);
         out_.put(std::to_string(row.number));
         out_.put("\t");
         put_field(out_, row.name(Encoding::utf8));

@@ -13,6 +13,8 @@
 // an escape sequence.
 #pragma once
 
+#include <string>
+
 #include "facts/file_facts.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
@@ -21,13 +23,16 @@ namespace bindlist {
 
 class TsvRenderer final : public Renderer {
 public:
-    explicit TsvRenderer(TextWriter& out) : out_(out) {}
+    explicit TsvRenderer(TextWriter& out) : Renderer(out), out_(out) {}
     void begin() override;
     // The 124 rows of a listed file; nothing for one that failed.
-    void file(const FileFacts& facts) override;
+
+protected:
+    void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;
+    std::string path_field_;  // the file's path as its rows' first field
 };
 
 }  // namespace bindlist

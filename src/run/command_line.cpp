@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "outputs/outputs.hpp"
 #include "run/messages.hpp"
@@ -15,26 +18,40 @@ namespace bindlist {
 
 namespace {
 
-// Options that only have a long form.
+// Options that only have a long form; an output's own option is
+// kOutputOption plus the output's row.
 constexpr int kSjis = 256;
 constexpr int kWideAmbiguous = 257;
-constexpr int kMozcBase = 258;
+constexpr int kOutputOption = 512;
 
 // The leading "-" hands each file back in its place ("\1"), so that options
 // may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
 // argument from an unknown option.
 constexpr const char* kShortOptions = "-:uf:hV";
 
-constexpr std::array<option, 8> kLongOptions{{
+constexpr std::array<option, 6> kCommonOptions{{
     {"utf-8", no_argument, nullptr, 'u'},
     {"sjis", no_argument, nullptr, kSjis},
     {"format", required_argument, nullptr, 'f'},
     {"wide-ambiguous", no_argument, nullptr, kWideAmbiguous},
-    {"mozc-base", required_argument, nullptr, kMozcBase},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
 }};
+
+// The common options, then each output's own, then the end of the table.
+// An option's name is a literal of the outputs' table, so it ends in NUL.
+std::vector<option> long_options() {
+    std::vector<option> options(kCommonOptions.begin(), kCommonOptions.end());
+    const std::span<const Output> outputs = all_outputs();
+    for (std::size_t row = 0; row < outputs.size(); ++row) {
+        if (!outputs[row].file_option.empty()) {
+            options.push_back({outputs[row].file_option.data(), required_argument, nullptr,
+                               kOutputOption + static_cast<int>(row)});
+        }
+    }
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
 
 bool is_option_word(std::string_view word) {
     return word.size() > 1 && word[0] == '-';
@@ -53,9 +70,9 @@ std::string short_word(int option) {
     return quoted_ascii(std::string("-") + static_cast<char>(option));
 }
 
-bool is_ours(int option) {
-    return std::any_of(kLongOptions.begin(), kLongOptions.end(),
-                       [option](const struct option& entry) { return entry.name != nullptr && entry.val == option; });
+bool is_ours(std::span<const option> options, int value) {
+    return std::any_of(options.begin(), options.end(),
+                       [value](const option& entry) { return entry.name != nullptr && entry.val == value; });
 }
 
 bool has_value(std::span<char* const> words) {
@@ -92,11 +109,13 @@ Settings parse_modern_call(std::span<const char* const> args) {
     std::transform(args.begin(), args.end(), words.begin(), [](const char* arg) { return const_cast<char*>(arg); });
     const std::span<char* const> given(words.data(), args.size());
 
+    const std::vector<option> options = long_options();
+    const Output* option_owner = nullptr;
     opterr = 0;  // its messages are not ours: each usage error is one line
     optind = 0;  // start afresh, whatever an earlier parse left
     for (;;) {
         const int got = ::getopt_long(static_cast<int>(args.size()), words.data(), kShortOptions,
-                                      kLongOptions.data(), nullptr);
+                                      options.data(), nullptr);
         if (got == -1) {
             break;
         }
@@ -113,9 +132,7 @@ Settings parse_modern_call(std::span<const char* const> args) {
         case kWideAmbiguous:
             settings.wide_ambiguous = true;
             break;
-        case kMozcBase:
-            settings.mozc_base = optarg;
-            break;
+
         case 'f': {
             const std::string_view format = optarg;
             if (find_output(format) == nullptr) {
@@ -138,10 +155,16 @@ Settings parse_modern_call(std::span<const char* const> args) {
             return usage_error(settings, "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) +
                                              " needs a value");
         default:
+            if (got >= kOutputOption && static_cast<std::size_t>(got - kOutputOption) < all_outputs().size()) {
+                option_owner = &all_outputs()[static_cast<std::size_t>(got - kOutputOption)];
+                settings.option = option_owner->file_option;
+                settings.option_file = optarg;
+                break;
+            }
             if (optopt == 0) {
                 return usage_error(settings, "unknown option " + last_word(given));
             }
-            if (is_ours(optopt)) {  // --help=x and the like
+            if (is_ours(options, optopt)) {  // --help=x and the like
                 return usage_error(settings, "option " + last_word(given) + " takes no value");
             }
             return usage_error(settings, "unknown option " + short_word(optopt));
@@ -158,11 +181,14 @@ Settings parse_modern_call(std::span<const char* const> args) {
         return usage_error(settings, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
                                          std::to_string(settings.files.size()) + " files are given");
     }
-    if (settings.mozc_base && settings.format != "mozc") {
-        return usage_error(settings, "option '--mozc-base' goes with '-f mozc'");
+    if (option_owner != nullptr && option_owner != find_output(settings.format)) {
+        return usage_error(settings, "option '--" + settings.option + "' goes with '-f " +
+                                         std::string(option_owner->name) + "'");
     }
-    if (settings.mozc_base && *settings.mozc_base == kStandardInput && settings.files.front() == kStandardInput) {
-        return usage_error(settings, "standard input cannot be both the file and the Mozc keymap");
+    if (option_owner != nullptr && *settings.option_file == kStandardInput &&
+        std::find(settings.files.begin(), settings.files.end(), kStandardInput) != settings.files.end()) {
+        return usage_error(settings,
+                           "standard input cannot be both the file and " + std::string(option_owner->file_option_is));
     }
     return settings;
 }

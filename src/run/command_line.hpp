@@ -10,6 +10,7 @@
 //       --sjis            the DOS bytes, even to a terminal
 //   -f, --format=FORMAT   an output's name: list, tsv, json, mozc or svg
 //       --mozc-base=FILE  with -f mozc: the Mozc keymap to put the keys into
+//                         (an output's own option, from the outputs' table)
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
 //   -h, --help            the usage, and nothing else
 //   -V, --version         the version, and nothing else
@@ -47,7 +48,10 @@ struct Settings {
     std::string format = "list";  // an output's name (outputs.hpp)
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
-    std::optional<std::string> mozc_base;  // the path --mozc-base gives
+    // The file that the format's own option names (--mozc-base=FILE), and
+    // that option's name.
+    std::optional<std::string> option_file;
+    std::string option;
     std::string error;  // for a usage error: what is wrong, in ASCII
 
     bool operator==(const Settings&) const = default;

@@ -82,7 +82,7 @@ void print_write_failed(TextWriter& err, Encoding encoding) {
     err.put(kWriteFailed.in(encoding));
 }
 
-void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions) {
+std::string not_hexadecimal_text(std::span<const int> functions) {
     constexpr std::size_t kNamed = 8;
     std::string list;
     for (std::size_t i = 0; i < functions.size() && i < kNamed; ++i) {
@@ -91,8 +91,8 @@ void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<con
     if (functions.size() > kNamed) {
         list += " and " + std::to_string(functions.size() - kNamed) + " more";
     }
-    print(err, "bindlist: %s: the keys of function%s %s are not all hexadecimal digits, read as 0\n",
-          {path, std::string_view(functions.size() == 1 ? "" : "s"), std::string_view(list)});
+    return format_string("the keys of function%s %s are not all hexadecimal digits, read as 0",
+                         {std::string_view(functions.size() == 1 ? "" : "s"), std::string_view(list)});
 }
 
 void print_usage_error(TextWriter& err, std::string_view what) {

@@ -29,8 +29,8 @@ void print_write_failed(TextWriter& err, Encoding encoding);
 
 // A modern call's warning that the slots of these functions hold characters
 // that are not hexadecimal digits, which the listing shows as 0: one line,
-// naming path as the error stream shows it.
-void print_not_hexadecimal(TextWriter& err, std::string_view path, std::span<const int> functions);
+// for the run's notes to put the path before.
+std::string not_hexadecimal_text(std::span<const int> functions);
 
 // A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
 void print_usage_error(TextWriter& err, std::string_view what);

@@ -1,17 +1,15 @@
 #include "run/run_flow.hpp"
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "facts/file_facts.hpp"
-#include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/outputs.hpp"
 #include "outputs/renderer.hpp"
 #include "run/command_line.hpp"
 #include "run/messages.hpp"
 #include "sources/sources.hpp"
-#include "text/ascii.hpp"
+#include "text/cp932.hpp"
 
 namespace bindlist {
 
@@ -60,10 +58,32 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
     return rank(b) > rank(a) ? b : a;
 }
 
-// Each file is opened, read into its facts and handed to the renderer in
-// turn, so that only one file's facts are held at a time.
-ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& out, TextWriter& err,
-                      Encoding err_encoding) {
+// The run's notes: after what standard output has had, on the error
+// stream, in its encoding, each line naming the file.
+class ErrorStreamNotes final : public Notes {
+public:
+    ErrorStreamNotes(TextWriter& out, TextWriter& err, Encoding encoding) : out_(out), err_(err), encoding_(encoding) {}
+    void note(const FileFacts& facts, std::string_view text) override {
+        out_.flush();
+        err_.put("bindlist: ");
+        err_.put(facts.path_in(encoding_));
+        err_.put(": ");
+        err_.put(encoding_ == Encoding::sjis ? to_cp932(text) : std::string(text));
+        err_.put("\n");
+        err_.flush();
+    }
+
+private:
+    TextWriter& out_;
+    TextWriter& err_;
+    Encoding encoding_;
+};
+
+// Each entry of each word is opened, read into its facts and handed to the
+// renderer in turn, so that only one file's facts are held at a time; once
+// standard output has failed, nothing more is opened.
+ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err, Encoding err_encoding,
+                      Notes& notes) {
     ExitStatus status = ExitStatus::ok;
     renderer.begin();
     const bool dos_call = settings.kind == CallKind::dos;
@@ -72,49 +92,21 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         while (const std::unique_ptr<InputSource> input = entries->next()) {
             const FileFacts facts = read_facts(word, *input);
             status = worse(status, status_of(facts.scan));
-            renderer.file(facts);
-            // What is written so far goes first, so that a terminal shows the
-            // message after it. The DOS call says only what DOS said.
+            const bool go_on = renderer.file(facts);
+            // The DOS call says only what DOS said.
             if (!facts.listed()) {
-                out.flush();
                 print_file_error(err, facts, err_encoding);
                 err.flush();
             } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
-                out.flush();
-                print_not_hexadecimal(err, err_encoding == Encoding::sjis ? facts.dos_path : facts.shown_path,
-                                      facts.not_hexadecimal);
-                err.flush();
+                notes.note(facts, not_hexadecimal_text(facts.not_hexadecimal));
+            }
+            if (!go_on) {
+                return status;
             }
         }
     }
     renderer.end();
     return status;
-}
-
-// The Mozc keymap that --mozc-base names, read whole (it is small) and
-// checked before any file is listed; what is wrong is a usage error.
-std::string read_base_keymap(const std::string& path, BaseKeymap& base) {
-    const std::unique_ptr<InputSource> input = open_input(path);
-    const std::string name = "the Mozc keymap " + quoted_ascii(path);
-    if (!input->is_open()) {
-        return "cannot read " + name + ": " + input->failure();
-    }
-    std::string text;
-    std::array<char, std::size_t{16} * 1024> chunk{};
-    while (text.size() <= kMaxBaseKeymap) {
-        const std::size_t got = input->read(chunk);
-        if (got == 0) {
-            break;
-        }
-        text.append(chunk.data(), got);
-    }
-    if (text.size() > kMaxBaseKeymap) {
-        return name + " is larger than 1 MiB, which no Mozc keymap is";
-    }
-    if (const auto error = parse_base_keymap(text, base)) {
-        return name + ", line " + std::to_string(error->line) + ": " + error->what;
-    }
-    return {};
 }
 
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
@@ -148,18 +140,23 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     case Action::list:
         break;
     }
-    BaseKeymap base;
-    if (settings.mozc_base) {
-        const std::string error = read_base_keymap(*settings.mozc_base, base);
-        if (!error.empty()) {
-            print_usage_error(err, error);
-            return finish(out, err, err_encoding, ExitStatus::usage_error);
-        }
+    // The file the output's own option names is opened as any word is, and
+    // read by the output, before any file is listed.
+    std::unique_ptr<InputSource> option_file;
+    if (settings.option_file) {
+        option_file = open_input(*settings.option_file);
     }
-    const std::unique_ptr<Renderer> renderer = output->make(
-        {out, text_form(out_encoding, settings.wide_ambiguous), err, err_encoding,
-         settings.mozc_base ? &base : nullptr});
-    const ExitStatus status = list_files(settings, *renderer, out, err, err_encoding);
+    ErrorStreamNotes notes(out, err, err_encoding);
+    std::string error;
+    const std::unique_ptr<Renderer> renderer =
+        output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes,
+                      settings.option_file.value_or(std::string()), option_file.get()},
+                     error);
+    if (!renderer) {
+        print_usage_error(err, error);
+        return finish(out, err, err_encoding, ExitStatus::usage_error);
+    }
+    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes);
     return finish(out, err, err_encoding, status);
 }
 

@@ -128,6 +128,12 @@ std::size_t TextReader::find_record(std::span<char, kMaxRecord> record, std::str
 }
 
 void TextWriter::put(std::string_view text) {
+    // Most texts are short and fit: copied at once.
+    if (line_end_ == LineEnd::lf && text.size() <= kStreamBuffer - used_) {
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+        return;
+    }
     // Copied a run at a time: up to the next LF where LFs become CR LF,
     // else the whole text.
     while (!text.empty()) {

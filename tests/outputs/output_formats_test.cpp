@@ -450,10 +450,14 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     EXPECT_EQ(dump(several.err), dump("\r\nError : " + test::upper_cased(plain) +
                                    std::string(sjis(u8" にはキー定義行(/KEY=..)がありません。").view()) + "\r\n"));
 
-    // A standard output that fails is status 2, whatever else happened.
-    const Ran failed = run_words({"-u", good, missing}, {}, 0);
-    EXPECT_EQ(failed.status, 2);
-    EXPECT_EQ(failed.err, cannot + "\nError : 標準出力に書き込めません。\n");
+    // A standard output that fails is status 2, whatever else happened, and
+    // ends the run: no file after it is opened (the missing one would say so).
+    for (const char* format : {"list", "tsv", "json"}) {
+        SCOPED_TRACE(format);
+        const Ran failed = run_words({"-u", "-f", format, good, missing, good}, {}, 0);
+        EXPECT_EQ(failed.status, 2);
+        EXPECT_EQ(failed.err, "\nError : 標準出力に書き込めません。\n");
+    }
 }
 
 // Characters that are not hexadecimal digits are read as 0, as the DOS

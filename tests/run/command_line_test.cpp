@@ -81,7 +81,8 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"--mozc-base=base.tsv", "a", "-fmozc"},
          [] {
              Settings s = modern({"a"}, "mozc");
-             s.mozc_base = "base.tsv";
+             s.option_file = "base.tsv";
+             s.option = "mozc-base";
              return s;
          }()},
         // Help and version: the first of them ends the parse.

@@ -1,35 +1,66 @@
+// The Mozc keymap's renderer, and the base keymap its option reads.
 #include "outputs/mozc/mozc_output.hpp"
 
+#include <array>
 #include <string>
 
-#include "text/cp932.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 
-void MozcRenderer::file(const FileFacts& facts) {
+namespace {
+
+// The base keymap, read whole (it is small) and checked; what is wrong, as
+// a usage error says it, or nothing.
+std::string read_base_keymap(std::string_view word, InputSource& input, BaseKeymap& base) {
+    const std::string name = std::string(kMozcBaseIs) + " " + quoted_ascii(word);
+    if (!input.is_open()) {
+        return "cannot read " + name + ": " + input.failure();
+    }
+    std::string text;
+    std::array<char, std::size_t{16} * 1024> chunk{};
+    while (text.size() <= kMaxBaseKeymap) {
+        const std::size_t got = input.read(chunk);
+        if (got == 0) {
+            break;
+        }
+        text.append(chunk.data(), got);
+    }
+    if (text.size() > kMaxBaseKeymap) {
+        return name + " is larger than 1 MiB, which no Mozc keymap is";
+    }
+    if (const auto error = parse_base_keymap(text, base)) {
+        return name + ", line " + std::to_string(error->line) + ": " + error->what;
+    }
+    return {};
+}
+
+}  // namespace
+
+void MozcRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }
     const MozcKeymap keymap = build_mozc_keymap(facts);
-    for (const std::string& line : keymap_lines(keymap, base_)) {
+    for (const std::string& line : keymap_lines(keymap, base_ ? &*base_ : nullptr)) {
         out_.put(line);
         out_.put("\n");
     }
-    if (keymap.notes.empty()) {
-        return;
-    }
-    // The keymap first, so that a terminal shows the notes after it.
-    out_.flush();
-    const bool dos_bytes = notes_encoding_ == Encoding::sjis;
-    const std::string path = dos_bytes ? facts.dos_path : facts.shown_path;
     for (const std::string& note : keymap.notes) {
-        notes_.put("bindlist: ");
-        notes_.put(path);
-        notes_.put(": ");
-        notes_.put(dos_bytes ? to_cp932(note) : note);
-        notes_.put("\n");
+        notes_.note(facts, note);
     }
-    notes_.flush();
+}
+
+std::unique_ptr<Renderer> make_mozc_renderer(const RenderTarget& target, std::string& error) {
+    std::optional<BaseKeymap> base;
+    if (target.option_file != nullptr) {
+        base.emplace();
+        error = read_base_keymap(target.option_word, *target.option_file, *base);
+        if (!error.empty()) {
+            return nullptr;
+        }
+    }
+    return std::make_unique<MozcRenderer>(target.out, target.notes, std::move(base));
 }
 
 }  // namespace bindlist

@@ -2,11 +2,17 @@
 // keymap editor to import ("Import from file...") in place of its own.
 //
 // UTF-8 with LF line ends, the keymap alone, or a base keymap with the
-// environment's keys put in. Each binding left out is a line on the error
-// stream: "bindlist: PATH: function 37 (全文字削除) [CTRL]+U: left out of
-// Composition, where Ctrl u is function 3 (ひらがな(後)変換)'s". A file that
-// was not listed gives no keymap.
+// environment's keys put in: the one that --mozc-base names, read whole (at
+// most 1 MiB) and checked before any file is listed. Each binding left out
+// is a note: "function 37 (全文字削除) [CTRL]+U: left out of Composition,
+// where Ctrl u is function 3 (ひらがな(後)変換)'s". A file that was not
+// listed gives no keymap.
 #pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "facts/file_facts.hpp"
 #include "outputs/mozc/mozc_keymap.hpp"
@@ -15,17 +21,27 @@
 
 namespace bindlist {
 
+// The option that names the base keymap, and what it names, for messages.
+inline constexpr std::string_view kMozcBaseOption = "mozc-base";
+inline constexpr std::string_view kMozcBaseIs = "the Mozc keymap";
+
 class MozcRenderer final : public Renderer {
 public:
-    MozcRenderer(TextWriter& out, TextWriter& notes, Encoding notes_encoding, const BaseKeymap* base)
-        : out_(out), notes_(notes), notes_encoding_(notes_encoding), base_(base) {}
-    void file(const FileFacts& facts) override;
+    MozcRenderer(TextWriter& out, Notes& notes, std::optional<BaseKeymap> base)
+        : Renderer(out), out_(out), notes_(notes), base_(std::move(base)) {}
+
+protected:
+    void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;
-    TextWriter& notes_;
-    Encoding notes_encoding_;
-    const BaseKeymap* base_;
+    Notes& notes_;
+    std::optional<BaseKeymap> base_;
 };
+
+// The renderer for target, with the base keymap its option file holds;
+// nullptr, and a usage error's text, where that cannot be read or is no
+// keymap.
+std::unique_ptr<Renderer> make_mozc_renderer(const RenderTarget& target, std::string& error);
 
 }  // namespace bindlist

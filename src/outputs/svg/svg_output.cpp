@@ -74,7 +74,7 @@ std::string number(int n) {
 
 }  // namespace
 
-void SvgRenderer::file(const FileFacts& facts) {
+void SvgRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }

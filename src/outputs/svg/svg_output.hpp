@@ -23,8 +23,10 @@ namespace bindlist {
 
 class SvgRenderer final : public Renderer {
 public:
-    explicit SvgRenderer(TextWriter& out) : out_(out) {}
-    void file(const FileFacts& facts) override;
+    explicit SvgRenderer(TextWriter& out) : Renderer(out), out_(out) {}
+
+protected:
+    void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;
