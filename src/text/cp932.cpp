@@ -33,29 +33,6 @@ const std::array<std::uint16_t, 0x10000>& by_code() {
     return table;
 }
 
-// The code point at text[pos] of text known to be valid UTF-8, and its length.
-char32_t code_point_at(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[pos + k])); };
-    const char32_t lead = byte(0);
-    if (lead < 0x80) {
-        pos += 1;
-        return lead;
-    }
-    if (lead < 0xE0) {
-        const char32_t c = ((lead & 0x1FU) << 6) | (byte(1) & 0x3FU);
-        pos += 2;
-        return c;
-    }
-    if (lead < 0xF0) {
-        const char32_t c = ((lead & 0x0FU) << 12) | ((byte(1) & 0x3FU) << 6) | (byte(2) & 0x3FU);
-        pos += 3;
-        return c;
-    }
-    const char32_t c = ((lead & 0x07U) << 18) | ((byte(1) & 0x3FU) << 12) | ((byte(2) & 0x3FU) << 6) | (byte(3) & 0x3FU);
-    pos += 4;
-    return c;
-}
-
 }  // namespace
 
 std::optional<std::uint16_t> cp932_code(char32_t code_point) {
@@ -74,7 +51,9 @@ std::string to_cp932(std::string_view word) {
     std::string out;
     out.reserve(word.size());
     for (std::size_t pos = 0; pos < word.size();) {
-        const char32_t c = code_point_at(word, pos);
+        const Utf8Char got = decode_utf8(word.data(), word.size(), pos);
+        const char32_t c = got.code_point;
+        pos += got.length;
         if (c < 0x80) {
             out += static_cast<char>(c);
         } else if (const std::optional<std::uint16_t> code = cp932_code(c)) {

@@ -174,54 +174,6 @@ bool in_table(const std::array<Range, N>& table, char32_t code_point) {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-struct Decoded {
-    char32_t code_point;  // kReplacement for an ill-formed sequence
-    std::size_t length;   // the bytes it took, at least 1
-};
-
-// Decodes the character at text[pos]. An ill-formed sequence takes the bytes
-// that began well: a lead byte and the continuation bytes it allows.
-Decoded decode(std::string_view text, std::size_t pos) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[pos + k]); };
-    const unsigned lead = byte(0);
-    if (lead < 0x80) {
-        return {lead, 1};
-    }
-    std::size_t length = 0;
-    unsigned low = 0x80;  // the second byte's range
-    unsigned high = 0xBF;
-    char32_t code_point = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code_point = lead & 0x1FU;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code_point = lead & 0x0FU;
-        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code_point = lead & 0x07U;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
-    } else {
-        return {kReplacement, 1};
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if (pos + k >= text.size()) {
-            return {kReplacement, k};
-        }
-        const unsigned next = byte(k);
-        const unsigned first = k == 1 ? low : 0x80;
-        const unsigned last = k == 1 ? high : 0xBF;
-        if (next < first || next > last) {
-            return {kReplacement, k};
-        }
-        code_point = (code_point << 6) | (next & 0x3FU);
-    }
-    return {code_point, length};
-}
-
 std::size_t width_of(char32_t code_point, AmbiguousWidth ambiguous) {
     if (code_point < 0x300) {
         return ambiguous == AmbiguousWidth::wide && code_point >= 0xA0 && in_table(kAmbiguous, code_point) ? 2 : 1;
@@ -246,7 +198,7 @@ std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous) {
             ++pos;
             continue;
         }
-        const Decoded got = decode(text, pos);
+        const Utf8Char got = decode_utf8(text.data(), text.size(), pos);
         width += width_of(got.code_point, ambiguous);
         pos += got.length;
     }
@@ -261,7 +213,7 @@ std::string replaced(std::string_view text, Controls controls) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
-        const Decoded got = decode(text, pos);
+        const Utf8Char got = decode_utf8(text.data(), text.size(), pos);
         const char32_t c = got.code_point;
         const bool escapable = c == '\t' || c == '\n' || c == '\r';
         const bool control = (c < 0x20 || (c >= 0x7F && c < 0xA0)) &&

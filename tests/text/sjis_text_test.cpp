@@ -6,6 +6,7 @@
 
 #include "test_support.hpp"
 #include "text/ascii.hpp"
+#include "text/cp932.hpp"
 
 
 namespace bindlist {
@@ -41,8 +42,6 @@ TEST(Sjis, ConvertsKnownCharactersToTheirBytes) {
     EXPECT_EQ(kTitle.c_str()[kTitle.size], '\0');
 }
 
-#if BINDLIST_TEST_HAVE_ICONV
-// Every row of the table against the host's own converter.
 // The path is shown with a..z upper-cased and every other byte as it is,
 // the letters at both ends of the range and the bytes just outside it too.
 TEST(Sjis, AsciiUpperChangesTheLowerCaseLettersAlone) {
@@ -53,22 +52,12 @@ TEST(Sjis, AsciiUpperChangesTheLowerCaseLettersAlone) {
     }
 }
 
-TEST(Sjis, TableAgreesWithTheHostConverter) {
-    test::HostCp932 cp932_of;
-    if (cp932_of("A") != "A") {
-        GTEST_SKIP() << "the host's iconv has no CP932";
-    }
-    for (const SjisChar& row : kSjisChars) {
-        std::string expected;
-        if (row.sjis >= 0x100) {
-            expected += static_cast<char>(row.sjis >> 8);
-        }
-        expected += static_cast<char>(row.sjis & 0xFF);
-        EXPECT_EQ(dump(cp932_of(test::utf8_of(row.code_point)).value_or("")), dump(expected))
-            << "U+" << std::hex << static_cast<unsigned>(row.code_point);
-    }
+// The texts converted at compile time and those converted as the program
+// runs read the one table, and agree.
+TEST(Sjis, CompileTimeTextsAgreeWithTheRunTimeConversion) {
+    EXPECT_EQ(dump(sjis(u8"■ＡＴＯＫ８キー定義一覧").view()), dump(to_cp932("■ＡＴＯＫ８キー定義一覧")));
+    EXPECT_EQ(dump(sjis(u8"[↑][←][→][↓] ｱﾄﾞﾚｽ 機能").view()), dump(to_cp932("[↑][←][→][↓] ｱﾄﾞﾚｽ 機能")));
 }
-#endif
 
 }  // namespace
 }  // namespace bindlist

@@ -3,12 +3,10 @@
 // definition names it. The picture of the bindings (svg_output) and the page
 // draw it from here.
 //
-// A key definition names a key in one of seven layers, the modifier sets
-// the listing's prefixes spell: plain, [SHIFT], [CTRL], [SHIFT]+[CTRL],
-// [GRPH], [GRPH]+[CTRL] and [SHIFT]+[GRPH]+[CTRL]. The special keys carry
-// their key code (and SPACE its own shift codes); a letter key is named
-// through CTRL alone, by its control code: [CTRL]+H is the H key's CTRL
-// layer.
+// A key definition names a key in one of seven layers (pc98_keys.hpp). A
+// special key's code is the one the keys' table gives it; a letter key is
+// named through CTRL alone, by its control code: [CTRL]+H is the H key's
+// CTRL layer.
 #pragma once
 
 #include <array>
@@ -18,15 +16,10 @@
 #include <span>
 #include <string_view>
 
+#include "facts/pc98_keys.hpp"
+
 namespace bindlist {
 
-enum class Layer : std::uint8_t { plain, shift, ctrl, shift_ctrl, grph, grph_ctrl, shift_grph_ctrl };
-inline constexpr std::size_t kLayerCount = 7;
-
-// "plain", "shift", "ctrl", "shift-ctrl", ...: for ids and classes.
-std::string_view layer_id(Layer layer);
-// "", "SHIFT", "CTRL", "SHIFT+CTRL", ...: as a person reads it.
-std::string_view layer_name(Layer layer);
 
 struct KeyCap {
     std::string_view id;      // "XFER", "H", "F1": unique, for ids
@@ -44,10 +37,6 @@ std::span<const KeyCap> keyboard();
 // The keyboard's size, in tenths of a key.
 inline constexpr std::int16_t kKeyboardWidth = 190;
 inline constexpr std::int16_t kKeyboardHeight = 65;
-
-// The layer a shift code names: [SPACE]'s own codes for key code 0x20, the
-// other keys' for the rest; nothing for a code of no modifier set.
-std::optional<Layer> layer_of(std::int16_t key_code, std::int16_t shift_code);
 
 struct Placement {
     std::size_t key;  // in keyboard()

@@ -27,9 +27,6 @@ constexpr std::string_view kFonts =
     "'Noto Sans CJK JP', 'Noto Sans JP', 'IPAGothic', 'IPAexGothic', 'Hiragino Sans', 'Yu Gothic', "
     "'Meiryo', sans-serif";
 
-// The short form of each layer, before a label.
-constexpr auto kLayerTags = std::to_array<std::string_view>({"", "S: ", "C: ", "SC: ", "G: ", "GC: ", "SGC: "});
-static_assert(kLayerTags.size() == kLayerCount);
 
 std::string escaped(std::string_view text) {
     std::string out;
@@ -120,7 +117,7 @@ void SvgRenderer::write_file(const FileFacts& facts) {
         add(svg, {"<g id=\"key-", key.id, "\" class=\"key", on.empty() ? "" : " bound\" tabindex=\"0",
                   "\">\n<title>", escaped(key.legend)});
         for (const Bound& b : on) {
-            add(svg, {"\n", layer_name(b.layer), b.layer == Layer::plain ? "" : ": ", number(b.function), " ",
+            add(svg, {"\n", layer_row(b.layer).name, b.layer == Layer::plain ? "" : ": ", number(b.function), " ",
                       escaped(b.name)});
         }
         add(svg, {"</title>\n<rect x=\"", number(x + 1), "\" y=\"", number(y + 1), "\" width=\"", number(w - 2),
@@ -132,7 +129,7 @@ void SvgRenderer::write_file(const FileFacts& facts) {
             const Bound& b = on[i];
             const auto line = static_cast<int>(std::min<std::size_t>(i, kMostLines - 1));
             // The last line that shows says how many more there are.
-            std::string whole(kLayerTags[static_cast<std::size_t>(b.layer)]);
+            std::string whole(layer_row(b.layer).tag);
             whole.append(b.name);
             const std::string own = escaped(shortened(whole, fits));
             std::string label = own;
@@ -141,7 +138,7 @@ void SvgRenderer::write_file(const FileFacts& facts) {
                 add(label, {"+", number(static_cast<int>(on.size() - kMostLines + 1)), "…"});
             }
             add(svg, {"<text class=\"binding kind-", kind_of(b.function).id, "\" data-key=\"", key.id,
-                      "\" data-layer=\"", layer_id(b.layer), "\" data-function=\"", number(b.function),
+                      "\" data-layer=\"", layer_row(b.layer).id, "\" data-function=\"", number(b.function),
                       "\" data-label=\"", own, "\" x=\"",
                       number(x + 5), "\" y=\"", number(y + 22 + line * kLineHeight), "\" font-size=\"",
                       number(kLabelSize), "\" fill=\"", ink, "\"", i >= kMostLines ? " visibility=\"hidden\"" : "", ">",

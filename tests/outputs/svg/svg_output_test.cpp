@@ -21,7 +21,7 @@ std::string placed(std::int16_t key, std::int16_t shift) {
     if (!at) {
         return "";
     }
-    return std::string(keyboard()[at->key].id) + "/" + std::string(layer_id(at->layer));
+    return std::string(keyboard()[at->key].id) + "/" + std::string(layer_row(at->layer).id);
 }
 
 TEST(KeyboardLayout, EachKeyDefinitionGoesOnItsKeyAndLayer) {
@@ -141,7 +141,7 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
                 const std::string id(keyboard()[at->key].id);
                 bound_keys.insert(id);
                 ++on_keys;
-                const std::string mark = "data-key=\"" + id + "\" data-layer=\"" + std::string(layer_id(at->layer)) +
+                const std::string mark = "data-key=\"" + id + "\" data-layer=\"" + std::string(layer_row(at->layer).id) +
                                          "\" data-function=\"" + std::to_string(row.number) + "\"";
                 EXPECT_NE(svg.find(mark), std::string::npos) << mark;
             }
