@@ -146,8 +146,10 @@ if (!inWorker) {
   }
 
   // What a picked file lists: itself, or each environment file in the image,
-  // by the path the program gives it; an image that cannot be read lists its
-  // message.
+  // shown by the path the program gives it and named by its place in the
+  // program's list (IMAGE::*N), never by that path, which may hold
+  // characters no name can be typed with; an image that cannot be read lists
+  // its message.
   async function entriesOf(file) {
     const name = safeName(file.name);
     if (!file.image) {
@@ -157,7 +159,9 @@ if (!inWorker) {
     const run = await runBindlist(['-f', 'json', `${name}::`], [], images);
     let listed = [];
     try {
-      listed = JSON.parse(utf8.decode(run.out)).filter((found) => found.functions);
+      listed = JSON.parse(utf8.decode(run.out))
+        .map((found, index) => ({ ...found, word: `${name}::*${index + 1}` }))
+        .filter((found) => found.functions);
     } catch {
       listed = [];
     }
@@ -165,7 +169,7 @@ if (!inWorker) {
       return [{ title: file.name, word: `${name}::`, base: baseName(file.name), files: [], images }];
     }
     return listed.map((found) => ({
-      title: found.path, word: found.path, base: baseName(found.path.replace(/^.*[\\:]/, '')), files: [], images,
+      title: found.path, word: found.word, base: baseName(found.path.replace(/^.*[\\:]/, '')), files: [], images,
     }));
   }
 

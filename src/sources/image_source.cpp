@@ -138,6 +138,20 @@ std::optional<std::size_t> volume_prefix(std::string_view& inside) {
     return number - 1;
 }
 
+// "*3": the third entry that IMAGE:: lists, for a name that cannot be typed;
+// '*' is in no DOS name. Nothing for any other path; a number too long for
+// any image is 0, which names no entry.
+std::optional<std::size_t> entry_number(std::string_view inside) {
+    if (inside.size() < 2 || inside[0] != '*' ||
+        !std::all_of(inside.begin() + 1, inside.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    if (inside.size() > 10) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
+}
+
 // The file inside names, on the volume it picks or the first that has it.
 bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
     const std::optional<std::size_t> only = volume_prefix(inside);
@@ -186,11 +200,21 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
         return failed("no FAT volume is in the image (" + std::string(image->disk->container()) + ")");
     }
     std::vector<Found> found;
-    if (word.inside.find_first_not_of("\\/") == std::string::npos) {
+    const std::optional<std::size_t> entry = entry_number(word.inside);
+    if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
         // IMAGE::, named by the image alone where it cannot be listed.
         if (!walk_all(*image, found, why)) {
             return failed(why, word.image + "::");
         }
+    } else if (entry) {
+        if (!walk_all(*image, found, why)) {
+            return failed(why);
+        }
+        if (*entry == 0 || *entry > found.size()) {
+            return failed("the image has no entry " + word.inside.substr(1) + "; it has " +
+                          std::to_string(found.size()));
+        }
+        found = {std::move(found[*entry - 1])};
     } else if (!look_up(*image, word.inside, found, why)) {
         return failed(why);
     }

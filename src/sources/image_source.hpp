@@ -7,6 +7,7 @@
 //   disk.hdi::2:ATOK\KEYS.UCF   the same on its second FAT volume
 //   disk.hdi::                  every *.UCF file on every volume, in the
 //                               order of their folders' entries
+//   disk.hdi::*3                the third of them, whatever its name
 //
 // The volumes are numbered 1, 2, ... in the order of the partition table.
 // A listed file's name is the image's path, "::", its volume's number and

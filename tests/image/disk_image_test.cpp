@@ -212,6 +212,40 @@ TEST(DiskImage, EveryNameTheWalkFindsIsListedAndRead) {
     EXPECT_EQ(rows, 1 + (std::size(cases) + 1) * 124);
 }
 
+// IMAGE::*N names the Nth entry IMAGE:: lists, whatever its name: how the
+// page and scripts name an entry whose name cannot be typed.
+TEST(DiskImage, AnEntryIsNamedByItsPlaceInTheList) {
+    Floppy floppy = good_floppy();
+    floppy.entry(kRootSector, 3, "\x85\x40      UCF", 0x20, 3, sample().size());
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    const Ran all = run_words({"-u", image + "::"});
+    const Ran star = run_words({"-u", image + "::*"});
+    EXPECT_EQ(star.out, all.out);
+    const Ran first = run_words({"-u", image + "::*1"});
+    const Ran second = run_words({"-u", image + "::*2"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(first.out + "\n" + second.out, all.out);
+    EXPECT_NE(first.out.find("fd.img::\\ATOK\\KEYS.UCF"), std::string::npos) << first.out.substr(0, 200);
+    EXPECT_NE(second.out.find("fd.img::\\\xEF\xBF\xBD.UCF"), std::string::npos) << second.out.substr(0, 200);
+    struct Case {
+        const char* inside;
+        const char* reason;
+    } const cases[] = {
+        {"*3", "the image has no entry 3; it has 2"},
+        {"*0", "the image has no entry 0; it has 2"},
+        {"*99999999999999999999", "the image has no entry 99999999999999999999; it has 2"},
+        {"*x", "No such file or directory"},  // no DOS name holds '*'
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inside);
+        const Ran got = run_words({"-u", image + "::" + c.inside});
+        EXPECT_EQ(got.status, 255);
+        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+    }
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
