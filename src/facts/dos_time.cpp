@@ -1,3 +1,4 @@
+// DOS date and time words, from the host's time and into the texts the outputs show.
 #include "facts/dos_time.hpp"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Reads one opened file into its facts, once.
 #include "facts/file_facts.hpp"
 
 #include "text/cp932.hpp"

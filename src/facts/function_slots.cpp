@@ -1,3 +1,4 @@
+// The table of which function each of the key line's 160 slots belongs to.
 #include "facts/function_slots.hpp"
 
 #include <array>

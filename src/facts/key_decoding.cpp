@@ -1,3 +1,4 @@
+// Decodes the key-definition line's hexadecimal slots into the binding table.
 #include "facts/key_decoding.hpp"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ KeyDef key_def_at(std::string_view line, std::size_t pos) {
     return def;
 }
 
-}  // namespace
-
-std::int16_t int_power(std::int16_t base, std::int16_t exponent) {
+constexpr std::int16_t int_power(std::int16_t base, std::int16_t exponent) {
     if (exponent < 0) {
         return -1;
     }
@@ -34,7 +33,7 @@ std::int16_t int_power(std::int16_t base, std::int16_t exponent) {
     return result;
 }
 
-std::int16_t parse_hex_pair(const DigitPair& pair) {
+constexpr std::int16_t parse_hex_pair(const DigitPair& pair) {
     int value = 0;
     for (std::int16_t k = 0; k < 2; ++k) {
         const auto c = static_cast<unsigned char>(pair[static_cast<std::size_t>(k)]);
@@ -50,10 +49,37 @@ std::int16_t parse_hex_pair(const DigitPair& pair) {
     return static_cast<std::int16_t>(value);
 }
 
-void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef& def) {
+constexpr void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef& def) {
     shift_digits = {def[0], def[1], '\0'};
     key_digits = {def[2], def[3], '\0'};
 }
+
+// The cases the decoding rests on, checked as it is built.
+constexpr DigitPair pair(char a, char b) {
+    return {a, b, '\0'};
+}
+static_assert(int_power(16, 0) == 1 && int_power(16, 1) == 16 && int_power(16, 2) == 256);
+static_assert(int_power(2, 15) == -32768 && int_power(16, 4) == 0);  // wraps like 16-bit arithmetic
+static_assert(int_power(16, -1) == -1 && int_power(0, 0) == 1);
+static_assert(parse_hex_pair(pair('0', '0')) == 0 && parse_hex_pair(pair('F', 'F')) == 255 &&
+              parse_hex_pair(pair('f', 'f')) == 255 && parse_hex_pair(pair('1', 'b')) == 0x1B &&
+              parse_hex_pair(pair('A', '0')) == 0xA0 && parse_hex_pair(pair('0', '9')) == 9);
+// What is no hexadecimal digit counts 0, a NUL and a Shift-JIS lead byte too.
+static_assert(parse_hex_pair(pair('G', '5')) == 5 && parse_hex_pair(pair('5', 'G')) == 80 &&
+              parse_hex_pair(pair('Z', 'Z')) == 0 && parse_hex_pair(pair(' ', '1')) == 1 &&
+              parse_hex_pair(pair('1', ' ')) == 16 && parse_hex_pair(pair('\n', '0')) == 0 &&
+              parse_hex_pair(pair('g', 'F')) == 15 && parse_hex_pair(pair('\0', '7')) == 7 &&
+              parse_hex_pair(pair('\xC6', 'F')) == 0x0F);
+// The shift code's digits come first, then the key code's.
+constexpr bool splits_shift_then_key() {
+    DigitPair key{};
+    DigitPair shift{};
+    split_key_def(key, shift, {'1', '0', '4', '1'});
+    return key[0] == '4' && key[1] == '1' && shift[0] == '1' && shift[1] == '0';
+}
+static_assert(splits_shift_then_key());
+
+}  // namespace
 
 void decode_key_line(std::string_view line, BindingTable& table) {
     std::size_t pos = kFirstSlotPos;

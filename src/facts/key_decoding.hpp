@@ -47,10 +47,6 @@ using DigitPair = std::array<char, 3>;
 // The 4 characters of one key definition: shift-code digits, key-code digits.
 using KeyDef = std::array<char, 4>;
 
-std::int16_t int_power(std::int16_t base, std::int16_t exponent);
-std::int16_t parse_hex_pair(const DigitPair& pair);
-void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef& def);
-
 // Fills records 1..124 from the key-definition line as the scan left it.
 void decode_key_line(std::string_view line, BindingTable& table);
 

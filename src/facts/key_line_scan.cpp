@@ -1,3 +1,4 @@
+// Finds the key-definition line among a file's records.
 #include "facts/key_line_scan.hpp"
 
 namespace bindlist {
@@ -5,10 +6,6 @@ namespace bindlist {
 namespace {
 constexpr std::string_view kKeyPrefix = "/KEY=";
 }  // namespace
-
-bool has_key_prefix(std::string_view record) {
-    return starts_with_ignoring_case(record, kKeyPrefix);
-}
 
 ScanResult find_key_line(ByteSource& source, LineBuffer& line) {
     TextReader reader(source);

@@ -26,9 +26,6 @@ struct LineBuffer {
 // cannot_open; that is the source's to say.
 enum class ScanResult { cannot_open, no_key_line, found };
 
-// True when the record's first five bytes are "/KEY=", its a..z taken as A..Z.
-bool has_key_prefix(std::string_view record);
-
 // Scans the bytes for the key-definition line and leaves it in line.
 ScanResult find_key_line(ByteSource& source, LineBuffer& line);
 

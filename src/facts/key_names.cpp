@@ -1,3 +1,4 @@
+// Spells out a key definition as the listing names it.
 #include "facts/key_names.hpp"
 
 #include <algorithm>

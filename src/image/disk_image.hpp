@@ -11,14 +11,8 @@
 //                                 track table that fit     each track's in sector-number order
 //   raw (.img, .hdm, .xdf, ...)   anything else            the whole file
 //
-// An FDI or HDI header holds little-endian 32-bit words: header size at 8,
-// data size at 12, sector size at 16, then sectors, heads and cylinders. NHD
-// keeps cylinders (32 bits) at 0x114, heads, sectors and sector size (16
-// bits each) from 0x118; Virtual98 its sector size (16 bits) at 0x8E,
-// sectors and heads (a byte each) at 0x90, cylinders (16 bits) at 0x92.
-// A D88 file's track table is 164 offsets from 0x20; a sector is a 16-byte
-// header (cylinder, head, number, size code, sectors on its track at 4,
-// data size at 14) and its data. Only the first disk of a D88 file is read.
+// The headers' fields are laid out in disk_image.cpp. Only the first disk of
+// a D88 file is read.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reads a FAT volume's folders and files, checking every number against the volume.
 #include "image/fat_volume.hpp"
 
 #include <algorithm>
@@ -209,33 +210,53 @@ bool FatVolume::is_end(std::uint32_t value) const {
     }
 }
 
+namespace {
+
+// The entry a folder's 32 bytes hold, or nothing for one that names no
+// file or folder: deleted, a long name's part, the volume label, "." or "..".
+std::optional<FatEntry> entry_of(const char* entry) {
+    const auto first = static_cast<unsigned char>(entry[dirent::kName]);
+    const auto attributes = static_cast<unsigned char>(entry[dirent::kAttributes]);
+    if (first == 0xE5 || attributes == dirent::kLongName || (attributes & dirent::kLabel) != 0 || first == '.') {
+        return std::nullopt;
+    }
+    FatEntry found;
+    found.name = name_of(entry);
+    found.folder = (attributes & dirent::kFolder) != 0;
+    found.cluster = le16(entry + dirent::kClusterLow) | le16(entry + dirent::kClusterHigh) << 16U;
+    found.size = le32(entry + dirent::kFileSize);
+    found.stamp = {static_cast<std::uint16_t>(le16(entry + dirent::kDate)),
+                   static_cast<std::uint16_t>(le16(entry + dirent::kTime))};
+    return found;
+}
+
+// Takes the entries of block up to the first that ends the folder; whether
+// one did.
+bool take_entries(std::span<const char> block, std::vector<FatEntry>& out) {
+    for (std::size_t at = 0; at < block.size(); at += kEntry) {
+        if (block[at] == 0) {
+            return true;
+        }
+        if (std::optional<FatEntry> entry = entry_of(block.data() + at)) {
+            out.push_back(std::move(*entry));
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why) {
     out.clear();
-    const auto take = [&out](const char* entry) {
-        const auto first = static_cast<unsigned char>(entry[0]);
-        const auto attributes = static_cast<unsigned char>(entry[dirent::kAttributes]);
-        if (first == 0xE5 || attributes == dirent::kLongName || (attributes & dirent::kLabel) != 0 || first == '.') {
-            return;  // deleted, a long name's part, the volume label, "." and ".."
-        }
-        FatEntry found;
-        found.name = name_of(entry);
-        found.folder = (attributes & dirent::kFolder) != 0;
-        found.cluster = le16(entry + dirent::kClusterLow) | le16(entry + dirent::kClusterHigh) << 16U;
-        found.size = le32(entry + dirent::kFileSize);
-        found.stamp = {static_cast<std::uint16_t>(le16(entry + dirent::kDate)),
-                       static_cast<std::uint16_t>(le16(entry + dirent::kTime))};
-        out.push_back(std::move(found));
-    };
     std::vector<char> block;
     if (cluster == 0 && fat_bits_ != 32) {
+        // FAT12 and FAT16 keep the root folder in a place of its own.
         block.resize(std::size_t{root_entries_} * kEntry);
         if (!disk_.read_at(start_ + root_start_ * sector_size_, block)) {
             why = "its root folder cannot be read";
             return false;
         }
-        for (std::size_t at = 0; at < block.size() && block[at] != 0; at += kEntry) {
-            take(block.data() + at);
-        }
+        take_entries(block, out);
         return true;
     }
     if (cluster == 0) {
@@ -253,11 +274,8 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
             why = "a folder lies outside the image";
             return false;
         }
-        for (std::size_t at = 0; at < block.size(); at += kEntry) {
-            if (block[at] == 0) {
-                return true;
-            }
-            take(block.data() + at);
+        if (take_entries(block, out)) {
+            return true;
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {

@@ -64,8 +64,6 @@ public:
     // shorter than the file.
     std::unique_ptr<ByteSource> open_file(const FatEntry& entry, std::string& why);
 
-    int fat_bits() const { return fat_bits_; }
-
 private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
     bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);

@@ -1,3 +1,4 @@
+// Writes the facts as one JSON array, a file at a time.
 #include "outputs/json_output.hpp"
 
 #include <array>

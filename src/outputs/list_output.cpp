@@ -1,3 +1,4 @@
+// Writes the listing: the DOS bytes, or UTF-8 in terminal columns.
 #include "outputs/list_output.hpp"
 
 #include <array>

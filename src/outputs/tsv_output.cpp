@@ -1,3 +1,4 @@
+// Writes the facts as TSV, a row per function.
 #include "outputs/tsv_output.hpp"
 
 #include <algorithm>

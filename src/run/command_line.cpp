@@ -1,3 +1,4 @@
+// Turns the command line into one settings value.
 #include "run/command_line.hpp"
 
 #include <getopt.h>
@@ -100,6 +101,52 @@ Settings parse_dos_call(std::span<const char* const> args) {
     return settings;
 }
 
+// What is wrong with the option getopt_long has just refused.
+std::string refused_option(int got, std::span<char* const> given, std::span<const option> options) {
+    if (got == ':') {
+        // Some C libraries say so of --help=x too; only the last word can
+        // lack its value.
+        if (passed_long_option(given) && has_value(given)) {
+            return "option " + last_word(given) + " takes no value";
+        }
+        return "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) + " needs a value";
+    }
+    if (optopt == 0) {
+        return "unknown option " + last_word(given);
+    }
+    if (is_ours(options, optopt)) {  // --help=x and the like
+        return "option " + last_word(given) + " takes no value";
+    }
+    return "unknown option " + short_word(optopt);
+}
+
+// What is wrong with the files for the format and its option; empty where
+// nothing is.
+std::string wrong_files(const Settings& settings) {
+    const Output* output = find_output(settings.format);
+    if (settings.files.empty()) {
+        return "no file given";
+    }
+    if (output->one_file && settings.files.size() != 1) {
+        return "format " + quoted_ascii(settings.format) + " is one file's document, and " +
+               std::to_string(settings.files.size()) + " files are given";
+    }
+    if (!settings.option_file) {
+        return {};
+    }
+    const auto outputs = all_outputs();
+    const Output& owner = *std::find_if(outputs.begin(), outputs.end(),
+                                        [&settings](const Output& o) { return o.file_option == settings.option; });
+    if (&owner != output) {
+        return "option '--" + settings.option + "' goes with '-f " + std::string(owner.name) + "'";
+    }
+    if (*settings.option_file == kStandardInput &&
+        std::find(settings.files.begin(), settings.files.end(), kStandardInput) != settings.files.end()) {
+        return "standard input cannot be both the file and " + std::string(owner.file_option_is);
+    }
+    return {};
+}
+
 Settings parse_modern_call(std::span<const char* const> args) {
     Settings settings;
     settings.kind = CallKind::modern;
@@ -110,15 +157,11 @@ Settings parse_modern_call(std::span<const char* const> args) {
     const std::span<char* const> given(words.data(), args.size());
 
     const std::vector<option> options = long_options();
-    const Output* option_owner = nullptr;
+    const auto outputs = all_outputs();
     opterr = 0;  // its messages are not ours: each usage error is one line
     optind = 0;  // start afresh, whatever an earlier parse left
-    for (;;) {
-        const int got = ::getopt_long(static_cast<int>(args.size()), words.data(), kShortOptions,
-                                      options.data(), nullptr);
-        if (got == -1) {
-            break;
-        }
+    for (int got = 0; (got = ::getopt_long(static_cast<int>(args.size()), words.data(), kShortOptions,
+                                           options.data(), nullptr)) != -1;) {
         switch (got) {
         case 1:
             settings.files.emplace_back(optarg);
@@ -132,63 +175,32 @@ Settings parse_modern_call(std::span<const char* const> args) {
         case kWideAmbiguous:
             settings.wide_ambiguous = true;
             break;
-
-        case 'f': {
-            const std::string_view format = optarg;
-            if (find_output(format) == nullptr) {
-                return usage_error(settings, "unknown format " + quoted_ascii(format) + " (" + output_names() + ")");
+        case 'f':
+            if (find_output(optarg) == nullptr) {
+                return usage_error(settings, "unknown format " + quoted_ascii(optarg) + " (" + output_names() + ")");
             }
-            settings.format = format;
+            settings.format = optarg;
             break;
-        }
         case 'h':
         case 'V':
             // Like the GNU tools, the first of them ends the parse.
             settings.action = got == 'h' ? Action::help : Action::version;
             return settings;
-        case ':':
-            // Some C libraries say so of --help=x too; only the last word
-            // can lack its value.
-            if (passed_long_option(given) && has_value(given)) {
-                return usage_error(settings, "option " + last_word(given) + " takes no value");
-            }
-            return usage_error(settings, "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) +
-                                             " needs a value");
         default:
-            if (got >= kOutputOption && static_cast<std::size_t>(got - kOutputOption) < all_outputs().size()) {
-                option_owner = &all_outputs()[static_cast<std::size_t>(got - kOutputOption)];
-                settings.option = option_owner->file_option;
+            if (got >= kOutputOption && static_cast<std::size_t>(got - kOutputOption) < outputs.size()) {
+                settings.option = outputs[static_cast<std::size_t>(got - kOutputOption)].file_option;
                 settings.option_file = optarg;
                 break;
             }
-            if (optopt == 0) {
-                return usage_error(settings, "unknown option " + last_word(given));
-            }
-            if (is_ours(options, optopt)) {  // --help=x and the like
-                return usage_error(settings, "option " + last_word(given) + " takes no value");
-            }
-            return usage_error(settings, "unknown option " + short_word(optopt));
+            return usage_error(settings, refused_option(got, given, options));
         }
     }
     // After "--" the words left are files, whatever they look like.
     for (auto index = static_cast<std::size_t>(optind); index < args.size(); ++index) {
         settings.files.emplace_back(words[index]);
     }
-    if (settings.files.empty()) {
-        return usage_error(settings, "no file given");
-    }
-    if (find_output(settings.format)->one_file && settings.files.size() != 1) {
-        return usage_error(settings, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
-                                         std::to_string(settings.files.size()) + " files are given");
-    }
-    if (option_owner != nullptr && option_owner != find_output(settings.format)) {
-        return usage_error(settings, "option '--" + settings.option + "' goes with '-f " +
-                                         std::string(option_owner->name) + "'");
-    }
-    if (option_owner != nullptr && *settings.option_file == kStandardInput &&
-        std::find(settings.files.begin(), settings.files.end(), kStandardInput) != settings.files.end()) {
-        return usage_error(settings,
-                           "standard input cannot be both the file and " + std::string(option_owner->file_option_is));
+    if (std::string wrong = wrong_files(settings); !wrong.empty()) {
+        return usage_error(settings, std::move(wrong));
     }
     return settings;
 }

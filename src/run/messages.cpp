@@ -1,3 +1,4 @@
+// The usage text, the messages, the help and the version.
 #include "run/messages.hpp"
 
 #include <array>

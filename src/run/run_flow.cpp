@@ -1,3 +1,4 @@
+// Runs one call: its settings, its files through the facts to the output, its status.
 #include "run/run_flow.hpp"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Conversions between UTF-8 and CP932, by the one generated table.
 #include "text/cp932.hpp"
 
 

@@ -1,3 +1,4 @@
+// Chooses the record skipper's widest loop this processor runs.
 #include "text/record_skip.hpp"
 
 #include "text/record_skip_loop.hpp"

@@ -1,3 +1,4 @@
+// Formatted output, its widths counted in bytes or terminal columns.
 #include "text/text_format.hpp"
 
 #include <algorithm>

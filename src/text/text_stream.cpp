@@ -1,3 +1,4 @@
+// DOS text streams: records read as DOS read them, and line ends written.
 #include "text/text_stream.hpp"
 
 

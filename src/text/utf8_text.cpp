@@ -1,3 +1,4 @@
+// Terminal widths of UTF-8 text, and paths made valid and printable.
 #include "text/utf8_text.hpp"
 
 #include <algorithm>

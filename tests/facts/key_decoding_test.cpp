@@ -12,45 +12,9 @@ namespace {
 
 using test::dump;
 
-DigitPair pair(const char (&text)[3]) { return {text[0], text[1], '\0'}; }
-
-TEST(KeyDecoding, IntPower) {
-    struct Case {
-        std::int16_t base, exponent, result;
-    };
-    const Case cases[] = {
-        {16, 0, 1}, {16, 1, 16}, {16, 2, 256}, {2, 15, -32768},  // wraps like 16-bit arithmetic
-        {16, 4, 0}, {16, -1, -1}, {0, 0, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(int_power(c.base, c.exponent), c.result) << c.base << "^" << c.exponent;
-    }
-}
-
-TEST(KeyDecoding, HexPairCountsNonDigitsAsZero) {
-    struct Case {
-        DigitPair digits;
-        std::int16_t value;
-    };
-    const Case cases[] = {
-        {pair("00"), 0},    {pair("FF"), 255},  {pair("ff"), 255},  {pair("1b"), 0x1B},
-        {pair("A0"), 0xA0}, {pair("09"), 9},    {pair("G5"), 5},    {pair("5G"), 80},
-        {pair("ZZ"), 0},    {pair(" 1"), 1},    {pair("1 "), 16},   {pair("\n0"), 0},
-        {pair("gF"), 15},   {{'\0', '7', '\0'}, 7},  // a NUL first does not end the pair
-        {{'\xC6', 'F', '\0'}, 0x0F},  // a Shift-JIS lead byte counts 0
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(parse_hex_pair(c.digits), c.value) << dump({c.digits.data(), 2});
-    }
-}
-
-TEST(KeyDecoding, SplitKeyDefTakesShiftThenKeyDigits) {
-    DigitPair key{};
-    DigitPair shift{};
-    split_key_def(key, shift, {'1', '0', '4', '1'});
-    EXPECT_EQ(std::string(key.data()), "41");
-    EXPECT_EQ(std::string(shift.data()), "10");
-}
+// int_power, parse_hex_pair and split_key_def are checked as the decoding
+// is built (static_assert in key_decoding.cpp); here, what they make of a
+// whole line.
 
 // A record's fields in their order: slot_index, key_code1, shift_code1,
 // key_code2, shift_code2.

@@ -26,7 +26,10 @@ TEST(KeyLineScan, KeyPrefixIgnoresOnlyAsciiLetterCase) {
         {"/KEY=\x1A", true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(has_key_prefix(c.record), c.matches) << dump(c.record);
+        const std::string file = std::string(c.record) + "\n";
+        test::MemorySource source(file);
+        LineBuffer line;
+        EXPECT_EQ(find_key_line(source, line) == ScanResult::found, c.matches) << dump(c.record);
     }
 }
 

@@ -1,3 +1,4 @@
+// The table of what each function becomes in Mozc.
 #include "outputs/mozc/mozc_functions.hpp"
 
 #include <algorithm>

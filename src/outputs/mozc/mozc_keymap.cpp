@@ -1,3 +1,4 @@
+// Builds the Mozc keymap's rows from the facts, and puts them into a base keymap.
 #include "outputs/mozc/mozc_keymap.hpp"
 
 #include <algorithm>

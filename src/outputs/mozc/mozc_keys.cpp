@@ -1,3 +1,4 @@
+// Names a key definition's key as Mozc names a PC key.
 #include "outputs/mozc/mozc_keys.hpp"
 
 #include <optional>

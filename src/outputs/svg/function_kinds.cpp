@@ -1,7 +1,7 @@
+// The kinds of the functions and their colours on the picture.
 #include "outputs/svg/function_kinds.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace bindlist {
 
@@ -51,19 +51,6 @@ constexpr bool ranges_cover_every_function_once() {
 }
 static_assert(ranges_cover_every_function_once());
 
-double channel(int value) {
-    const double c = value / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(std::string_view colour) {
-    const auto hex = [&colour](std::size_t at) {
-        const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
-        return digit(colour[at]) * 16 + digit(colour[at + 1]);
-    };
-    return 0.2126 * channel(hex(1)) + 0.7152 * channel(hex(3)) + 0.0722 * channel(hex(5));
-}
-
 }  // namespace
 
 std::span<const FunctionKind> function_kinds() {
@@ -74,12 +61,6 @@ const FunctionKind& kind_of(int number) {
     const auto* it = std::find_if(kRanges.begin(), kRanges.end(),
                                   [number](const Range& range) { return number >= range.first && number <= range.last; });
     return kKinds[it == kRanges.end() ? kKinds.size() - 1 : it->kind];
-}
-
-double contrast_ratio(std::string_view a, std::string_view b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace bindlist

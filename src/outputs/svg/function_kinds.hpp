@@ -24,7 +24,4 @@ std::span<const FunctionKind> function_kinds();
 // The kind of function number 1..124.
 const FunctionKind& kind_of(int number);
 
-// The contrast ratio of two colours "#RRGGBB", as WCAG 2 computes it.
-double contrast_ratio(std::string_view a, std::string_view b);
-
 }  // namespace bindlist

@@ -1,3 +1,4 @@
+// The PC-98 keyboard's keys, where they lie, and where a key definition's key is.
 #include "outputs/svg/keyboard_layout.hpp"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 // the SVG is XML that another renderer draws is svg_test.sh's.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
@@ -52,6 +53,26 @@ TEST(KeyboardLayout, EachKeyDefinitionGoesOnItsKeyAndLayer) {
         SCOPED_TRACE(testing::Message() << std::hex << c.shift << " " << c.key);
         EXPECT_EQ(placed(c.key, c.shift), c.where);
     }
+}
+
+// The contrast ratio of two colours "#RRGGBB", as WCAG 2 computes it.
+double channel(int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(std::string_view colour) {
+    const auto hex = [&colour](std::size_t at) {
+        const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        return digit(colour[at]) * 16 + digit(colour[at + 1]);
+    };
+    return 0.2126 * channel(hex(1)) + 0.7152 * channel(hex(3)) + 0.0722 * channel(hex(5));
+}
+
+double contrast_ratio(std::string_view a, std::string_view b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 TEST(FunctionKinds, EachColourKeepsItsTextReadableAndApartFromTheOthers) {
