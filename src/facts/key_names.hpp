@@ -38,7 +38,9 @@ inline constexpr std::string_view kDashMark = " -- ";
 // shows a name never needs a buffer of its own.
 class KeyName {
 public:
-    KeyName() = default;
+    // No name: its buffers stay unwritten, as only their first size bytes
+    // are ever read, so that the facts' 248 names cost nothing until made.
+    KeyName() {}  // NOLINT(modernize-use-equals-default): "= default" would zero the buffers
     KeyName(std::int16_t key_code, std::int16_t shift_code);
 
     std::string_view in(Encoding encoding) const {
@@ -49,8 +51,8 @@ public:
     bool is_dash() const { return in(Encoding::sjis) == kDashMark; }
 
 private:
-    NameBuffer sjis_{};
-    NameBuffer utf8_{};
+    NameBuffer sjis_;
+    NameBuffer utf8_;
     std::uint8_t sjis_size_ = 0;
     std::uint8_t utf8_size_ = 0;
 };

@@ -47,19 +47,15 @@ void escaped(std::string_view field, Put put) {
     put(field.substr(start));
 }
 
-void put_field(TextWriter& out, std::string_view field) {
-    escaped(field, [&out](std::string_view part) { out.put(part); });
-}
-
 void escape_field(std::string& text, std::string_view field) {
     escaped(field, [&text](std::string_view part) { text += part; });
 }
 
-void put_code(TextWriter& out, std::int16_t code) {
+void put_code(std::string& text, std::int16_t code) {
     static constexpr std::string_view kHex = "0123456789ABCDEF";
     const auto value = static_cast<unsigned>(code) & 0xFFU;
-    const std::array<char, 2> digits{kHex[value >> 4], kHex[value & 15U]};
-    out.put({digits.data(), digits.size()});
+    text += kHex[value >> 4];
+    text += kHex[value & 15U];
 }
 
 std::string_view key_field(const KeyName& name) {
@@ -76,26 +72,32 @@ void TsvRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }
-    // The path leads every row: escaped once.
-    path_field_.clear();
-    escape_field(path_field_, facts.field_path);
-    path_field_ += '\t';
+    // The file's rows are made in one text and written at once; the path,
+    // which leads every row, is escaped once.
+    std::string path;
+    escape_field(path, facts.field_path);
+    text_.clear();
     for (const FunctionRow& row : facts.rows) {
-        out_.put(path_field_);
-        out_.put(std::to_string(row.number));
-        out_.put("\t");
-        put_field(out_, row.name(Encoding::utf8));
-        out_.put("\t");
-        put_field(out_, key_field(row.key1));
-        out_.put("\t");
-        put_field(out_, key_field(row.key2));
+        // A function's number and name are the same in every file: made once.
+        std::string& head = heads_[static_cast<std::size_t>(row.number - 1)];
+        if (head.empty()) {
+            head = '\t' + std::to_string(row.number) + '\t';
+            escape_field(head, row.name(Encoding::utf8));
+            head += '\t';
+        }
+        text_ += path;
+        text_ += head;
+        escape_field(text_, key_field(row.key1));
+        text_ += '\t';
+        escape_field(text_, key_field(row.key2));
         for (const std::int16_t code :
              {row.codes.shift_code1, row.codes.key_code1, row.codes.shift_code2, row.codes.key_code2}) {
-            out_.put("\t");
-            put_code(out_, code);
+            text_ += '\t';
+            put_code(text_, code);
         }
-        out_.put("\n");
+        text_ += '\n';
     }
+    out_.put(text_);
 }
 
 }  // namespace bindlist

@@ -13,6 +13,7 @@
 // an escape sequence.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "facts/file_facts.hpp"
@@ -32,7 +33,8 @@ protected:
 
 private:
     TextWriter& out_;
-    std::string path_field_;  // the file's path as its rows' first field
+    std::string text_;  // a file's rows, kept for the next file's
+    std::array<std::string, kFunctionCount> heads_;  // "\t1\t変換(次候補)１\t" and the like
 };
 
 }  // namespace bindlist
