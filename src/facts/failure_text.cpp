@@ -24,7 +24,7 @@ std::string failure_text(const FileFacts& facts, Encoding encoding) {
     }
     const bool cannot_open = facts.scan == ScanResult::cannot_open;
     const std::string_view format = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
-    const std::string said = format_string(format, {facts.path_in(encoding)});
+    std::string said = format_string(format, {facts.path_in(encoding)});
     if (encoding == Encoding::sjis || !cannot_open) {
         return said;
     }

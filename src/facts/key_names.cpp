@@ -18,9 +18,12 @@ constexpr std::string_view prefix_for(std::int16_t key_code, std::int16_t shift_
     return layer ? layer_row(*layer).prefix : std::string_view{};
 }
 
+// An iterator compared with the end, not a pointer with nullptr, which GCC
+// cannot evaluate at compile time under the sanitizers.
 constexpr std::string_view name_for(std::int16_t key_code, Encoding encoding) {
-    const Pc98Key* key = pc98_key(key_code);
-    return (key == nullptr ? kUnknownKey : key->listing).in(encoding);
+    const auto* key = std::find_if(kPc98Keys.begin(), kPc98Keys.end(),
+                                   [key_code](const Pc98Key& entry) { return entry.code == key_code; });
+    return (key == kPc98Keys.end() ? kUnknownKey : key->listing).in(encoding);
 }
 
 constexpr std::string_view kCtrl = layer_row(Layer::ctrl).prefix;

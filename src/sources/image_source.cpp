@@ -2,6 +2,7 @@
 #include "sources/image_source.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,9 +114,9 @@ bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& 
         if (!image.volumes[i]->find_environment_files(here, why)) {
             return false;
         }
-        for (FatVolume::Found& file : here) {
-            found.push_back({i, std::move(file.entry), std::move(file.names)});
-        }
+        std::transform(here.begin(), here.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
+            return Found{i, std::move(file.entry), std::move(file.names)};
+        });
     }
     if (found.empty()) {
         why = "the image holds no *.UCF file";

@@ -25,8 +25,10 @@ static_assert(kCp932Chars.front().code_point >= 0x80);
 const std::array<std::uint16_t, 0x10000>& by_code() {
     static std::array<std::uint16_t, 0x10000> table{};
     static const bool filled = [] {
-        for (auto row = kCp932Chars.rbegin(); row != kCp932Chars.rend(); ++row) {
-            table[row->cp932] = row->code_point;
+        for (const Cp932Char& row : kCp932Chars) {
+            if (table[row.cp932] == 0) {
+                table[row.cp932] = row.code_point;
+            }
         }
         return true;
     }();
