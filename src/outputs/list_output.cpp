@@ -57,7 +57,7 @@ void print_list_row(TextWriter& out, std::string_view label, std::string_view ke
 }
 
 void print_listing(TextWriter& out, const FileFacts& facts, TextForm form) {
-    const std::string_view path = form.encoding == Encoding::sjis ? facts.dos_path : facts.shown_path;
+    const std::string_view path = facts.path_in(form.encoding);
     print_list_header(out, path, facts.stamp_text.view(), form);
     for (const FunctionRow& row : facts.rows) {
         print_list_row(out, row.label(form.encoding), row.key1.in(form.encoding), row.key2.in(form.encoding), form);

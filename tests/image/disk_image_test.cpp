@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "facts/file_facts.hpp"
+#include "image/random_access.hpp"
+#include "sources/image_source.hpp"
 #include "test_support.hpp"
 
 namespace bindlist {
@@ -243,6 +246,48 @@ TEST(DiskImage, AnEntryIsNamedByItsPlaceInTheList) {
         const Ran got = run_words({"-u", image + "::" + c.inside});
         EXPECT_EQ(got.status, 255);
         EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+    }
+}
+
+// A word opens its image once, and no byte of it is read twice, however
+// many files it lists: each folder is read once and each file from the
+// entry that listed it.
+TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
+    struct Read {
+        std::uint64_t offset;
+        std::size_t size;
+    };
+    class Counted final : public RandomAccess {
+    public:
+        Counted(const std::string& bytes, std::vector<Read>& reads) : image_(bytes.data(), bytes.size()), reads_(reads) {}
+        bool read_at(std::uint64_t offset, std::span<char> buffer) override {
+            reads_.push_back({offset, buffer.size()});
+            return image_.read_at(offset, buffer);
+        }
+        std::uint64_t size() const override { return image_.size(); }
+
+    private:
+        test::MemoryImage image_;
+        std::vector<Read>& reads_;
+    };
+    Floppy floppy = good_floppy();
+    floppy.entry(kRootSector, 3, "SECOND  UCF", 0x20, 3, sample().size());
+    std::vector<Read> reads;
+    const auto entries = image_entries(std::make_unique<Counted>(floppy.bytes, reads), {"fd.img", ""});
+    std::size_t files = 0;
+    while (const auto input = entries->next()) {
+        ASSERT_TRUE(input->is_open()) << input->failure();
+        const FileFacts facts = read_facts("fd.img::", *input);
+        EXPECT_TRUE(facts.listed());
+        ++files;
+    }
+    EXPECT_EQ(files, 2U);
+    // Both files share their clusters here, so that a second read of them
+    // would show; the start of the image is read once for every reader.
+    std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.offset < b.offset; });
+    for (std::size_t i = 1; i < reads.size(); ++i) {
+        EXPECT_GE(reads[i].offset, reads[i - 1].offset + reads[i - 1].size)
+            << "bytes from " << reads[i].offset << " are read twice";
     }
 }
 
