@@ -246,7 +246,8 @@ bool take_entries(std::span<const char> block, std::vector<FatEntry>& out) {
 
 }  // namespace
 
-bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why) {
+bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why,
+                        std::vector<bool>* read) {
     out.clear();
     std::vector<char> block;
     if (cluster == 0 && fat_bits_ != 32) {
@@ -270,6 +271,13 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
             why = "a folder's cluster chain leaves the volume";
             return false;
         }
+        if (read != nullptr) {
+            if ((*read)[cluster]) {
+                why = "folders share clusters";
+                return false;
+            }
+            (*read)[cluster] = true;
+        }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
             why = "a folder lies outside the image";
             return false;
@@ -292,31 +300,33 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
 }
 
 std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, std::string& why) {
-    std::uint32_t folder = 0;
+    FatEntry found;  // the root, until a name is found
+    found.folder = true;
     std::vector<FatEntry> list;
     stored.clear();
-    std::size_t start = 0;
-    for (int depth = 0; start <= path.size(); ++depth) {
+    for (std::size_t start = 0; start < path.size();) {
         // A '\' that is the second byte of a double-byte character is not a
         // separator: the path is read as Shift-JIS.
-        std::size_t end = std::string_view::npos;
-        for (std::size_t pos = start; pos < path.size(); ++pos) {
-            if (is_lead_byte(static_cast<unsigned char>(path[pos]))) {
-                ++pos;
-            } else if (path[pos] == '\\' || path[pos] == '/') {
-                end = pos;
-                break;
+        std::size_t end = start;
+        for (; end < path.size() && path[end] != '\\' && path[end] != '/'; ++end) {
+            if (is_lead_byte(static_cast<unsigned char>(path[end])) && end + 1 < path.size()) {
+                ++end;
             }
         }
-        const std::string_view name = path.substr(start, end == std::string_view::npos ? path.size() - start : end - start);
-        start = end == std::string_view::npos ? path.size() + 1 : end + 1;
+        const std::string_view name = path.substr(start, end - start);
+        start = end + 1;
         if (name.empty()) {
-            continue;
+            continue;  // "ATOK//KEYS.UCF" is "ATOK\KEYS.UCF", as DOS reads it
         }
-        if (depth > kMaxDepth || !entries(folder, list, why)) {
-            if (why.empty()) {
-                why = "its folders are nested deeper than DOS allows";
-            }
+        if (!found.folder) {
+            why = "Not a directory";
+            return std::nullopt;
+        }
+        if (static_cast<int>(stored.size()) > kMaxDepth) {
+            why = "its folders are nested deeper than DOS allows";
+            return std::nullopt;
+        }
+        if (!entries(found.cluster, list, why)) {
             return std::nullopt;
         }
         const auto it = std::find_if(list.begin(), list.end(), [name](const FatEntry& e) { return same_name(e.name, name); });
@@ -325,43 +335,33 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             return std::nullopt;
         }
         stored.push_back(it->name);
-        if (start > path.size()) {
-            if (it->folder) {
-                why = "Is a directory";
-                return std::nullopt;
-            }
-            return *it;
-        }
-        if (!it->folder) {
-            why = "Not a directory";
-            return std::nullopt;
-        }
-        folder = it->cluster;
+        found = *it;
     }
-    why = "No such file or directory";
-    return std::nullopt;
+    return found;
 }
 
-bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, std::vector<std::uint32_t>& seen,
-                     std::vector<Found>& found, std::string& why) {
+bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
+                     std::string& why) {
     const auto depth = static_cast<int>(names.size());
     if (depth > kMaxDepth) {
         why = "its folders are nested deeper than DOS allows";
         return false;
     }
     std::vector<FatEntry> list;
-    if (!entries(cluster, list, why)) {
+    if (!entries(cluster, list, why, &marks.read)) {
         return false;
     }
     for (const FatEntry& entry : list) {
         if (entry.folder) {
-            if (entry.cluster == 0 || std::find(seen.begin(), seen.end(), entry.cluster) != seen.end()) {
+            if (entry.cluster == 0 || (in_volume(entry.cluster) && marks.begun[entry.cluster])) {
                 why = "a folder contains itself";
                 return false;
             }
-            seen.push_back(entry.cluster);
+            if (in_volume(entry.cluster)) {
+                marks.begun[entry.cluster] = true;
+            }
             names.push_back(entry.name);
-            if (!walk(entry.cluster, names, seen, found, why)) {
+            if (!walk(entry.cluster, names, marks, found, why)) {
                 return false;
             }
             names.pop_back();
@@ -377,9 +377,20 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, std
 }
 
 bool FatVolume::find_environment_files(std::vector<Found>& found, std::string& why) {
-    std::vector<std::uint32_t> seen;
-    std::vector<std::string> names;
-    return walk(0, names, seen, found, why);
+    FatEntry root;
+    root.folder = true;
+    return find_environment_files(root, {}, found, why);
+}
+
+bool FatVolume::find_environment_files(const FatEntry& folder, std::vector<std::string> names,
+                                       std::vector<Found>& found, std::string& why) {
+    // Bounded by the volume's clusters, whatever its folders hold.
+    Walk marks{std::vector<bool>(std::size_t{clusters_} + 2), std::vector<bool>(std::size_t{clusters_} + 2)};
+    const std::uint32_t start = folder.cluster == 0 && fat_bits_ == 32 ? root_cluster_ : folder.cluster;
+    if (in_volume(start)) {
+        marks.begun[start] = true;
+    }
+    return walk(folder.cluster, names, marks, found, why);
 }
 
 // A file's bytes along its chain, one cluster at a time.

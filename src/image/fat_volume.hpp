@@ -46,8 +46,10 @@ public:
                                            std::span<const char> boot_sector, std::string& why);
 
     // The entry a path names ("ATOK\KEYS.UCF", '\' or '/' between names,
-    // Shift-JIS), with the names of its path as stored; nothing, and why,
-    // where it is not there or the walk meets a broken folder.
+    // Shift-JIS; empty names are passed over, as DOS passes them), a file
+    // or a folder (the root's for a path of no name), with the names of its
+    // path as stored; nothing, and why, where it is not there or the walk
+    // meets a broken folder.
     std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, std::string& why);
 
     struct Found {
@@ -57,7 +59,12 @@ public:
     // Every file whose name ends in ".UCF" (any case), in every folder, in
     // the order of the folders' entries, a subfolder's where its entry
     // stands, as find(1) walks; false, and why, where a folder is broken.
+    // From the root, or from the folder whose entry and path (as stored)
+    // are given. Each folder cluster is read once: a folder met again, or
+    // two folders whose chains share a cluster, is a broken folder.
     bool find_environment_files(std::vector<Found>& found, std::string& why);
+    bool find_environment_files(const FatEntry& folder, std::vector<std::string> names, std::vector<Found>& found,
+                                std::string& why);
 
     // A file's bytes, read along its cluster chain, which is checked whole
     // first: nothing, and why, where it loops, leaves the volume or is
@@ -66,7 +73,11 @@ public:
 
 private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
-    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);
+    // The entries of the folder at cluster (0: the root); where read is
+    // given, its clusters are marked there, and one marked already is a
+    // chain that runs into another folder's.
+    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why,
+                 std::vector<bool>* read = nullptr);
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
     std::optional<std::uint32_t> next(std::uint32_t cluster);
     bool is_end(std::uint32_t value) const;
@@ -74,8 +85,14 @@ private:
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
     }
-    bool walk(std::uint32_t cluster, std::vector<std::string>& names, std::vector<std::uint32_t>& seen,
-              std::vector<Found>& found, std::string& why);
+    // A walk's marks, one bit per cluster: the folders it has begun, and
+    // every folder cluster it has read.
+    struct Walk {
+        std::vector<bool> begun;
+        std::vector<bool> read;
+    };
+    bool walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
+              std::string& why);
 
     friend class FatFileSource;
     RandomAccess& disk_;

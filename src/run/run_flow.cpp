@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "facts/file_facts.hpp"
 #include "outputs/outputs.hpp"
@@ -10,6 +11,7 @@
 #include "run/command_line.hpp"
 #include "run/messages.hpp"
 #include "sources/sources.hpp"
+#include "text/ascii.hpp"
 #include "text/cp932.hpp"
 
 namespace bindlist {
@@ -80,28 +82,63 @@ private:
     Encoding encoding_;
 };
 
+// One entry: read into its facts, handed to the renderer, and its messages
+// said; whether the run goes on.
+bool list_entry(const Settings& settings, std::string_view word, InputSource& input, Renderer& renderer,
+                TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
+    const FileFacts facts = read_facts(word, input);
+    status = worse(status, status_of(facts.scan));
+    const bool go_on = renderer.file(facts);
+    // The DOS call says only what DOS said.
+    if (!facts.listed()) {
+        print_file_error(err, facts, err_encoding);
+        err.flush();
+    } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
+        notes.note(facts, not_hexadecimal_text(facts.not_hexadecimal));
+    }
+    return go_on;
+}
+
 // Each entry of each word is opened, read into its facts and handed to the
 // renderer in turn, so that only one file's facts are held at a time; once
-// standard output has failed, nothing more is opened.
-ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err, Encoding err_encoding,
-                      Notes& notes) {
+// standard output has failed, nothing more is opened. A document of one
+// file counts the entries of its one word first: a word that names several
+// is the usage error that several words are.
+ExitStatus list_files(const Settings& settings, const Output& output, Renderer& renderer, TextWriter& err,
+                      Encoding err_encoding, Notes& notes) {
     ExitStatus status = ExitStatus::ok;
-    renderer.begin();
     const bool dos_call = settings.kind == CallKind::dos;
-    for (const std::string& word : settings.files) {
+    std::vector<std::unique_ptr<Entries>> words;
+    std::unique_ptr<InputSource> first;
+    if (output.one_file) {
+        words.push_back(open_word(settings.files.front(), dos_call));
+        first = words.front()->next();
+        if (first) {
+            std::size_t count = 1;
+            while (words.front()->next()) {
+                ++count;
+            }
+            if (count > 1) {
+                print_usage_error(err, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
+                                           quoted_ascii(settings.files.front()) + " names " + std::to_string(count) +
+                                           " files");
+                return ExitStatus::usage_error;
+            }
+        }
+    }
+    renderer.begin();
+    for (std::size_t i = 0; i < settings.files.size(); ++i) {
+        const std::string& word = settings.files[i];
+        if (first) {
+            const std::unique_ptr<InputSource> input = std::move(first);
+            if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {
+                return status;
+            }
+            continue;
+        }
         const std::unique_ptr<Entries> entries = open_word(word, dos_call);
         while (const std::unique_ptr<InputSource> input = entries->next()) {
-            const FileFacts facts = read_facts(word, *input);
-            status = worse(status, status_of(facts.scan));
-            const bool go_on = renderer.file(facts);
-            // The DOS call says only what DOS said.
-            if (!facts.listed()) {
-                print_file_error(err, facts, err_encoding);
-                err.flush();
-            } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
-                notes.note(facts, not_hexadecimal_text(facts.not_hexadecimal));
-            }
-            if (!go_on) {
+            if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {
                 return status;
             }
         }
@@ -157,7 +194,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         print_usage_error(err, error);
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
-    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes);
+    const ExitStatus status = list_files(settings, *output, *renderer, err, err_encoding, notes);
     return finish(out, err, err_encoding, status);
 }
 

@@ -125,18 +125,28 @@ bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& 
     return true;
 }
 
-// "2:" picks a volume: its index, and the path after it. Digits past what
-// any table holds name no volume.
-std::optional<std::size_t> volume_prefix(std::string_view& inside) {
+// "2:" picks a volume: its number as given ("2", "0002") and its index,
+// none for a number that names no volume (0, or past any table); the path
+// after it is left in inside.
+struct VolumePick {
+    std::string given;
+    std::optional<std::size_t> index;
+};
+
+std::optional<VolumePick> volume_prefix(std::string_view& inside) {
     const std::size_t colon = inside.find(':');
     if (colon == std::string_view::npos || colon == 0 ||
         !std::all_of(inside.begin(), inside.begin() + static_cast<std::ptrdiff_t>(colon),
                      [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
-    const std::size_t number = std::stoul(std::string(inside.substr(0, std::min<std::size_t>(colon, 6))));
+    VolumePick pick{std::string(inside.substr(0, colon)), std::nullopt};
     inside.remove_prefix(colon + 1);
-    return number - 1;
+    const std::size_t digits = pick.given.find_first_not_of('0');
+    if (digits != std::string::npos && pick.given.size() - digits <= 6) {
+        pick.index = std::stoul(pick.given.substr(digits)) - 1;
+    }
+    return pick;
 }
 
 // "*3": the third entry that IMAGE:: lists, for a name that cannot be typed;
@@ -153,22 +163,38 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
     return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
 }
 
-// The file inside names, on the volume it picks or the first that has it.
+// The file inside names, on the volume it picks or the first that has it;
+// a folder stands for every *.UCF file under it.
 bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
-    const std::optional<std::size_t> only = volume_prefix(inside);
-    if (only && *only >= image.volumes.size()) {
-        why = "the image has no volume " + std::to_string(*only + 1);
+    const std::optional<VolumePick> pick = volume_prefix(inside);
+    if (pick && (!pick->index || *pick->index >= image.volumes.size())) {
+        why = "the image has no volume " + pick->given;
         return false;
     }
     const std::string path = to_cp932(inside);
     for (std::size_t i = 0; i < image.volumes.size(); ++i) {
-        if (only && *only != i) {
+        if (pick && *pick->index != i) {
             continue;
         }
         std::vector<std::string> stored;
         std::string here;
-        if (std::optional<FatEntry> entry = image.volumes[i]->find(path, stored, here)) {
+        std::optional<FatEntry> entry = image.volumes[i]->find(path, stored, here);
+        if (entry && !entry->folder) {
             found.push_back({i, std::move(*entry), std::move(stored)});
+            return true;
+        }
+        if (entry) {
+            std::vector<FatVolume::Found> under;
+            if (!image.volumes[i]->find_environment_files(*entry, stored, under, why)) {
+                return false;
+            }
+            if (under.empty()) {
+                why = "the folder holds no *.UCF file";
+                return false;
+            }
+            for (FatVolume::Found& file : under) {
+                found.push_back({i, std::move(file.entry), std::move(file.names)});
+            }
             return true;
         }
         if (why.empty() || here != "No such file or directory") {

@@ -17,6 +17,7 @@
 #include "image/random_access.hpp"
 #include "sources/image_source.hpp"
 #include "test_support.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 namespace {
@@ -291,6 +292,63 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
     }
 }
 
+// A path is read as DOS reads one: empty names are passed over, a volume
+// number may have leading zeros, and a folder stands for every environment
+// file under it, as IMAGE:: does for the whole image.
+TEST(DiskImage, APathNamesAFileOrEveryEnvironmentFileUnderAFolder) {
+    Floppy floppy = good_floppy();
+    floppy.entry(kRootSector, 3, "ROOT    UCF", 0x20, 3, sample().size());
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    const std::string in_atok = "fd.img::\\ATOK\\KEYS.UCF  ";
+    const std::string in_root = "fd.img::\\ROOT.UCF  ";
+    struct Case {
+        const char* inside;
+        bool atok;  // lists \ATOK\KEYS.UCF
+        bool root;  // lists \ROOT.UCF
+    } const cases[] = {
+        {"", true, true},
+        {"\\", true, true},
+        {"/", true, true},
+        {"1:", true, true},
+        {"0001:", true, true},
+        {"ATOK", true, false},
+        {"atok/", true, false},
+        {"ATOK//KEYS.UCF", true, false},
+        {"////////////////////////////////////ATOK\\KEYS.UCF", true, false},  // more slashes than DOS's depth
+        {"0000001:ATOK\\KEYS.UCF", true, false},
+        {"ROOT.UCF", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inside);
+        const Ran got = run_words({"-u", image + "::" + c.inside});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(got.out.find(in_atok) != std::string::npos, c.atok) << got.out.substr(0, 200);
+        EXPECT_EQ(got.out.find(in_root) != std::string::npos, c.root) << got.out.substr(0, 200);
+    }
+}
+
+// A one-file document over a word that names several files is the usage
+// error that several words are, before anything is written; over a word
+// that names one, the document.
+TEST(DiskImage, AOneFileDocumentOfAWordThatNamesSeveralIsAUsageError) {
+    Floppy floppy = good_floppy();
+    floppy.entry(kRootSector, 3, "ROOT    UCF", 0x20, 3, sample().size());
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    for (const char* format : {"mozc", "svg"}) {
+        SCOPED_TRACE(format);
+        const Ran several = run_words({"-f", format, image + "::"});
+        EXPECT_EQ(several.status, 64);
+        EXPECT_EQ(several.out, "");
+        EXPECT_EQ(several.err, std::string("bindlist: format '") + format + "' is one file's document, and " +
+                                   quoted_ascii(image + "::") + " names 2 files; see 'bindlist --help'\n");
+        const Ran one = run_words({"-f", format, image + "::ATOK"});
+        EXPECT_EQ(one.status, 0) << one.err;
+        EXPECT_FALSE(one.out.empty());
+    }
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
@@ -360,8 +418,34 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
         {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", "No such file or directory"},
-        {"a folder named as the file", [](std::string&) {}, "::ATOK", "Is a directory"},
+        {"a folder without an environment file",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(kRootSector, 3, "EMPTY      ", 0x10, 20, 0); f.set_fat(20, 0xFFF); b = f.bytes; },
+         "::EMPTY", "the folder holds no *.UCF file"},
+        {"a file named as a folder", [](std::string&) {}, "::ATOK\\KEYS.UCF\\X.UCF", "Not a directory"},
         {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", "the image has no volume 2"},
+        {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", "the image has no volume 0"},
+        {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
+         "the image has no volume 99999999999999999999"},
+        {"folders whose chains run into one another",
+         [](std::string& b) {
+             // ATOK (cluster 2) and OTHER (cluster 11), both full, go on
+             // into cluster 10: each would read it, and all after it.
+             Floppy f;
+             f.bytes = b;
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+                 f.entry(f.sector_of(11), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.entry(f.sector_of(11), 0, ".          ", 0x10, 11, 0);
+             f.entry(f.sector_of(11), 1, "..         ", 0x10, 0, 0);
+             f.entry(f.sector_of(11), 2, "FILLER  TXT", 0x20, 0, 0);
+             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
+             f.set_fat(2, 10);
+             f.set_fat(11, 10);
+             f.set_fat(10, 0xFFF);
+             b = f.bytes;
+         },
+         "::", "folders share clusters"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
