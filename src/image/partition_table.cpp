@@ -2,6 +2,7 @@
 #include "image/partition_table.hpp"
 
 #include <array>
+#include <set>
 #include <cstddef>
 #include <span>
 
@@ -27,9 +28,6 @@ constexpr std::size_t kPc98StartHead = 9;
 constexpr std::size_t kPc98StartCylinder = 10;
 constexpr std::size_t kPc98EndCylinder = 14;
 
-// An extended partition's chain is followed this far: DOS never made more
-// logical partitions, and a chain that loops ends here.
-constexpr int kMostLinks = 64;
 
 bool is_fat_type(unsigned char type) {
     return type == 0x01 || type == 0x04 || type == 0x06 || type == 0x0B || type == 0x0C || type == 0x0E;
@@ -44,9 +42,9 @@ public:
     explicit Finder(RandomAccess& disk) : disk_(disk), size_(disk.size()) {}
 
     // The volume at start, if one is there, kept; a length beyond the disk
-    // is cut to it.
+    // is cut to it. A place that two entries name holds one volume.
     void take(std::uint64_t start, std::uint64_t length) {
-        if (start >= size_) {
+        if (start >= size_ || !starts_.insert(start).second) {
             return;
         }
         std::string why;
@@ -77,10 +75,14 @@ public:
                 extended.push_back(start);
             }
         }
+        // Each link of a chain is followed once, so that a chain that comes
+        // back ends there, whatever its length; there is at most one a
+        // sector of the disk.
         std::array<char, kMbrSectorSize> link_sector{};
+        std::set<std::uint64_t> followed;
         for (const std::uint64_t base : extended) {
             std::uint64_t link = base;
-            for (int count = 0; count < kMostLinks && link < size_ && disk_.read_at(link, link_sector); ++count) {
+            while (link < size_ && followed.insert(link).second && disk_.read_at(link, link_sector)) {
                 const char* logical = link_sector.data() + kMbrEntries;
                 if (is_fat_type(static_cast<unsigned char>(logical[kMbrType]))) {
                     take(link + std::uint64_t{le32(logical + kMbrFirstSector)} * kMbrSectorSize,
@@ -125,6 +127,7 @@ private:
     RandomAccess& disk_;
     std::uint64_t size_;
     std::vector<std::unique_ptr<FatVolume>> volumes_;
+    std::set<std::uint64_t> starts_;  // the places looked at for a volume
 };
 
 }  // namespace

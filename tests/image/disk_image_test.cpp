@@ -349,6 +349,59 @@ TEST(DiskImage, AOneFileDocumentOfAWordThatNamesSeveralIsAUsageError) {
     }
 }
 
+// A partition table read as DOS reads it: a place that several entries
+// name is one volume, and an extended partition's chain that comes back to
+// a link ends there, each volume listed once.
+TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
+    const std::string volume = good_floppy().bytes;
+    const auto mbr_entry = [](std::string& sector, std::size_t index, unsigned type, unsigned first, unsigned count) {
+        const std::size_t at = 446 + 16 * index;
+        sector[at + 4] = static_cast<char>(type);
+        put16(sector, at + 8, first);
+        put16(sector, at + 12, count);
+        sector[510] = '\x55';
+        sector[511] = '\xAA';
+    };
+    struct Case {
+        const char* what;
+        std::string disk;
+        std::size_t volumes;
+    };
+    std::string four(512, '\0');
+    for (std::size_t i = 0; i < 4; ++i) {
+        mbr_entry(four, i, 0x01, 1, kSectors);
+    }
+    four += volume;
+    // An extended partition from sector 1: a logical volume behind each of
+    // two links, the second link's next link itself.
+    std::string chain(512, '\0');
+    mbr_entry(chain, 0, 0x05, 1, 2 * (kSectors + 1) + 1);
+    std::string first_link(512, '\0');
+    mbr_entry(first_link, 0, 0x01, 1, kSectors);
+    mbr_entry(first_link, 1, 0x05, kSectors + 1, kSectors + 1);
+    std::string second_link(512, '\0');
+    mbr_entry(second_link, 0, 0x01, 1, kSectors);
+    mbr_entry(second_link, 1, 0x05, kSectors + 1, kSectors + 1);
+    chain += first_link + volume + second_link + volume;
+    const Case cases[] = {
+        {"four MBR entries of one place", four, 1},
+        {"a chain whose last link is its own next", chain, 2},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = dir.write("disk.img", c.disk).string();
+        const Ran got = run_words({"-f", "tsv", image + "::"});
+        EXPECT_EQ(got.status, 0) << got.err;
+        std::size_t listed = 0;
+        for (std::size_t at = got.out.find("KEYS.UCF\t1\t"); at != std::string::npos;
+             at = got.out.find("KEYS.UCF\t1\t", at + 1)) {
+            ++listed;
+        }
+        EXPECT_EQ(listed, c.volumes) << got.out.substr(0, 300);
+    }
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
