@@ -1,6 +1,8 @@
 // DOS date and time words, from the host's time and into the texts the outputs show.
 #include "facts/dos_time.hpp"
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace bindlist {
@@ -55,9 +57,20 @@ ShortText format_iso_stamp(const StampNumbers& stamp) {
                         {stamp.year + 1900, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second});
 }
 
+bool is_valid_date_time(const StampNumbers& stamp) {
+    const int year = stamp.year + 1900;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr std::array<int, 12> kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (stamp.month < 1 || stamp.month > 12) {
+        return false;
+    }
+    const int days = kDays[static_cast<std::size_t>(stamp.month - 1)] + (stamp.month == 2 && leap ? 1 : 0);
+    return stamp.day >= 1 && stamp.day <= days && stamp.hour <= 23 && stamp.minute <= 59 && stamp.second <= 59;
+}
+
 FileStamp make_file_stamp(DosDateTime words) {
     const StampNumbers numbers = unpack_dos_date_time(words);
-    return {numbers, format_file_stamp(numbers), format_iso_stamp(numbers)};
+    return {numbers, format_file_stamp(numbers), format_iso_stamp(numbers), is_valid_date_time(numbers)};
 }
 
 }  // namespace bindlist

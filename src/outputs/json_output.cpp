@@ -74,7 +74,7 @@ void JsonRenderer::write_file(const FileFacts& facts) {
         return;
     }
     out_.put(",\n    \"modified\": ");
-    if (facts.stamp) {
+    if (facts.stamp && facts.stamp->valid) {
         put_json_string(out_, facts.stamp->iso.view());
     } else {
         out_.put("null");

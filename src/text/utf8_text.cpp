@@ -217,7 +217,9 @@ std::string replaced(std::string_view text, Controls controls) {
         const Utf8Char got = decode_utf8(text.data(), text.size(), pos);
         const char32_t c = got.code_point;
         const bool escapable = c == '\t' || c == '\n' || c == '\r';
-        const bool control = (c < 0x20 || (c >= 0x7F && c < 0xA0)) &&
+        // The noncharacters U+FFFE and U+FFFF count as controls: XML (the
+        // picture) forbids them, and no name means them.
+        const bool control = (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0xFFFE || c == 0xFFFF) &&
                              !(controls == Controls::replaced_but_escapable && escapable);
         if ((c == kReplacement && !(got.length == 3 && text.substr(pos, 3) == "\xEF\xBF\xBD")) ||
             (controls != Controls::kept && control)) {

@@ -242,6 +242,40 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
     EXPECT_TRUE(doc[2]["modified"].is_null());
 }
 
+// A folder entry's stamp that is no date and time (tools leave all zeros,
+// or all ones) is null in JSON, and the listing shows its words as they
+// stand; the last day of February where it has one is a date.
+TEST(OutputFormats, JsonGivesNullForAStampThatIsNoDate) {
+    struct Case {
+        DosDateTime words;
+        const char* modified;  // nullptr for null
+        const char* listing;
+    } const cases[] = {
+        {{0x0000, 0x0000}, nullptr, "80-00-00 00:00:00"},
+        {{0xFFFF, 0xFFFF}, nullptr, "207-15-31 31:63:62"},
+        {{0x1C5D, 0x0000}, nullptr, "94-02-29 00:00:00"},            // 1994 was no leap year
+        {{0x305D, 0x0000}, "2004-02-29T00:00:00", "104-02-29 00:00:00"},  // 2004 was
+        {{0x1C67, 0xBF7D}, "1994-03-07T23:59:58", "94-03-07 23:59:58"},
+        {{0x1C67, 0xC000}, nullptr, "94-03-07 24:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing);
+        const FileFacts facts = test::facts_of("KEYS.UCF", test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) /
+                                                                            "examples/SAMPLE.UCF"),
+                                               c.words);
+        EXPECT_EQ(facts.stamp_text.view(), c.listing);
+        test::StringSink sink;
+        TextWriter out(sink, LineEnd::lf);
+        rendered(JsonRenderer(out), sink, out, {&facts});
+        const nlohmann::json doc = nlohmann::json::parse(sink.text);
+        if (c.modified == nullptr) {
+            EXPECT_TRUE(doc[0]["modified"].is_null()) << doc[0]["modified"];
+        } else {
+            EXPECT_EQ(doc[0]["modified"], c.modified);
+        }
+    }
+}
+
 // A file without a key-definition line is a failure in the document, not a
 // listing of 124 empty functions.
 TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {

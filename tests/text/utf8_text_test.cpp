@@ -75,6 +75,8 @@ TEST(Utf8Text, PrintableFormReplacesControlCharacters) {
     const std::string kBad = "\xEF\xBF\xBD";
     EXPECT_EQ(dump(printable_utf8("a\nb\tc\x1B[2Jd\x7F")), dump("a" + kBad + "b" + kBad + "c" + kBad + "[2Jd" + kBad));
     EXPECT_EQ(dump(printable_utf8("\xC2\x9B" "31m")), dump(kBad + "31m"));  // C1 control sequence introducer
+    // U+FFFE and U+FFFF, which XML forbids, as the picture's title shows them.
+    EXPECT_EQ(dump(printable_utf8("a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c\xEF\xBF\xBD")), dump("a" + kBad + "b" + kBad + "c" + kBad));
     EXPECT_EQ(dump(valid_utf8("a\nb\x1B")), dump("a\nb\x1B"));
 }
 
