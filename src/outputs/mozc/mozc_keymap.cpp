@@ -8,6 +8,7 @@
 
 #include "text/ascii.hpp"
 #include "text/encoding.hpp"
+#include "text/utf8_text.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
 
 namespace bindlist {
@@ -217,6 +218,13 @@ std::optional<BaseKeymapError> parse_base_keymap(std::string_view text, BaseKeym
         }
         base.lines.emplace_back(line);
         start = end + 1;
+    }
+    // The base's lines go into the output as they stand, which is UTF-8.
+    for (std::size_t i = 0; i < base.lines.size(); ++i) {
+        const std::string& line = base.lines[i];
+        if (line.find('\0') != std::string::npos || valid_utf8(line) != line) {
+            return BaseKeymapError{i + 1, "not UTF-8 text: a NUL, or bytes that are no character"};
+        }
     }
     if (base.lines.empty() || base.lines.front() != kMozcHeader) {
         return BaseKeymapError{1, "not the header of a Mozc keymap, 'status<TAB>key<TAB>command'"};

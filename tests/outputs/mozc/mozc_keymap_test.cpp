@@ -253,6 +253,9 @@ TEST(BaseKeymap, OnlyAMozcKeymapIsTaken) {
         {"CR LF, a byte order mark, comments and blanks", "\xEF\xBB\xBFstatus\tkey\tcommand\r\n# c\r\n\r\n"
                                                            "Composition\tSpace\t\tConvert\r\n", 0},
         {"no line end at the end", "status\tkey\tcommand\nComposition\tSpace\tConvert", 0},
+        {"a NUL in a row", std::string("status\tkey\tcommand\n# c\nComposition\tSpace\0\tConvert\n", 50), 3},
+        {"a byte that is no UTF-8", "status\tkey\tcommand\nComposition\tSpace\tConvert\xFF\n", 2},
+        {"Shift-JIS in a comment", "status\tkey\tcommand\n# \x83\x4C\x81\x5B\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
