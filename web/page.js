@@ -264,28 +264,38 @@ if (!inWorker) {
           explain.textContent = meaning(run.status);
           explain.hidden = false;
         }
-        const fetchRun = async (args) => (await runBindlist([...args, entry.word], entry.files, entry.images)).out;
-        section.querySelector('.dos').addEventListener('click', async () => {
-          download(await fetchRun([]), entry.base + '.LST', 'text/plain; charset=Shift_JIS');
-        });
-        section.querySelector('.tsv').addEventListener('click', async () => {
-          download(await fetchRun(['-f', 'tsv']), entry.base + '.tsv', 'text/tab-separated-values');
-        });
-        section.querySelector('.json').addEventListener('click', async () => {
-          download(await fetchRun(['-f', 'json']), entry.base + '.json', 'application/json');
-        });
-        section.querySelector('.mozc').addEventListener('click', async () => {
-          download(await fetchRun(['-f', 'mozc']), entry.base + '.keymap.txt', 'text/tab-separated-values');
-        });
-        section.querySelector('.svg').addEventListener('click', async () => {
-          download(await fetchRun(['-f', 'svg']), entry.base + '.svg', 'image/svg+xml');
-        });
+        // A run that fails is said in the status line, never saved as a file.
+        const fetchRun = async (args) => {
+          const done = await runBindlist([...args, entry.word], entry.files, entry.images);
+          if (done.status !== 0) {
+            status.textContent = `${entry.title}: ${utf8.decode(done.err).trim()} ${meaning(done.status)}`;
+            return null;
+          }
+          return done.out;
+        };
+        const offer = (button, args, name, type) => {
+          section.querySelector(button).addEventListener('click', async () => {
+            const bytes = await fetchRun(args);
+            if (bytes) {
+              download(bytes, name, type);
+            }
+          });
+        };
+        // The DOS bytes of a file in an image are a modern call's, since the
+        // DOS call knows no images: the same bytes, as --sjis writes them.
+        offer('.dos', entry.images.length > 0 ? ['--sjis'] : [], entry.base + '.LST', 'text/plain; charset=Shift_JIS');
+        offer('.tsv', ['-f', 'tsv'], entry.base + '.tsv', 'text/tab-separated-values');
+        offer('.json', ['-f', 'json'], entry.base + '.json', 'application/json');
+        offer('.mozc', ['-f', 'mozc'], entry.base + '.keymap.txt', 'text/tab-separated-values');
+        offer('.svg', ['-f', 'svg'], entry.base + '.svg', 'image/svg+xml');
         if (run.status === 0) {
           const picture = await fetchRun(['-f', 'svg']);
           if (mine !== showing) {
             return;  // a newer showing came while the picture was drawn
           }
-          showPicture(section, picture);
+          if (picture) {
+            showPicture(section, picture);
+          }
         }
         listings.append(section);
       }

@@ -149,6 +149,12 @@ try {
   const [imageDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .mozc')]);
   check(Buffer.compare(readFileSync(await imageDownload.path()), native(['-f', 'mozc', inImage]).out) === 0,
         'the Mozc keymap of the file in the image is the native program\'s bytes');
+  // Its DOS listing is what --sjis writes, since the DOS call knows no images.
+  const [imageListing] = await Promise.all([page.waitForEvent('download'), page.click('.listing .dos')]);
+  const nativeListing = native(['--sjis', inImage]);
+  check(nativeListing.status === 0 && nativeListing.out.length > 0, 'the native program writes the DOS bytes');
+  check(Buffer.compare(readFileSync(await imageListing.path()), nativeListing.out) === 0,
+        'the DOS listing of the file in the image is the native program\'s --sjis bytes');
 
   // A file without a key-definition line shows the program's message.
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
