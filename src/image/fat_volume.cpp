@@ -129,7 +129,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
         per_cluster > 128 || reserved == 0 || fats == 0 || fats > 4 || media < 0xF0 || fat_size == 0 || total == 0) {
-        why = "no FAT volume is there (its boot sector holds no valid BPB)";
+        why = "its boot sector holds no valid BPB";
         return nullptr;
     }
     const std::uint64_t root_sectors = (std::uint64_t{root_entries} * kEntry + sector_size - 1) / sector_size;

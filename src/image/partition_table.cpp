@@ -5,6 +5,7 @@
 #include <set>
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "image/little_endian.hpp"
 
@@ -50,6 +51,8 @@ public:
         std::string why;
         if (auto volume = FatVolume::open(disk_, start, std::min(length, size_ - start), why)) {
             volumes_.push_back(std::move(volume));
+        } else {
+            keep(why);
         }
     }
 
@@ -60,6 +63,7 @@ public:
             volumes_.push_back(std::move(volume));
             return true;
         }
+        floppy_why_ = why;
         return false;
     }
 
@@ -122,17 +126,31 @@ public:
 
     std::vector<std::unique_ptr<FatVolume>> volumes() { return std::move(volumes_); }
     bool any() const { return !volumes_.empty(); }
+    // The first partition's reason; the floppy's where the disk has no
+    // table, as the boot sector it tried then is the disk's.
+    const std::string& why(bool table) const { return table || !why_.empty() ? why_ : floppy_why_; }
 
 private:
     RandomAccess& disk_;
     std::uint64_t size_;
     std::vector<std::unique_ptr<FatVolume>> volumes_;
     std::set<std::uint64_t> starts_;  // the places looked at for a volume
+    std::string why_;
+    std::string floppy_why_;
+
+    // The first reason of a place whose boot sector has a BPB: the one a
+    // user of this image wants to hear. A place without one says nothing.
+    void keep(const std::string& why) {
+        if (why_.empty() && why.rfind("no FAT volume is there", 0) != 0) {
+            why_ = why;
+        }
+    }
 };
 
 }  // namespace
 
-std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const std::optional<Geometry>& geometry) {
+std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const std::optional<Geometry>& geometry,
+                                                     std::string& why) {
     Finder finder(disk);
     std::array<char, kMbrSectorSize> first{};
     if (!disk.read_at(0, first)) {
@@ -141,7 +159,8 @@ std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const s
     if (finder.floppy(first)) {
         return finder.volumes();
     }
-    if (static_cast<unsigned char>(first[510]) == 0x55 && static_cast<unsigned char>(first[511]) == 0xAA) {
+    const bool mbr = static_cast<unsigned char>(first[510]) == 0x55 && static_cast<unsigned char>(first[511]) == 0xAA;
+    if (mbr) {
         finder.mbr(first);
         if (finder.any()) {
             return finder.volumes();
@@ -150,6 +169,7 @@ std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const s
     if (geometry) {
         finder.pc98(*geometry);
     }
+    why = finder.why(mbr);
     return finder.volumes();
 }
 

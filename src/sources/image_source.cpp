@@ -222,9 +222,11 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     if (!image->disk) {
         return failed(why);
     }
-    image->volumes = open_volumes(*image->disk, image->disk->geometry());
+    std::string place_why;
+    image->volumes = open_volumes(*image->disk, image->disk->geometry(), place_why);
     if (image->volumes.empty()) {
-        return failed("no FAT volume is in the image (" + std::string(image->disk->container()) + ")");
+        return failed("no FAT volume is in the image (" + std::string(image->disk->container()) + ")" +
+                      (place_why.empty() ? "" : ": " + place_why));
     }
     std::vector<Found> found;
     const std::optional<std::size_t> entry = entry_number(word.inside);

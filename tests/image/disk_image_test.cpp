@@ -431,9 +431,18 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          },
          "::", "a folder's cluster chain loops"},
         {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
-         "no FAT volume is in the image (raw)"},
+         "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"0 bytes per sector", [](std::string& b) { put16(b, 11, 0); }, "::ATOK\\KEYS.UCF",
+         "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a volume larger than the image", [](std::string& b) { b.resize(b.size() / 2); }, "::ATOK\\KEYS.UCF",
-         "no FAT volume is in the image (raw)"},
+         "no FAT volume is in the image (raw): its FAT volume is larger than the space it has"},
+        {"a FAT too small for its clusters",
+         [](std::string& b) {
+             // 1,024 one-sector clusters, which a FAT of one sector cannot count.
+             b.resize(std::size_t{1024} * kSector, '\0');
+             put16(b, 19, 1024);
+         },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its FAT is too small for its clusters"},
         {"a partition past the image's end",
          [](std::string& b) {
              std::string disk(512, '\0');
@@ -469,7 +478,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              put16(header, 28, 0xFFFF);
              b = header + b;
          },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", "No such file or directory"},
         {"a folder without an environment file",
          [](std::string& b) { Floppy f; f.bytes = b; f.entry(kRootSector, 3, "EMPTY      ", 0x10, 20, 0); f.set_fat(20, 0xFFF); b = f.bytes; },
