@@ -25,7 +25,9 @@
 
 #include "sources/host.hpp"
 #include "text/ascii.hpp"
+#include "text/cp932.hpp"
 #include "text/encoding.hpp"
+#include "text/utf8_text.hpp"
 
 namespace bindlist::host {
 
@@ -49,9 +51,21 @@ int open_regular(const char* path) {
     return handle;
 }
 
+// A name with a..z upper-cased as the title upper-cases them: as characters,
+// so that in a Shift-JIS name the second byte of a double-byte character
+// stays as it is (0x83 0x61 and 0x83 0x41 are two characters). In UTF-8 no
+// byte of a character beyond ASCII is a letter.
+std::string upper_cased_name(std::string_view name) {
+    if (valid_utf8(name) != name) {
+        return upper_cased_sjis(name);
+    }
+    std::string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), ascii_upper);
+    return upper;
+}
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_upper(x) == ascii_upper(y); });
+    return a.size() == b.size() && upper_cased_name(a) == upper_cased_name(b);
 }
 
 // Why a name found nothing although it might have: the names that differ
@@ -80,8 +94,7 @@ std::optional<std::string> dos_path(std::string_view path, bool upper_first, std
         if (part.empty() || part == "." || part == "..") {
             found += part;
         } else {
-            std::string upper(part);
-            std::transform(upper.begin(), upper.end(), upper.begin(), ascii_upper);
+            const std::string upper = upper_cased_name(part);
             struct stat status {};
             if (upper_first && upper != part && ::lstat((found + upper).c_str(), &status) == 0) {
                 found += upper;

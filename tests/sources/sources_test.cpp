@@ -268,6 +268,39 @@ TEST_F(SourceStamp, ADosCallOpensTheUpperCasedNameFirst) {
     }
 }
 
+// Node hands a program its file names as UTF-8 text only.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A Shift-JIS name is upper-cased and compared as the title shows it, as
+// characters: the second byte of a double-byte character is no letter, so
+// that 0x83 0x61 and 0x83 0x41 are two names (two characters) in any case.
+TEST_F(SourceStamp, AShiftJisNameKeepsTheSecondByteOfItsCharacters) {
+    dir_.write("GFGY\x83" "A.UCF", "/KEY=A\n");
+    dir_.write("Gfgy\x83" "a.ucf", "/KEY=a\n");
+    dir_.write("S\x83" "A.UCF", "/KEY=S\n");
+    struct Case {
+        const char* what;
+        std::string typed;
+        bool dos_call;
+        std::string line;  // "" for a name that cannot be opened
+    } const cases[] = {
+        {"a DOS call: the name its title shows", "gfgy\x83" "a.ucf", true, "/KEY=a\n"},
+        {"a modern call: the one that differs in a..z alone", "gfgy\x83" "a.ucf", false, "/KEY=a\n"},
+        {"another character is another name", "s\x83" "a.ucf", false, ""},
+        {"the same character in another case", "s\x83" "A.ucf", false, "/KEY=S\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << input->failure();
+        if (input->is_open()) {
+            LineBuffer line;
+            ASSERT_EQ(find_key_line(*input, line), ScanResult::found);
+            EXPECT_EQ(line.record(), c.line);
+        }
+    }
+}
+#endif
+
 #ifndef _WIN32
 // The stamp is that of the file read, not of whatever the name stands for
 // by the time the stamp is asked for.
