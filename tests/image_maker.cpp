@@ -4,6 +4,8 @@
 //
 // usage: image_maker CONTAINER TABLE VOLUME OUT
 //        image_maker folder COUNT FILE OUT
+//        image_maker crosslinked FOLDERS TAIL OUT
+//        image_maker tree FANOUT LEVELS OUT
 //   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
 //              reverse order, as a disk may hold them)
 //   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
@@ -13,6 +15,11 @@
 // The second form writes a raw FAT16 volume whose folder \MANY holds COUNT
 // environment files (at most 65,534, what a folder holds), F0000001.UCF on,
 // all of them FILE's bytes: a walk of the largest folder DOS can make.
+// The third writes a FAT32 volume whose root holds FOLDERS folders of one
+// full cluster each, every chain running on into one shared tail of TAIL
+// full clusters: a hostile image, which a walk must refuse at once. The
+// fourth writes a FAT32 volume of empty folders, FANOUT in each, LEVELS
+// deep: many distinct folders for a walk to check.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -100,12 +107,127 @@ int many_files(std::uint32_t count, const Bytes& file, const char* out) {
     return written ? 0 : 1;
 }
 
+// A FAT32 volume of 512-byte sectors, a cluster each, one FAT, its root at
+// cluster 2, and room for clusters clusters; its folder clusters are set
+// with folder() and chained with link().
+class Fat32 {
+public:
+    static constexpr std::uint32_t kSector = 512;
+    static constexpr std::uint32_t kReserved = 32;
+
+    explicit Fat32(std::uint32_t clusters)
+        : clusters_(std::max<std::uint32_t>(clusters, 65600)),
+          fat_sectors_((clusters_ + 2) * 4 / kSector + 1),
+          bytes_(std::size_t{kReserved + fat_sectors_ + clusters_} * kSector, 0) {
+        bytes_[0] = '\xEB';
+        put16(bytes_, 11, kSector);
+        bytes_[13] = 1;
+        put16(bytes_, 14, kReserved);
+        bytes_[16] = 1;
+        bytes_[21] = '\xF8';
+        put16(bytes_, 24, 32);
+        put16(bytes_, 26, 2);
+        put32(bytes_, 32, kReserved + fat_sectors_ + clusters_);
+        put32(bytes_, 36, fat_sectors_);
+        put32(bytes_, 44, 2);
+        link(0, 0x0FFFFFF8);
+        link(1, 0x0FFFFFFF);
+    }
+    void link(std::uint32_t cluster, std::uint32_t next) { put32(bytes_, kReserved * kSector + cluster * 4, next); }
+    // Entry index of the folder cluster: a folder (or, at 0, a plain file).
+    void entry(std::uint32_t cluster, std::uint32_t index, const std::string& name11, bool folder, std::uint32_t to) {
+        const std::size_t at = offset(cluster) + std::size_t{32} * index;
+        std::copy(name11.begin(), name11.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
+        bytes_[at + 11] = folder ? '\x10' : '\x20';
+        put16(bytes_, at + 20, to >> 16);
+        put16(bytes_, at + 26, to & 0xFFFF);
+    }
+    bool write(const char* out) const {
+        std::ofstream file(out, std::ios::binary);
+        file.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        return static_cast<bool>(file);
+    }
+
+private:
+    std::size_t offset(std::uint32_t cluster) const {
+        return std::size_t{kReserved + fat_sectors_ + cluster - 2} * kSector;
+    }
+    std::uint32_t clusters_;
+    std::uint32_t fat_sectors_;
+    Bytes bytes_;
+};
+
+// "D0000012   ": an 8.3 name of eleven bytes, unique below ten million.
+std::string numbered(char first, std::uint32_t n) {
+    std::string digits = std::to_string(n % 10000000);
+    return first + std::string(7 - digits.size(), '0') + digits + "   ";
+}
+
+int crosslinked(std::uint32_t folders, std::uint32_t tail, const char* out) {
+    constexpr std::uint32_t kPerCluster = Fat32::kSector / 32;
+    const std::uint32_t root_clusters = (folders + kPerCluster - 1) / kPerCluster;
+    const std::uint32_t first_folder = 2 + root_clusters;
+    const std::uint32_t first_tail = first_folder + folders;
+    Fat32 volume(first_tail + tail);
+    for (std::uint32_t i = 0; i < root_clusters; ++i) {
+        volume.link(2 + i, i + 1 == root_clusters ? 0x0FFFFFFF : 3 + i);
+    }
+    for (std::uint32_t i = 0; i < folders; ++i) {
+        volume.entry(2 + i / kPerCluster, i % kPerCluster, numbered('D', i), true, first_folder + i);
+        for (std::uint32_t k = 0; k < kPerCluster; ++k) {
+            volume.entry(first_folder + i, k, numbered('F', k), false, 0);
+        }
+        volume.link(first_folder + i, first_tail);
+    }
+    for (std::uint32_t i = 0; i < tail; ++i) {
+        for (std::uint32_t k = 0; k < kPerCluster; ++k) {
+            volume.entry(first_tail + i, k, numbered('T', k), false, 0);
+        }
+        volume.link(first_tail + i, i + 1 == tail ? 0x0FFFFFFF : first_tail + i + 1);
+    }
+    return volume.write(out) ? 0 : 1;
+}
+
+int tree(std::uint32_t fanout, std::uint32_t levels, const char* out) {
+    // Breadth first: folder n's children are the next fanout numbers.
+    std::uint64_t total = 1;
+    std::uint64_t level = 1;
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        level *= fanout;
+        total += level;
+    }
+    if (fanout == 0 || fanout > 14 || total > 4000000) {
+        std::cerr << "image_maker: at most 14 folders in each and 4 million in all\n";
+        return 64;
+    }
+    Fat32 volume(static_cast<std::uint32_t>(total) + 2);
+    std::uint32_t next = 3;  // cluster 2 is the root
+    const std::uint64_t inner = total - level;  // the folders that have children
+    for (std::uint32_t folder = 2; folder < 2 + inner; ++folder) {
+        for (std::uint32_t k = 0; k < fanout; ++k) {
+            volume.entry(folder, k, numbered('D', k), true, next);
+            volume.link(next, 0x0FFFFFFF);
+            ++next;
+        }
+        volume.link(folder, 0x0FFFFFFF);
+    }
+    return volume.write(out) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
-        std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n";
+        std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n"
+                     "       image_maker crosslinked FOLDERS TAIL OUT\n       image_maker tree FANOUT LEVELS OUT\n";
         return 64;
+    }
+    if (std::string(argv[1]) == "crosslinked") {
+        return crosslinked(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])),
+                           argv[4]);
+    }
+    if (std::string(argv[1]) == "tree") {
+        return tree(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])), argv[4]);
     }
     if (std::string(argv[1]) == "folder") {
         std::ifstream in(argv[3], std::ios::binary);

@@ -2,6 +2,7 @@
 #include "facts/key_decoding.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace bindlist {
@@ -33,20 +34,47 @@ constexpr std::int16_t int_power(std::int16_t base, std::int16_t exponent) {
     return result;
 }
 
+// Each byte's value as a hexadecimal digit, -1 for a byte that is none.
+constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (std::size_t c = 0; c < values.size(); ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
+                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
+                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
+                                           : std::int8_t{-1};
+    }
+    return values;
+}();
+
+constexpr int digit_value(char c) {
+    return kDigitValues[static_cast<unsigned char>(c)];
+}
+
+// The weights of a pair's two digits, 16^1 and 16^0.
+constexpr std::array<int, 2> kDigitWeights{int_power(16, 1), int_power(16, 0)};
+
 constexpr std::int16_t parse_hex_pair(const DigitPair& pair) {
     int value = 0;
-    for (std::int16_t k = 0; k < 2; ++k) {
-        const auto c = static_cast<unsigned char>(pair[static_cast<std::size_t>(k)]);
-        const int weight = int_power(16, static_cast<std::int16_t>(1 - k));
-        if (c >= 'A' && c <= 'F') {
-            value += (c - 'A' + 10) * weight;
-        } else if (c >= 'a' && c <= 'f') {
-            value += (c - 'a' + 10) * weight;
-        } else if (c >= '0' && c <= '9') {
-            value += (c - '0') * weight;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const int digit = digit_value(pair[k]);
+        if (digit >= 0) {  // what is no digit counts 0
+            value += digit * kDigitWeights[k];
         }
     }
     return static_cast<std::int16_t>(value);
+}
+
+// The function number of each slot, 0 for one that belongs to none: the
+// labels read once.
+const std::array<std::int16_t, kSlotCount>& slot_numbers() {
+    static const std::array<std::int16_t, kSlotCount> numbers = [] {
+        std::array<std::int16_t, kSlotCount> all{};
+        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+            all[slot] = std::max<std::int16_t>(0, label_function_number(function_label(slot)));
+        }
+        return all;
+    }();
+    return numbers;
 }
 
 constexpr void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef& def) {
@@ -85,8 +113,9 @@ void decode_key_line(std::string_view line, BindingTable& table) {
     std::size_t pos = kFirstSlotPos;
     DigitPair key_digits{};
     DigitPair shift_digits{};
+    const auto& numbers = slot_numbers();
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const std::int16_t number = label_function_number(function_label(slot));
+        const std::int16_t number = numbers[slot];
         if (number <= 0) {
             pos += kSlotSize;
             continue;
@@ -105,12 +134,11 @@ void decode_key_line(std::string_view line, BindingTable& table) {
 }
 
 std::bitset<kSlotCount> slots_not_hexadecimal(std::string_view line) {
-    const auto is_hex = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    };
+    const auto is_hex = [](char c) { return digit_value(c) >= 0; };
+    const auto& numbers = slot_numbers();
     std::bitset<kSlotCount> slots;
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (label_function_number(function_label(slot)) <= 0) {
+        if (numbers[slot] <= 0) {
             continue;  // never read
         }
         const std::size_t pos = kFirstSlotPos + slot * kSlotSize;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <span>
 
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
@@ -230,25 +232,28 @@ std::optional<FatEntry> entry_of(const char* entry) {
     return found;
 }
 
-// Takes the entries of block up to the first that ends the folder; whether
-// one did.
-bool take_entries(std::span<const char> block, std::vector<FatEntry>& out) {
-    for (std::size_t at = 0; at < block.size(); at += kEntry) {
-        if (block[at] == 0) {
-            return true;
-        }
-        if (std::optional<FatEntry> entry = entry_of(block.data() + at)) {
-            out.push_back(std::move(*entry));
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
-bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why,
-                        std::vector<bool>* read) {
-    out.clear();
+bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, std::string& why,
+                           std::vector<bool>* read) {
+    // Hands over the entries of block up to the first that ends the folder;
+    // whether one did, and whether take went on.
+    bool ended = false;
+    bool went_on = true;
+    const auto take_block = [&take, &ended, &went_on](std::span<const char> block) {
+        for (std::size_t at = 0; at < block.size(); at += kEntry) {
+            if (block[at] == 0) {
+                ended = true;
+                return;
+            }
+            if (const std::optional<FatEntry> entry = entry_of(block.data() + at)) {
+                if (!take(*entry)) {
+                    went_on = false;
+                    return;
+                }
+            }
+        }
+    };
     std::vector<char> block;
     if (cluster == 0 && fat_bits_ != 32) {
         // FAT12 and FAT16 keep the root folder in a place of its own.
@@ -257,8 +262,8 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
             why = "its root folder cannot be read";
             return false;
         }
-        take_entries(block, out);
-        return true;
+        take_block(block);
+        return went_on;
     }
     if (cluster == 0) {
         cluster = root_cluster_;
@@ -282,7 +287,11 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
             why = "a folder lies outside the image";
             return false;
         }
-        if (take_entries(block, out)) {
+        take_block(block);
+        if (!went_on) {
+            return false;
+        }
+        if (ended) {
             return true;
         }
         const std::optional<std::uint32_t> following = next(cluster);
@@ -297,6 +306,14 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
     }
     why = "a folder's cluster chain loops";
     return false;
+}
+
+bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why) {
+    out.clear();
+    return each_entry(cluster, [&out](const FatEntry& entry) {
+        out.push_back(entry);
+        return true;
+    }, why, nullptr);
 }
 
 std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, std::string& why) {
@@ -347,11 +364,9 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
         why = "its folders are nested deeper than DOS allows";
         return false;
     }
-    std::vector<FatEntry> list;
-    if (!entries(cluster, list, why, &marks.read)) {
-        return false;
-    }
-    for (const FatEntry& entry : list) {
+    // Each entry as its folder's cluster is read, a subfolder walked where
+    // its entry stands: a walk holds one cluster a level, not whole folders.
+    return each_entry(cluster, [&](const FatEntry& entry) {
         if (entry.folder) {
             if (entry.cluster == 0 || (in_volume(entry.cluster) && marks.begun[entry.cluster])) {
                 why = "a folder contains itself";
@@ -372,8 +387,8 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
             file.names.push_back(entry.name);
             found.push_back(std::move(file));
         }
-    }
-    return true;
+        return true;
+    }, why, &marks.read);
 }
 
 bool FatVolume::find_environment_files(std::vector<Found>& found, std::string& why) {

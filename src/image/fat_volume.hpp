@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -73,11 +74,14 @@ public:
 
 private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
-    // The entries of the folder at cluster (0: the root); where read is
-    // given, its clusters are marked there, and one marked already is a
-    // chain that runs into another folder's.
-    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why,
-                 std::vector<bool>* read = nullptr);
+    // Hands take each entry of the folder at cluster (0: the root), one of
+    // its clusters at a time, until take says no (false then, take's why
+    // left). Where read is given, the folder's clusters are marked there,
+    // and one marked already is a chain that runs into another folder's.
+    bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, std::string& why,
+                    std::vector<bool>* read);
+    // The same, collected.
+    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
     std::optional<std::uint32_t> next(std::uint32_t cluster);
     bool is_end(std::uint32_t value) const;
