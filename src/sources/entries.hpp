@@ -5,6 +5,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
 
 #include "facts/input_source.hpp"
@@ -26,6 +29,19 @@ public:
 
 private:
     std::unique_ptr<InputSource> input_;
+};
+
+// An entry that could not be opened, and why.
+class Unopened final : public InputSource {
+public:
+    explicit Unopened(std::string why) : why_(std::move(why)) {}
+    bool is_open() const override { return false; }
+    std::size_t read(std::span<char> /*buffer*/) override { return 0; }
+    const std::string& failure() const override { return why_; }
+    std::optional<DosDateTime> last_write() const override { return std::nullopt; }
+
+private:
+    std::string why_;
 };
 
 }  // namespace bindlist

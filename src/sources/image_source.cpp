@@ -250,6 +250,12 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     return std::make_unique<ImageEntries>(std::move(image), word, std::move(found));
 }
 
+bool holds_fat_volume(RandomAccess& file) {
+    std::string why;
+    const std::unique_ptr<DiskImage> disk = open_disk_image(file, why);
+    return disk && !open_volumes(*disk, disk->geometry(), why).empty();
+}
+
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {
     auto file = std::make_unique<host::InputFile>(word.image.c_str());
     if (!file->is_open()) {

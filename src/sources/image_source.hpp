@@ -42,6 +42,10 @@ std::optional<ImageWord> image_word(std::string_view word);
 // environment file; a single entry that says why where there is none.
 std::unique_ptr<Entries> open_image_word(const ImageWord& word);
 
+// Whether file is a disk image that holds a FAT volume: a word that names
+// one names no environment file.
+bool holds_fat_volume(RandomAccess& file);
+
 // The same for an image already open (named word.image), which the entries
 // keep open until the last of them is gone.
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word);

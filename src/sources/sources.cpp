@@ -15,10 +15,21 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     }
     auto file = std::make_unique<host::InputFile>(
         std::string(word).c_str(), dos_call ? host::NameOrder::upper_case_first : host::NameOrder::as_typed);
-    if (!file->is_open() && !dos_call) {
-        if (const std::optional<ImageWord> image = image_word(word)) {
-            return open_image_word(*image);
-        }
+    const std::optional<ImageWord> image = file->is_open() ? std::nullopt : image_word(word);
+    if (image && !dos_call) {
+        return open_image_word(*image);
+    }
+    if (image && host::InputFile(image->image.c_str()).is_open()) {
+        // The DOS call knows no images; its reason says where they are read.
+        return std::make_unique<OneEntry>(std::make_unique<Unopened>(
+            "disk images are read by the modern calls: bindlist -u " + std::string(word)));
+    }
+    // A disk image named as a file is no environment file: its sectors
+    // would be scanned as text.
+    if (!dos_call && file->is_open() && file->size() > 0 && holds_fat_volume(*file)) {
+        return std::make_unique<OneEntry>(std::make_unique<Unopened>(
+            "a disk image: name a file in it as " + std::string(word) + "::PATH, or every environment file as " +
+            std::string(word) + "::"));
     }
     return std::make_unique<OneEntry>(std::move(file));
 }

@@ -533,6 +533,14 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     // The DOS call knows no images.
     const std::string image = dir.write("fd.img", good_floppy().bytes).string();
     EXPECT_EQ(run_words({image + "::ATOK\\KEYS.UCF"}).status, 255);
+    // An image named as a file is no environment file: a modern call says
+    // how to name what is in it, rather than scan its sectors as text.
+    const Ran whole = run_words({"-f", "tsv", image});
+    EXPECT_EQ(whole.status, 255);
+    EXPECT_NE(whole.err.find("(a disk image: name a file in it as " + image + "::PATH, or every environment file as " +
+                             image + "::)"),
+              std::string::npos)
+        << whole.err;
 }
 
 }  // namespace
