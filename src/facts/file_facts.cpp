@@ -33,13 +33,17 @@ FileFacts read_facts(std::string_view word, InputSource& input) {
 
     BindingTable table{};
     decode_key_line(line.record(), table);
-    const std::bitset<kSlotCount> odd = slots_not_hexadecimal(line.record());
+    const OddSlots odd = odd_slots(line.record());
     for (int number = 1; number <= kFunctionCount; ++number) {
         const BindingRecord& codes = table[static_cast<std::size_t>(number)];
         facts.rows[static_cast<std::size_t>(number - 1)] = {number, codes, KeyName(codes.key_code1, codes.shift_code1),
                                                             KeyName(codes.key_code2, codes.shift_code2)};
-        if (odd.test(static_cast<std::size_t>(codes.slot_index))) {
+        const auto slot = static_cast<std::size_t>(codes.slot_index);
+        if (odd.not_hexadecimal.test(slot)) {
             facts.not_hexadecimal.push_back(number);
+        }
+        if (odd.past_end.test(slot)) {
+            facts.past_line_end.push_back(number);
         }
     }
     return facts;

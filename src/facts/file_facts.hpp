@@ -68,6 +68,8 @@ struct FileFacts {
     // The functions whose slot holds characters that are not hexadecimal
     // digits, read as 0, in function-number order.
     std::vector<int> not_hexadecimal;
+    // The functions whose slot the line ends before, read as 0 from there.
+    std::vector<int> past_line_end;
 
     bool listed() const { return scan == ScanResult::found; }
     // The path as a stream in that encoding shows it.

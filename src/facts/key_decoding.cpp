@@ -133,21 +133,27 @@ void decode_key_line(std::string_view line, BindingTable& table) {
     }
 }
 
-std::bitset<kSlotCount> slots_not_hexadecimal(std::string_view line) {
+OddSlots odd_slots(std::string_view line) {
+    if (!line.empty() && line.back() == '\n') {
+        line.remove_suffix(1);  // the line's end, not a character of a slot
+    }
     const auto is_hex = [](char c) { return digit_value(c) >= 0; };
     const auto& numbers = slot_numbers();
-    std::bitset<kSlotCount> slots;
+    OddSlots odd;
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         if (numbers[slot] <= 0) {
             continue;  // never read
         }
         const std::size_t pos = kFirstSlotPos + slot * kSlotSize;
         const std::string_view chars = pos < line.size() ? line.substr(pos, kSlotSize) : std::string_view{};
-        if (chars.size() < kSlotSize || !std::all_of(chars.begin(), chars.end(), is_hex)) {
-            slots.set(slot);
+        if (!std::all_of(chars.begin(), chars.end(), is_hex)) {
+            odd.not_hexadecimal.set(slot);
+        }
+        if (chars.size() < kSlotSize) {
+            odd.past_end.set(slot);
         }
     }
-    return slots;
+    return odd;
 }
 
 }  // namespace bindlist

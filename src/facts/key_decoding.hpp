@@ -50,9 +50,14 @@ using KeyDef = std::array<char, 4>;
 // Fills records 1..124 from the key-definition line as the scan left it.
 void decode_key_line(std::string_view line, BindingTable& table);
 
-// The numbered slots whose 8 characters are not all hexadecimal digits (a
-// line cut short counts as such past its end): the decoding reads them as 0,
-// which a listing cannot show.
-std::bitset<kSlotCount> slots_not_hexadecimal(std::string_view line);
+// The numbered slots the decoding reads as 0 in part, which a listing
+// cannot show: those that hold characters that are not hexadecimal
+// digits, and apart from them those that the line (up to its LF) ends
+// before.
+struct OddSlots {
+    std::bitset<kSlotCount> not_hexadecimal;
+    std::bitset<kSlotCount> past_end;
+};
+OddSlots odd_slots(std::string_view line);
 
 }  // namespace bindlist

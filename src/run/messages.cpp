@@ -83,7 +83,10 @@ void print_write_failed(TextWriter& err, Encoding encoding) {
     err.put(kWriteFailed.in(encoding));
 }
 
-std::string not_hexadecimal_text(std::span<const int> functions) {
+namespace {
+
+// "1, 39", or the first eight and "and N more".
+std::string function_list(std::span<const int> functions) {
     constexpr std::size_t kNamed = 8;
     std::string list;
     for (std::size_t i = 0; i < functions.size() && i < kNamed; ++i) {
@@ -92,8 +95,18 @@ std::string not_hexadecimal_text(std::span<const int> functions) {
     if (functions.size() > kNamed) {
         list += " and " + std::to_string(functions.size() - kNamed) + " more";
     }
-    return format_string("the keys of function%s %s are not all hexadecimal digits, read as 0",
-                         {std::string_view(functions.size() == 1 ? "" : "s"), std::string_view(list)});
+    return std::string(functions.size() == 1 ? "function " : "functions ") + list;
+}
+
+}  // namespace
+
+std::string not_hexadecimal_text(std::span<const int> functions) {
+    return "the keys of " + function_list(functions) + " are not all hexadecimal digits, read as 0";
+}
+
+std::string past_line_end_text(std::span<const int> functions) {
+    return "the key-definition line ends early: the keys of " + function_list(functions) +
+           " past its end read as 0";
 }
 
 void print_usage_error(TextWriter& err, std::string_view what) {

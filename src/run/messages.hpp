@@ -32,6 +32,11 @@ void print_write_failed(TextWriter& err, Encoding encoding);
 // for the run's notes to put the path before.
 std::string not_hexadecimal_text(std::span<const int> functions);
 
+// The same for the functions whose slot the key-definition line ends
+// before: "the key-definition line ends early: the keys of functions ...
+// past its end read as 0".
+std::string past_line_end_text(std::span<const int> functions);
+
 // A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
 void print_usage_error(TextWriter& err, std::string_view what);
 

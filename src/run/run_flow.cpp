@@ -93,8 +93,13 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
     if (!facts.listed()) {
         print_file_error(err, facts, err_encoding);
         err.flush();
-    } else if (!facts.not_hexadecimal.empty() && settings.kind == CallKind::modern) {
-        notes.note(facts, not_hexadecimal_text(facts.not_hexadecimal));
+    } else if (settings.kind == CallKind::modern) {
+        if (!facts.not_hexadecimal.empty()) {
+            notes.note(facts, not_hexadecimal_text(facts.not_hexadecimal));
+        }
+        if (!facts.past_line_end.empty()) {
+            notes.note(facts, past_line_end_text(facts.past_line_end));
+        }
     }
     return go_on;
 }

@@ -392,7 +392,9 @@ TEST(OutputFormats, TsvAndJsonAgreeWithTheListingForEveryFunction) {
         ASSERT_EQ(ran->status, 0) << dump(ran->err);
         // Only the warnings of slots that are not hexadecimal, the same for each.
         for (const std::string& line : split(ran->err, '\n')) {
-            EXPECT_TRUE(line.empty() || line.find("are not all hexadecimal digits") != std::string::npos) << line;
+            EXPECT_TRUE(line.empty() || line.find("are not all hexadecimal digits") != std::string::npos ||
+                        line.find("the key-definition line ends early") != std::string::npos)
+                << line;
         }
         EXPECT_EQ(ran->err, listing.err);
     }
@@ -513,8 +515,13 @@ TEST(OutputFormats, AModernCallWarnsOfDigitsThatAreNotHexadecimal) {
         std::vector<std::string> words;
         std::string err;
     };
+    const std::string short_line = dir.write("short.ucf", "/KEY=00GG0060\r\n", 763030931).string();
     const Case cases[] = {
         {"a modern call", {"-u", odd, good}, warning},
+        {"a line that ends early: its odd slot, and apart the slots past its end", {"-u", short_line},
+         "bindlist: " + short_line + ": the keys of function 39 are not all hexadecimal digits, read as 0\n"
+         "bindlist: " + short_line + ": the key-definition line ends early: the keys of functions 1, 2, 3, 4, 5, "
+         "6, 7, 8 and 115 more past its end read as 0\n"},
         {"TSV", {"-f", "tsv", odd}, warning},
         {"the DOS bytes name the path as DOS shows it", {"--sjis", odd},
          "bindlist: " + test::upper_cased(odd) + ": the keys of functions 1, 39 are not all hexadecimal digits, read as 0\r\n"},
