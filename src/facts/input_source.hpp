@@ -7,6 +7,7 @@
 // bytes that were read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,14 @@
 #include "text/text_stream.hpp"
 
 namespace bindlist {
+
+// What tells one opened file from another whatever names it: a device and
+// a file on it (on Windows, a volume and a file index).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
 
 class InputSource : public ByteSource {
 public:
@@ -32,6 +41,9 @@ public:
     // The same name in the DOS bytes, where it has its own (names stored in
     // Shift-JIS); empty where it is made from the shown name.
     virtual std::string dos_name() const { return {}; }
+    // What was opened, told apart from every other file; nothing where the
+    // host cannot say (or nothing was opened).
+    virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
 };
 
 }  // namespace bindlist

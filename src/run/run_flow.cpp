@@ -110,7 +110,7 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
 // file counts the entries of its one word first: a word that names several
 // is the usage error that several words are.
 ExitStatus list_files(const Settings& settings, const Output& output, Renderer& renderer, TextWriter& err,
-                      Encoding err_encoding, Notes& notes) {
+                      Encoding err_encoding, Notes& notes, const InputSource* option_file) {
     ExitStatus status = ExitStatus::ok;
     const bool dos_call = settings.kind == CallKind::dos;
     std::vector<std::unique_ptr<Entries>> words;
@@ -127,6 +127,14 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
                 print_usage_error(err, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
                                            quoted_ascii(settings.files.front()) + " names " + std::to_string(count) +
                                            " files");
+                return ExitStatus::usage_error;
+            }
+            // The option's file and the file listed are told apart by what
+            // was opened, not by how they were named: standard input as
+            // /dev/stdin is standard input still.
+            const std::optional<FileIdentity> same = option_file != nullptr ? option_file->identity() : std::nullopt;
+            if (same && first->identity() == same) {
+                print_usage_error(err, "the file and " + std::string(output.file_option_is) + " are one file");
                 return ExitStatus::usage_error;
             }
         }
@@ -199,7 +207,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         print_usage_error(err, error);
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
-    const ExitStatus status = list_files(settings, *output, *renderer, err, err_encoding, notes);
+    const ExitStatus status = list_files(settings, *output, *renderer, err, err_encoding, notes, option_file.get());
     return finish(out, err, err_encoding, status);
 }
 

@@ -48,6 +48,7 @@ public:
     // it is a file (a redirect): a pipe's or a terminal's time is not a
     // file's last write.
     std::optional<DosDateTime> last_write() const override;
+    std::optional<FileIdentity> identity() const override;
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
     std::uint64_t size() const override;
 

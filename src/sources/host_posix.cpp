@@ -319,6 +319,14 @@ EM_JS(double, node_open_file_mtime, (int handle), {
 // clang-format on
 #endif
 
+std::optional<FileIdentity> InputFile::identity() const {
+    struct stat status {};
+    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 std::optional<DosDateTime> InputFile::last_write() const {
     if (!is_open()) {
         return std::nullopt;

@@ -155,6 +155,15 @@ std::uint64_t InputFile::size() const {
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
+std::optional<FileIdentity> InputFile::identity() const {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!is_open() || ::GetFileInformationByHandle(handle_of(handle_), &information) == 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32U) | information.nFileIndexLow};
+}
+
 // A console or a pipe has a handle of another type, and no last write.
 std::optional<DosDateTime> InputFile::last_write() const {
     if (!is_open() || (!owned_ && ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK)) {

@@ -13,6 +13,7 @@
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
 #include "run/messages.hpp"
+#include "run_program.hpp"
 #include "test_support.hpp"
 #include "text/ascii.hpp"
 
@@ -341,6 +342,22 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
         EXPECT_EQ(got.err, "bindlist: " + c.message + "; see 'bindlist --help'\n");
     }
 }
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// Standard input named as a file is standard input still: the same file as
+// the keymap and as the environment file is the usage error that "-" twice
+// is, told by what was opened, not by how it was named.
+TEST(MozcOutput, StandardInputNamedTwiceUnderAnotherNameIsAUsageError) {
+    const test::TempDir dir;
+    const std::string keymap = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "tests/golden/sample.mozc.tsv");
+    test::RunOptions piped;
+    piped.input = keymap;
+    const test::RunResult got = test::run_program({"-f", "mozc", "--mozc-base=/dev/stdin", "-"}, dir.path(), piped);
+    EXPECT_EQ(got.status, 64);
+    EXPECT_EQ(got.out, "");
+    EXPECT_EQ(got.err, "bindlist: the file and the Mozc keymap are one file; see 'bindlist --help'\n");
+}
+#endif
 
 }  // namespace
 }  // namespace bindlist
