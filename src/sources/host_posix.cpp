@@ -277,10 +277,42 @@ std::size_t InputFile::read(std::span<char> buffer) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The C library's pread takes no offset past 2 GiB here: its offset goes to
+// JavaScript as two halves that it turns down beyond 31 bits. The file
+// system's own read takes the position as a number, exact to 2^53, for
+// node's files and the page's alike. The bytes read, or -1.
+// clang-format off
+EM_JS(double, js_read_at, (int handle, char* buffer, double size, double position), {
+    try {
+        const stream = FS.getStream(handle);
+        return stream ? FS.read(stream, HEAP8, buffer, size, position) : -1;
+    } catch (error) {
+        return -1;
+    }
+});
+// clang-format on
+#endif
+
 bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
     if (!is_open() || offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    while (!buffer.empty()) {
+        if (offset > (std::uint64_t{1} << 53U)) {
+            return false;
+        }
+        const double count = js_read_at(static_cast<int>(handle_), buffer.data(), static_cast<double>(buffer.size()),
+                                        static_cast<double>(offset));
+        if (count <= 0) {
+            return false;
+        }
+        buffer = buffer.subspan(static_cast<std::size_t>(count));
+        offset += static_cast<std::uint64_t>(count);
+    }
+    return true;
+#else
     while (!buffer.empty()) {
         const ssize_t count =
             ::pread(static_cast<int>(handle_), buffer.data(), buffer.size(), static_cast<off_t>(offset));
@@ -294,6 +326,7 @@ bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
         offset += static_cast<std::uint64_t>(count);
     }
     return true;
+#endif
 }
 
 std::uint64_t InputFile::size() const {
