@@ -6,7 +6,7 @@
 //        image_maker folder COUNT FILE OUT
 //        image_maker crosslinked FOLDERS TAIL OUT
 //        image_maker tree FANOUT LEVELS OUT
-//   CONTAINER  raw, hdi, fdi, nhd, vhd or d88 (d88: each track's sectors in
+//   CONTAINER  raw, hdi, fdi, nhd, vhd, d88 or d88gap (d88: each track's sectors in
 //              reverse order, as a disk may hold them)
 //   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
 //              or pc98x2 and mbrx2: the volume twice, in two partitions;
@@ -343,8 +343,19 @@ int main(int argc, char** argv) {
         put16(out, 0x92, cylinders);
         put32(out, 0x94, static_cast<std::uint32_t>(disk.size() / sector_size));
         out.insert(out.end(), disk.begin(), disk.end());
-    } else if (container == "d88") {
+    } else if (container == "d88" || container == "d88gap") {
         const std::uint32_t tracks = cylinders * heads;
+        // d88gap: the last track but one that holds nothing is left
+        // unformatted (offset 0), as a copy tool leaves an unused track.
+        std::uint32_t gap = tracks;
+        const std::uint64_t track_bytes = std::uint64_t{sectors} * sector_size;
+        for (std::uint32_t track = tracks >= 2 ? tracks - 2 : 0; container == "d88gap" && track > 0; --track) {
+            const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * track_bytes);
+            if (std::all_of(from, from + static_cast<std::ptrdiff_t>(track_bytes), [](char c) { return c == 0; })) {
+                gap = track;
+                break;
+            }
+        }
         if (tracks > 164) {
             std::cerr << "image_maker: a D88 disk holds 164 tracks\n";
             return 1;
@@ -353,6 +364,9 @@ int main(int argc, char** argv) {
         std::copy_n("BINDLIST TEST", 13, out.begin());
         out[0x1B] = '\x20';  // 2HD
         for (std::uint32_t track = 0; track < tracks; ++track) {
+            if (track == gap) {
+                continue;  // its offset stays 0: unformatted
+            }
             put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
             for (std::uint32_t r = sectors; r >= 1; --r) {
                 Bytes head(16, 0);

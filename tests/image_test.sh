@@ -89,7 +89,7 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
     if [ "$name" = fd12 ]; then
-        layouts="raw/none hdi/none fdi/none d88/none"
+        layouts="raw/none hdi/none fdi/none d88/none d88gap/none"
     elif [ "$name" = hd32 ]; then
         layouts="raw/none raw/mbr hdi/pc98"
     else

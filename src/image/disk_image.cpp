@@ -56,10 +56,17 @@ public:
         if (offset > size() || buffer.size() > size() - offset) {
             return false;
         }
-        // The last piece that starts at or before offset, then those after it.
+        // The last piece that starts at or before offset, then those after
+        // it; a place no piece holds (an unformatted track) cannot be read.
         auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
                                    [](std::uint64_t at, const Piece& piece) { return at < piece.disk_offset; });
+        if (it == pieces_.begin()) {
+            return false;
+        }
         for (--it; !buffer.empty(); ++it) {
+            if (it == pieces_.end() || offset < it->disk_offset || offset - it->disk_offset >= it->size) {
+                return false;
+            }
             const std::uint64_t within = offset - it->disk_offset;
             const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), it->size - within));
             if (!file_.read_at(it->file_offset + within, buffer.first(count))) {
@@ -193,9 +200,18 @@ std::unique_ptr<DiskImage> open_d88(RandomAccess& file, const std::array<char, k
     std::stable_sort(sectors.begin(), sectors.end(), [](const D88Sector& a, const D88Sector& b) {
         return a.track != b.track ? a.track < b.track : a.number < b.number;
     });
+    // Every track at its place: one left unformatted (offset 0) before the
+    // last is a hole of a track's size, which no read gets through, so that
+    // the tracks after it stay where the disk has them.
     std::vector<D88Disk::Piece> pieces;
     std::uint64_t disk_offset = 0;
+    const std::uint64_t track_bytes = std::uint64_t{geometry.sectors} * geometry.sector_size;
+    std::int64_t track = -1;  // the last track placed
     for (const D88Sector& sector : sectors) {
+        if (sector.track > track + 1) {
+            disk_offset += static_cast<std::uint64_t>(sector.track - track - 1) * track_bytes;
+        }
+        track = sector.track;
         if (sector.size != 0) {
             pieces.push_back({disk_offset, sector.file_offset, sector.size});
             disk_offset += sector.size;
