@@ -402,6 +402,28 @@ TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
     }
 }
 
+// Two entries of one name in a folder (as a tool may leave them): IMAGE::
+// lists each with its own bytes, and IMAGE::PATH names the first, as DOS
+// finds it.
+TEST(DiskImage, TwoEntriesOfOneNameAreEachListedFromTheirOwnEntry) {
+    Floppy floppy = good_floppy();
+    std::string other = sample();
+    other.replace(other.find("/KEY=") + 5, 4, "0060");  // function 39's first key
+    floppy.file(10, other);
+    floppy.entry(floppy.sector_of(2), 3, "KEYS    UCF", 0x20, 10, other.size());
+    test::TempDir dir;
+    const std::string image = dir.write("fd.img", floppy.bytes).string();
+    const std::string first = run_words({"-f", "tsv", dir.write("a.ucf", sample()).string()}).out;
+    const std::string second = run_words({"-f", "tsv", dir.write("b.ucf", other).string()}).out;
+    ASSERT_NE(rows_of(first), rows_of(second));
+    const Ran all = run_words({"-f", "tsv", image + "::"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    const std::string header = first.substr(0, first.find('\n') + 1);
+    EXPECT_EQ(rows_of(all.out), rows_of(first) + rows_of(second).substr(rows_of(header).size()));
+    const Ran named = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
+    EXPECT_EQ(rows_of(named.out), rows_of(first));
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
@@ -485,6 +507,38 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          "::EMPTY", "the folder holds no *.UCF file"},
         {"a file named as a folder", [](std::string&) {}, "::ATOK\\KEYS.UCF\\X.UCF", "Not a directory"},
         {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", "the image has no volume 2"},
+        {"the end mark 0xFF8 inside a chain", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFF8); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", "the file's cluster chain is shorter than the file"},
+        {"a file larger than its volume",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 3, 0x7FFFFFFF); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", "the file is larger than its volume"},
+        {"an image without an environment file",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407); b = f.bytes; },
+         "::", "the image holds no *.UCF file"},
+        {"an NHD header of 0 cylinders",
+         [](std::string& b) {
+             std::string header(512, '\0');
+             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
+             put16(header, 0x110, 512);
+             put16(header, 0x118, 8);
+             put16(header, 0x11A, 17);
+             put16(header, 0x11C, 512);
+             b = header + b;
+         },
+         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
+        {"an NHD header whose disk starts past the file's end",
+         [](std::string& b) {
+             std::string header(512, '\0');
+             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
+             put16(header, 0x110, 0);
+             put16(header, 0x112, 0x10);  // 1 MiB on
+             put16(header, 0x114, 1);
+             put16(header, 0x118, 8);
+             put16(header, 0x11A, 17);
+             put16(header, 0x11C, 512);
+             b = header + b;
+         },
+         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
         {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", "the image has no volume 0"},
         {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
          "the image has no volume 99999999999999999999"},
