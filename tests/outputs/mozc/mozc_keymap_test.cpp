@@ -13,9 +13,11 @@
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
 #include "run/messages.hpp"
+#include "expected_messages.hpp"
 #include "run_program.hpp"
 #include "test_support.hpp"
 #include "text/ascii.hpp"
+#include "text/cp932.hpp"
 
 namespace bindlist {
 namespace {
@@ -308,6 +310,14 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, "status\tkey\tcommand\nComposition\tHenkan\tConvert\nConversion\tHenkan\tConvertNext\n");
     EXPECT_EQ(plain.err, "bindlist: " + keys + ": function 7 (コード変換) [f.10]: left out: Mozc has no code input\n");
+
+    // With --sjis the notes are the DOS bytes: CP932, CR LF, the path as
+    // DOS shows it.
+    const Ran dos = run_words({"--sjis", "-f", "mozc", keys});
+    EXPECT_EQ(dos.status, 0);
+    EXPECT_EQ(dos.out, plain.out);
+    EXPECT_EQ(test::dump(dos.err), test::dump("bindlist: " + test::upper_cased(keys) + ": function 7 (" +
+                                              to_cp932("コード変換") + ") [f.10]: left out: Mozc has no code input\r\n"));
 
     const Ran merged = run_words({"-f", "mozc", "--mozc-base=" + base, keys});
     EXPECT_EQ(merged.status, 0) << merged.err;

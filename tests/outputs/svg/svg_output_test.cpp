@@ -183,6 +183,20 @@ TEST(SvgOutput, TheTitleNamesTheFileAndItsDate) {
     EXPECT_NE(svg.find("data-key=\"H\" data-layer=\"ctrl\" data-function=\"39\""), std::string::npos);
 }
 
+// A name's &, < and > are escaped, and U+FFFE and U+FFFF, which XML
+// forbids, show as U+FFFD: the picture stays well-formed whatever the name.
+TEST(SvgOutput, ANameOfMarkupCharactersKeepsThePictureWellFormed) {
+    const std::string sample = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF");
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    SvgRenderer(out).file(test::facts_of("a&b<c>\xEF\xBF\xBE.UCF", sample));
+    out.flush();
+    EXPECT_NE(sink.text.find("<title>a&amp;b&lt;c&gt;\xEF\xBF\xBD.UCF  94-03-07 09:02:10</title>"), std::string::npos)
+        << sink.text.substr(0, 400);
+    EXPECT_EQ(sink.text.find("a&b"), std::string::npos);
+    EXPECT_EQ(sink.text.find("\xEF\xBF\xBE"), std::string::npos);
+}
+
 TEST(SvgOutput, TakesOneFile) {
     test::TempDir dir;
     const std::string keys = dir.write("KEYS.UCF", "/KEY=\r\n").string();
