@@ -35,16 +35,29 @@ constexpr std::int16_t int_power(std::int16_t base, std::int16_t exponent) {
 }
 
 // Each byte's value as a hexadecimal digit, -1 for a byte that is none.
-constexpr std::array<std::int8_t, 256> kDigitValues = [] {
+constexpr std::int8_t value_as_digit(std::size_t c) {
+    if (c >= '0' && c <= '9') {
+        return static_cast<std::int8_t>(c - '0');
+    }
+    if (c >= 'A' && c <= 'F') {
+        return static_cast<std::int8_t>(c - 'A' + 10);
+    }
+    if (c >= 'a' && c <= 'f') {
+        return static_cast<std::int8_t>(c - 'a' + 10);
+    }
+    return -1;
+}
+
+constexpr std::array<std::int8_t, 256> digit_values() {
     std::array<std::int8_t, 256> values{};
     for (std::size_t c = 0; c < values.size(); ++c) {
-        values[c] = c >= '0' && c <= '9'   ? static_cast<std::int8_t>(c - '0')
-                    : c >= 'A' && c <= 'F' ? static_cast<std::int8_t>(c - 'A' + 10)
-                    : c >= 'a' && c <= 'f' ? static_cast<std::int8_t>(c - 'a' + 10)
-                                           : std::int8_t{-1};
+        values[c] = value_as_digit(c);
     }
     return values;
-}();
+}
+
+constexpr std::array<std::int8_t, 256> kDigitValues = digit_values();
+static_assert(kDigitValues['0'] == 0 && kDigitValues['f'] == 15 && kDigitValues['F'] == 15 && kDigitValues['G'] == -1);
 
 constexpr int digit_value(char c) {
     return kDigitValues[static_cast<unsigned char>(c)];

@@ -128,7 +128,7 @@ public:
     bool any() const { return !volumes_.empty(); }
     // The first partition's reason; the floppy's where the disk has no
     // table, as the boot sector it tried then is the disk's.
-    const std::string& why(bool table) const { return table || !why_.empty() ? why_ : floppy_why_; }
+    const std::string& reason(bool table) const { return table || !why_.empty() ? why_ : floppy_why_; }
 
 private:
     RandomAccess& disk_;
@@ -169,7 +169,7 @@ std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const s
     if (geometry) {
         finder.pc98(*geometry);
     }
-    why = finder.why(mbr);
+    why = finder.reason(mbr);
     return finder.volumes();
 }
 

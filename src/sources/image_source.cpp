@@ -192,9 +192,9 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
                 why = "the folder holds no *.UCF file";
                 return false;
             }
-            for (FatVolume::Found& file : under) {
-                found.push_back({i, std::move(file.entry), std::move(file.names)});
-            }
+            std::transform(under.begin(), under.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
+                return Found{i, std::move(file.entry), std::move(file.names)};
+            });
             return true;
         }
         if (why.empty() || here != "No such file or directory") {
