@@ -53,6 +53,9 @@ public:
     std::uint64_t size() const override;
 
 private:
+#ifdef _WIN32
+    bool read_at_moving(std::uint64_t offset, std::span<char> buffer);
+#endif
     // A file descriptor or a Windows handle; -1 is neither.
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;

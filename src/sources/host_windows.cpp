@@ -129,7 +129,21 @@ std::size_t InputFile::read(std::span<char> buffer) {
     return got;
 }
 
+// ReadFile at an offset moves a synchronous handle's file pointer, which
+// pread leaves alone: it is put back, so that reads by place and the reads
+// in order that follow them (a word probed for a disk image, then listed)
+// do not meet.
 bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
+    LARGE_INTEGER here{};
+    const bool kept = is_open() && ::SetFilePointerEx(handle_of(handle_), LARGE_INTEGER{}, &here, FILE_CURRENT) != 0;
+    const bool read = read_at_moving(offset, buffer);
+    if (kept) {
+        ::SetFilePointerEx(handle_of(handle_), here, nullptr, FILE_BEGIN);
+    }
+    return read;
+}
+
+bool InputFile::read_at_moving(std::uint64_t offset, std::span<char> buffer) {
     while (is_open() && !buffer.empty()) {
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFU);
