@@ -100,6 +100,21 @@ Floppy good_floppy(std::size_t sector_size = kSector) {
     return floppy;
 }
 
+// An NHD header before the disk, its fields as given: where the disk starts,
+// its cylinders (32 bits), heads, sectors a track, 512-byte sectors.
+std::string nhd_header(std::uint32_t start, std::uint32_t cylinders, unsigned heads, unsigned sectors) {
+    std::string header(512, '\0');
+    std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
+    put16(header, 0x110, start & 0xFFFF);
+    put16(header, 0x112, start >> 16);
+    put16(header, 0x114, cylinders & 0xFFFF);
+    put16(header, 0x116, cylinders >> 16);
+    put16(header, 0x118, heads);
+    put16(header, 0x11A, sectors);
+    put16(header, 0x11C, 512);
+    return header;
+}
+
 using Ran = test::InProcessRun;
 
 // A TSV's rows without their path, which is each file's own.
@@ -476,18 +491,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              b = disk + b;
          },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
-        {"an NHD header whose sizes overflow",
-         [](std::string& b) {
-             std::string header(512, '\0');
-             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
-             put16(header, 0x110, 512);
-             put16(header, 0x114, 0xFFFF);
-             put16(header, 0x116, 0xFFFF);
-             put16(header, 0x118, 0xFFFF);
-             put16(header, 0x11A, 0xFFFF);
-             put16(header, 0x11C, 512);
-             b = header + b;
-         },
+        {"an NHD header whose sizes overflow", [](std::string& b) { b = nhd_header(512, 0xFFFFFFFF, 0xFFFF, 0xFFFF) + b; },
          "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
         {"an HDI header whose sizes overflow 32 bits",
          [](std::string& b) {
@@ -515,30 +519,11 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
         {"an image without an environment file",
          [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407); b = f.bytes; },
          "::", "the image holds no *.UCF file"},
-        {"an NHD header of 0 cylinders",
-         [](std::string& b) {
-             std::string header(512, '\0');
-             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
-             put16(header, 0x110, 512);
-             put16(header, 0x118, 8);
-             put16(header, 0x11A, 17);
-             put16(header, 0x11C, 512);
-             b = header + b;
-         },
-         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
+        {"an NHD header of 0 cylinders", [](std::string& b) { b = nhd_header(512, 0, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
+         "its NHD header holds sizes that cannot be"},
         {"an NHD header whose disk starts past the file's end",
-         [](std::string& b) {
-             std::string header(512, '\0');
-             std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
-             put16(header, 0x110, 0);
-             put16(header, 0x112, 0x10);  // 1 MiB on
-             put16(header, 0x114, 1);
-             put16(header, 0x118, 8);
-             put16(header, 0x11A, 17);
-             put16(header, 0x11C, 512);
-             b = header + b;
-         },
-         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
+         [](std::string& b) { b = nhd_header(0x100000, 1, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
+         "its NHD header holds sizes that cannot be"},
         {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", "the image has no volume 0"},
         {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
          "the image has no volume 99999999999999999999"},
