@@ -136,11 +136,11 @@ std::size_t InputFile::read(std::span<char> buffer) {
 bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
     LARGE_INTEGER here{};
     const bool kept = is_open() && ::SetFilePointerEx(handle_of(handle_), LARGE_INTEGER{}, &here, FILE_CURRENT) != 0;
-    const bool read = read_at_moving(offset, buffer);
+    const bool whole = read_at_moving(offset, buffer);
     if (kept) {
         ::SetFilePointerEx(handle_of(handle_), here, nullptr, FILE_BEGIN);
     }
-    return read;
+    return whole;
 }
 
 bool InputFile::read_at_moving(std::uint64_t offset, std::span<char> buffer) {
