@@ -228,6 +228,7 @@ TEST(MozcKeymap, KeysAreMatchedAsMozcParsesThem) {
     } const cases[] = {
         {"Ctrl Shift Enter", "Shift Ctrl Return", true},
         {"ctrl  h", "Control h", true},
+        {"Ctrl Control z", "Ctrl z", true},  // one modifier named twice
         {"ESC", "Escape", true},
         {"Alt F1", "Meta f1", true},
         {"Hankaku/Zenkaku", "Zenkaku", true},

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "facts/function_slots.hpp"
 #include "outputs/svg/function_kinds.hpp"
 #include "outputs/svg/keyboard_layout.hpp"
 #include "outputs/svg/svg_output.hpp"
@@ -195,6 +198,53 @@ TEST(SvgOutput, ANameOfMarkupCharactersKeepsThePictureWellFormed) {
         << sink.text.substr(0, 400);
     EXPECT_EQ(sink.text.find("a&b"), std::string::npos);
     EXPECT_EQ(sink.text.find("\xEF\xBF\xBE"), std::string::npos);
+}
+
+// A key line whose functions' first definitions are given ("0021": F1
+// with no shift), every other definition none.
+std::string line_of(const std::map<int, std::string>& first) {
+    std::string line = "/KEY=";
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+        const auto it = first.find(label_function_number(function_label(slot)));
+        line += (it == first.end() ? std::string("FFFF") : it->second) + "FFFF";
+    }
+    return line + "\r\n";
+}
+
+// A label is cut only where it does not fit its key (a key of one width
+// holds six characters), and a key shows five bindings before it says how
+// many more it holds.
+TEST(SvgOutput, ALabelIsCutOnlyWhereItDoesNotFit) {
+    std::map<int, std::string> first{{48, "0021"}, {5, "0022"}};
+    for (int function = 1; function <= 5; ++function) {
+        first[function + 10] = "0023";  // F3: five
+    }
+    for (int function = 1; function <= 6; ++function) {
+        first[function + 20] = "0024";  // F4: six
+    }
+    const std::string svg = svg_of(line_of(first));
+    const auto labels_on = [&svg](std::string_view key) {
+        std::vector<std::string> labels;
+        const std::string mark = "data-key=\"" + std::string(key) + "\"";
+        for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+            const std::size_t open = svg.find('>', at) + 1;
+            const std::string hidden = svg.substr(at, open - at).find("hidden") != std::string::npos ? "(hidden)" : "";
+            labels.push_back(hidden + svg.substr(open, svg.find('<', open) - open));
+        }
+        return labels;
+    };
+    using Labels = std::vector<std::string>;
+    EXPECT_EQ(labels_on("F1"), Labels{"次候補群表示"});  // six: whole
+    EXPECT_EQ(labels_on("F2"), Labels{"半角(後)変…"});    // seven: cut
+    const Labels five = labels_on("F3");
+    ASSERT_EQ(five.size(), 5U);
+    for (const std::string& label : five) {
+        EXPECT_EQ(label.find_first_of("+("), std::string::npos) << label;
+    }
+    const Labels six = labels_on("F4");
+    ASSERT_EQ(six.size(), 6U);
+    EXPECT_EQ(six[4], "+2…");
+    EXPECT_EQ(six[5].rfind("(hidden)", 0), 0U) << six[5];
 }
 
 TEST(SvgOutput, TakesOneFile) {
