@@ -34,6 +34,7 @@ public:
              std::uint64_t size)
         : DiskImage(container, geometry), part_(file, start, size) {}
     bool read_at(std::uint64_t offset, std::span<char> buffer) override { return part_.read_at(offset, buffer); }
+    bool holds(std::uint64_t offset, std::uint64_t length) const override { return part_.holds(offset, length); }
     std::uint64_t size() const override { return part_.size(); }
 
 private:
@@ -53,35 +54,52 @@ public:
         : DiskImage("D88", geometry), file_(file), pieces_(std::move(pieces)) {}
 
     bool read_at(std::uint64_t offset, std::span<char> buffer) override {
-        if (offset > size() || buffer.size() > size() - offset) {
-            return false;
-        }
-        // The last piece that starts at or before offset, then those after
-        // it; a place no piece holds (an unformatted track) cannot be read.
-        auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
-                                   [](std::uint64_t at, const Piece& piece) { return at < piece.disk_offset; });
-        if (it == pieces_.begin()) {
-            return false;
-        }
-        for (--it; !buffer.empty(); ++it) {
-            if (it == pieces_.end() || offset < it->disk_offset || offset - it->disk_offset >= it->size) {
-                return false;
-            }
-            const std::uint64_t within = offset - it->disk_offset;
-            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), it->size - within));
-            if (!file_.read_at(it->file_offset + within, buffer.first(count))) {
+        return each_run(offset, buffer.size(), [this, &buffer](std::uint64_t file_offset, std::size_t count) {
+            if (!file_.read_at(file_offset, buffer.first(count))) {
                 return false;
             }
             buffer = buffer.subspan(count);
-            offset += count;
-        }
-        return true;
+            return true;
+        });
+    }
+    bool holds(std::uint64_t offset, std::uint64_t length) const override {
+        return each_run(offset, length, [](std::uint64_t, std::size_t) { return true; });
     }
     std::uint64_t size() const override {
         return pieces_.empty() ? 0 : pieces_.back().disk_offset + pieces_.back().size;
     }
 
 private:
+    // Hands take the runs of the file that hold length bytes from offset
+    // on, in order (where in the file, how many bytes), until take says no;
+    // false where a place no piece holds (an unformatted track, or past the
+    // end) comes first.
+    template <typename Take>
+    bool each_run(std::uint64_t offset, std::uint64_t length, Take take) const {
+        if (offset > size() || length > size() - offset) {
+            return false;
+        }
+        // The last piece that starts at or before offset, then those after it.
+        auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
+                                   [](std::uint64_t at, const Piece& piece) { return at < piece.disk_offset; });
+        if (it == pieces_.begin()) {
+            return length == 0;
+        }
+        for (--it; length > 0; ++it) {
+            if (it == pieces_.end() || offset < it->disk_offset || offset - it->disk_offset >= it->size) {
+                return false;
+            }
+            const std::uint64_t within = offset - it->disk_offset;
+            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, it->size - within));
+            if (!take(it->file_offset + within, count)) {
+                return false;
+            }
+            length -= count;
+            offset += count;
+        }
+        return true;
+    }
+
     RandomAccess& file_;
     std::vector<Piece> pieces_;
 };

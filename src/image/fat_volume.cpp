@@ -458,9 +458,14 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
             why = "the file's cluster chain leaves the volume";
             return nullptr;
         }
-        if (cluster_offset(cluster) + std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes) >
-            disk_.size()) {
+        const std::uint64_t offset = cluster_offset(cluster);
+        const std::uint64_t length = std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes);
+        if (offset + length > disk_.size()) {
             why = "the file lies outside the image";
+            return nullptr;
+        }
+        if (!disk_.holds(offset, length)) {
+            why = "the file lies on sectors the image does not hold";
             return nullptr;
         }
         if (i + 1 == needed) {

@@ -68,8 +68,8 @@ public:
                                 std::string& why);
 
     // A file's bytes, read along its cluster chain, which is checked whole
-    // first: nothing, and why, where it loops, leaves the volume or is
-    // shorter than the file.
+    // first: nothing, and why, where it loops, leaves the volume, lies on
+    // sectors the image does not hold or is shorter than the file.
     std::unique_ptr<ByteSource> open_file(const FatEntry& entry, std::string& why);
 
 private:

@@ -18,6 +18,12 @@ public:
     virtual bool read_at(std::uint64_t offset, std::span<char> buffer) = 0;
     // The bytes there are.
     virtual std::uint64_t size() const = 0;
+    // True where all length bytes from offset on are there to be read; a
+    // container may leave out places within its size (a D88 disk's
+    // unformatted tracks), which are not.
+    virtual bool holds(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= size() && length <= size() - offset;
+    }
 };
 
 // A part of another: offsets from start on, size bytes of it.
@@ -27,6 +33,9 @@ public:
         : whole_(whole), start_(start), size_(size) {}
     bool read_at(std::uint64_t offset, std::span<char> buffer) override {
         return offset <= size_ && buffer.size() <= size_ - offset && whole_.read_at(start_ + offset, buffer);
+    }
+    bool holds(std::uint64_t offset, std::uint64_t length) const override {
+        return offset <= size_ && length <= size_ - offset && whole_.holds(start_ + offset, length);
     }
     std::uint64_t size() const override { return size_; }
 
@@ -55,6 +64,7 @@ public:
         }
         return whole_->read_at(offset, buffer);
     }
+    bool holds(std::uint64_t offset, std::uint64_t length) const override { return whole_->holds(offset, length); }
     std::uint64_t size() const override { return whole_->size(); }
 
 private:

@@ -115,6 +115,48 @@ std::string nhd_header(std::uint32_t start, std::uint32_t cylinders, unsigned he
     return header;
 }
 
+void put32(std::string& b, std::size_t at, std::uint32_t v) {
+    put16(b, at, v & 0xFFFF);
+    put16(b, at + 2, v >> 16);
+}
+
+// The volume as a D88 disk: a 0x2B0-byte header (the disk's size at 0x1C,
+// each track's start from 0x20 on), then eight 512-byte sectors a track,
+// each after its 16 bytes (C, H, R, N, the track's count at 4, the data's
+// size at 14). track_start(T) is where track T's first sector header lies.
+constexpr std::size_t kD88Header = 0x2B0;
+constexpr std::size_t kD88PerTrack = 8;
+std::size_t track_start(std::size_t track) {
+    return kD88Header + track * kD88PerTrack * (16 + kSector);
+}
+std::string d88_of(const std::string& volume) {
+    std::string disk(kD88Header, '\0');
+    std::memcpy(disk.data(), "BINDTEST", 8);
+    for (std::size_t track = 0; track * kD88PerTrack * kSector < volume.size(); ++track) {
+        put32(disk, 0x20 + 4 * track, static_cast<std::uint32_t>(disk.size()));
+        for (std::size_t sector = 0; sector < kD88PerTrack; ++sector) {
+            std::string head(16, '\0');
+            head[0] = static_cast<char>(track / 2);
+            head[1] = static_cast<char>(track % 2);
+            head[2] = static_cast<char>(sector + 1);
+            head[3] = 2;
+            put16(head, 4, kD88PerTrack);
+            put16(head, 14, kSector);
+            disk += head + volume.substr((track * kD88PerTrack + sector) * kSector, kSector);
+        }
+    }
+    put32(disk, 0x1C, static_cast<std::uint32_t>(disk.size()));
+    return disk;
+}
+
+// The floppy with \ATOK\KEYS.UCF's data on track 4 (clusters 30 to 32).
+std::string floppy_with_keys_on_track_4() {
+    Floppy f = good_floppy();
+    f.file(30, sample());
+    f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 30, sample().size());
+    return f.bytes;
+}
+
 using Ran = test::InProcessRun;
 
 // A TSV's rows without their path, which is each file's own.
@@ -439,6 +481,26 @@ TEST(DiskImage, TwoEntriesOfOneNameAreEachListedFromTheirOwnEntry) {
     EXPECT_EQ(rows_of(named.out), rows_of(first));
 }
 
+// A D88 disk is read through its track table, track by track, whatever
+// order its tracks lie in the file; the hostile rows below spoil this one.
+TEST(DiskImage, AD88DiskIsReadThroughItsTrackTable) {
+    test::TempDir dir;
+    const std::string plain = run_words({"-f", "tsv", dir.write("fd.img", floppy_with_keys_on_track_4()).string() + "::"}).out;
+    std::string disk = d88_of(floppy_with_keys_on_track_4());
+    const Ran d88 = run_words({"-f", "tsv", dir.write("fd.d88", disk).string() + "::"});
+    EXPECT_EQ(d88.status, 0) << d88.err;
+    EXPECT_EQ(rows_of(d88.out), rows_of(plain));
+    // Tracks 3 and 4 swapped in the file, the table saying where each is.
+    const std::size_t track = track_start(1) - track_start(0);
+    std::string swapped = disk.substr(0, track_start(3)) + disk.substr(track_start(4), track) +
+                          disk.substr(track_start(3), track) + disk.substr(track_start(5));
+    put32(swapped, 0x20 + 4 * 3, static_cast<std::uint32_t>(track_start(4)));
+    put32(swapped, 0x20 + 4 * 4, static_cast<std::uint32_t>(track_start(3)));
+    const Ran moved = run_words({"-f", "tsv", dir.write("moved.d88", swapped).string() + "::"});
+    EXPECT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(rows_of(moved.out), rows_of(plain));
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
@@ -547,6 +609,19 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              b = f.bytes;
          },
          "::", "folders share clusters"},
+        {"a D88 header whose disk is larger than the file",
+         [](std::string& b) { b = d88_of(b); put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1)); },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"a D88 sector whose data run past the disk",
+         [](std::string& b) { b = d88_of(b); put16(b, track_start(7) + 7 * (16 + kSector) + 14, 0xFFFF); },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"a D88 track start inside its header", [](std::string& b) { b = d88_of(b); put32(b, 0x20 + 4 * 5, 0x100); },
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"a file on a D88 track left unformatted",
+         [](std::string& b) { b = d88_of(floppy_with_keys_on_track_4()); put32(b, 0x20 + 4 * 4, 0); },
+         "::ATOK\\KEYS.UCF", "the file lies on sectors the image does not hold"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
