@@ -406,19 +406,56 @@ TEST(DiskImage, AOneFileDocumentOfAWordThatNamesSeveralIsAUsageError) {
     }
 }
 
+// An MBR partition entry: its type, first sector and sectors.
+void mbr_entry(std::string& sector, std::size_t index, unsigned type, unsigned first, unsigned count) {
+    const std::size_t at = 446 + 16 * index;
+    sector[at + 4] = static_cast<char>(type);
+    put16(sector, at + 8, first);
+    put16(sector, at + 12, count);
+    sector[510] = '\x55';
+    sector[511] = '\xAA';
+}
+
+// A disk of an MBR and these volumes, one after another.
+std::string disk_of(const std::vector<std::string>& volumes) {
+    std::string disk(512, '\0');
+    unsigned first = 1;
+    for (std::size_t i = 0; i < volumes.size(); ++i) {
+        mbr_entry(disk, i, 0x01, first, static_cast<unsigned>(volumes[i].size() / 512));
+        first += static_cast<unsigned>(volumes[i].size() / 512);
+    }
+    for (const std::string& volume : volumes) {
+        disk += volume;
+    }
+    return disk;
+}
+
+// A path without a volume number names the first volume that has it;
+// where none has it, the reason is the one a volume gave of its own
+// (a name that is a file, a broken folder) before "No such file".
+TEST(DiskImage, APathNamesTheFirstVolumeThatHasIt) {
+    Floppy without = good_floppy();
+    without.bytes[kRootSector * kSector + 2 * 32] = '\xE5';  // ATOK deleted
+    Floppy as_file = good_floppy();
+    as_file.entry(kRootSector, 2, "ATOK       ", 0x20, 3, sample().size());
+    test::TempDir dir;
+    const std::string found = dir.write("found.img", disk_of({without.bytes, good_floppy().bytes})).string();
+    const Ran second = run_words({"-u", found + "::atok\\keys.ucf"});
+    EXPECT_EQ(second.status, 0) << second.err;
+    EXPECT_NE(second.out.find("found.img::2:\\ATOK\\KEYS.UCF  "), std::string::npos) << second.out.substr(0, 200);
+    for (const auto& volumes : {std::vector{without.bytes, as_file.bytes}, std::vector{as_file.bytes, without.bytes}}) {
+        const std::string image = dir.write("disk.img", disk_of(volumes)).string();
+        const Ran got = run_words({"-u", image + "::ATOK\\KEYS.UCF"});
+        EXPECT_EQ(got.status, 255);
+        EXPECT_NE(got.err.find("(Not a directory)"), std::string::npos) << got.err;
+    }
+}
+
 // A partition table read as DOS reads it: a place that several entries
 // name is one volume, and an extended partition's chain that comes back to
 // a link ends there, each volume listed once.
 TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
     const std::string volume = good_floppy().bytes;
-    const auto mbr_entry = [](std::string& sector, std::size_t index, unsigned type, unsigned first, unsigned count) {
-        const std::size_t at = 446 + 16 * index;
-        sector[at + 4] = static_cast<char>(type);
-        put16(sector, at + 8, first);
-        put16(sector, at + 12, count);
-        sector[510] = '\x55';
-        sector[511] = '\xAA';
-    };
     struct Case {
         const char* what;
         std::string disk;
@@ -479,6 +516,16 @@ TEST(DiskImage, TwoEntriesOfOneNameAreEachListedFromTheirOwnEntry) {
     EXPECT_EQ(rows_of(all.out), rows_of(first) + rows_of(second).substr(rows_of(header).size()));
     const Ran named = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
     EXPECT_EQ(rows_of(named.out), rows_of(first));
+    // Stored in two cases (as a tool may write them), a name typed in
+    // either finds the first, as DOS finds it.
+    floppy.entry(floppy.sector_of(2), 3, "Keys    UCF", 0x20, 10, other.size());
+    const std::string cased = dir.write("cased.img", floppy.bytes).string();
+    for (const char* typed : {"::ATOK\\keys.ucf", "::ATOK\\Keys.UCF"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(rows_of(run_words({"-f", "tsv", cased + typed}).out), rows_of(first));
+    }
+    const Ran both = run_words({"-u", cased + "::"});
+    EXPECT_NE(both.out.find("cased.img::\\ATOK\\Keys.UCF  "), std::string::npos) << both.out.substr(0, 300);
 }
 
 // A D88 disk is read through its track table, track by track, whatever
