@@ -109,6 +109,17 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 
     fi
 done
 
+# A FAT32 root folder that starts at cluster 0, 1 or past the volume's
+# end: refused with the boot sector's own reason.
+for root in '\x00\x00\x00\x00' '\x01\x00\x00\x00' '\xF0\xFF\xFF\x0F'; do
+    cp "$work/hd32.vol" "$work/root.vol"
+    printf "$root" | dd of="$work/root.vol" bs=1 seek=44 conv=notrunc status=none
+    got=$("$exe" -f tsv "$work/root.vol::ATOK/KEYS.UCF" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 255 ] && [[ "$got" == *"(no FAT volume is in the image (raw): its root folder lies outside the volume)"* ]] ||
+        fail "a FAT32 root cluster of $root gives $status: $got"
+done
+
 # Two volumes: each path names the first that has it, N: names volume N,
 # and IMAGE:: lists both, each path with its volume's number.
 for layout in raw/mbrx2 hdi/pc98x2; do

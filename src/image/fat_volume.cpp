@@ -104,7 +104,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
                                            std::string& why) {
     std::array<char, bpb::kSize> boot{};
     if (length < 512 || !disk.read_at(start, boot)) {
-        why = "no FAT volume is there";
+        why = kNoVolumeThere;
         return nullptr;
     }
     return open(disk, start, length, boot, why);
@@ -113,7 +113,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::span<const char> boot_sector, std::string& why) {
     if (length < 512 || boot_sector.size() < bpb::kSize) {
-        why = "no FAT volume is there";
+        why = kNoVolumeThere;
         return nullptr;
     }
     const char* boot = boot_sector.data();
@@ -131,7 +131,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
         per_cluster > 128 || reserved == 0 || fats == 0 || fats > 4 || media < 0xF0 || fat_size == 0 || total == 0) {
-        why = "its boot sector holds no valid BPB";
+        why = kNoBpb;
         return nullptr;
     }
     const std::uint64_t root_sectors = (std::uint64_t{root_entries} * kEntry + sector_size - 1) / sector_size;

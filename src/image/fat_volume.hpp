@@ -36,6 +36,12 @@ struct FatEntry {
     DosDateTime stamp;  // the last write, as the entry holds it
 };
 
+// Why open found no volume where there is too little to hold one, and
+// where a boot sector holds no BPB at all; its other reasons are of a
+// boot sector that has one, which a user of the image wants to hear.
+inline constexpr std::string_view kNoVolumeThere = "no FAT volume is there";
+inline constexpr std::string_view kNoBpb = "its boot sector holds no valid BPB";
+
 class FatVolume {
 public:
     // The volume at start on disk, or nothing (and why) where no valid BPB

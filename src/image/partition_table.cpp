@@ -126,9 +126,15 @@ public:
 
     std::vector<std::unique_ptr<FatVolume>> volumes() { return std::move(volumes_); }
     bool any() const { return !volumes_.empty(); }
-    // The first partition's reason; the floppy's where the disk has no
-    // table, as the boot sector it tried then is the disk's.
-    const std::string& reason(bool table) const { return table || !why_.empty() ? why_ : floppy_why_; }
+    // The first partition's reason; else the first sector's as a boot
+    // sector, where the disk has no table or that sector holds a BPB (a
+    // volume's boot sector ends in the same 0x55 0xAA as an MBR).
+    const std::string& reason(bool table) const {
+        if (!why_.empty() || (table && floppy_why_ == kNoBpb)) {
+            return why_;
+        }
+        return floppy_why_;
+    }
 
 private:
     RandomAccess& disk_;
@@ -141,7 +147,7 @@ private:
     // The first reason of a place whose boot sector has a BPB: the one a
     // user of this image wants to hear. A place without one says nothing.
     void keep(const std::string& why) {
-        if (why_.empty() && why.rfind("no FAT volume is there", 0) != 0) {
+        if (why_.empty() && why != kNoVolumeThere) {
             why_ = why;
         }
     }
