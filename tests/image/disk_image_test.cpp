@@ -233,6 +233,17 @@ TEST(DiskImage, ShiftJisNamesAreFoundAsTyped) {
     EXPECT_NE(kana.out.find("fd.img::\\キー.UCF"), std::string::npos) << kana.out.substr(0, 200);
     const Ran lead = run_words({"-u", image + "::"});
     EXPECT_NE(lead.out.find("fd.img::\\\xE8\x9D\x93.UCF"), std::string::npos) << lead.err;  // 0xE59F: 蝓
+    // A second byte that is a small letter stays as it is (ヂ: 0x83 0x61),
+    // and 0xFC is a first byte too (髜: 0xFC 0x40).
+    floppy.entry(kRootSector, 5, "\x83\x61      UCF", 0x20, 3, sample().size());
+    floppy.entry(kRootSector, 6, "\xFC\x40      UCF", 0x20, 3, sample().size());
+    const std::string more = dir.write("more.img", floppy.bytes).string();
+    for (const char* name : {"ヂ", "髜"}) {
+        SCOPED_TRACE(name);
+        const Ran got = run_words({"-u", more + "::" + name + ".ucf"});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_NE(got.out.find(std::string("more.img::\\") + name + ".UCF  "), std::string::npos) << got.out.substr(0, 200);
+    }
 }
 
 // A name is listed from its own folder entry and read from it, never looked
@@ -690,6 +701,13 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     dir.write("odd::name.ucf", sample());
     const Ran got = run_words({"-f", "tsv", (dir.path() / "odd::name.ucf").string()});
     EXPECT_EQ(got.status, 0) << got.err;
+    // Beside an image of the name before "::", the file still wins.
+    dir.write("x.img", good_floppy().bytes);
+    const std::string named = dir.write("x.img::", sample()).string();
+    const Ran file = run_words({"-u", named});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_NE(file.out.find(named + "  "), std::string::npos) << file.out.substr(0, 200);
+    EXPECT_EQ(file.out.find("ATOK"), std::string::npos);
 #endif
     // The DOS call knows no images.
     const std::string image = dir.write("fd.img", good_floppy().bytes).string();
