@@ -114,8 +114,11 @@ void format_to(Out& out, std::string_view format, std::span<const FormatArg> arg
         // The formats are the program's own; a conversion without its argument
         // is a fault in them, and it prints nothing rather than read past args.
         if (conversion.width_from_arg && next_arg < args.size()) {
-            const int width = args[next_arg++].number();
-            conversion.width = width > 0 ? static_cast<std::size_t>(width) : 0;
+            // As printf takes it: a negative width is the '-' flag and its
+            // magnitude.
+            const long long width = args[next_arg++].number();
+            conversion.left = conversion.left || width < 0;
+            conversion.width = static_cast<std::size_t>(width < 0 ? -width : width);
         }
         if (next_arg == args.size()) {
             continue;

@@ -3,7 +3,8 @@
 //   %s     the argument text, whole
 //   %Ns    the text right-aligned in N bytes: N - L blanks before it
 //   %-Ns   the text left-aligned in N bytes: N - L blanks after it
-//   %*s    the same, N taken from a number argument before the text
+//   %*s    the same, N taken from a number argument before the text (a
+//          negative N left-aligns in -N, as printf takes it)
 //   %0Nd   a number in decimal, zero-filled on the left to N digits
 //   %%     a percent sign
 //

@@ -45,6 +45,8 @@ TEST(Format, ConversionsCountBytesAndNeverCut) {
         {"%02d of a negative number", "%02d|%03d", {-5, -5}, "-5|-05"},
         {"%% is a percent sign", "100%%", {}, "100%"},
         {"empty text", "[%-3s]", {std::string_view("")}, "[   ]"},
+        {"%*s takes its width first", "[%*s]", {4, std::string_view("ab")}, "[  ab]"},
+        {"%*s of a negative width left-aligns", "[%*s]", {-4, std::string_view("ab")}, "[ab  ]"},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
