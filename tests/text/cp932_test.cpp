@@ -40,6 +40,30 @@ TEST(Cp932, ShowsAPathAsDosShowedIt) {
     }
 }
 
+// Names as stored, shown in UTF-8: a pair that makes a character is one,
+// a first byte that nothing can follow is U+FFFD and leaves the next byte
+// alone, and nothing past the text's end is read (the view below stops
+// inside a pair whose second byte is there in memory).
+TEST(Cp932, ShowsStoredNamesInUtf8) {
+    struct Case {
+        const char* what;
+        std::string_view stored;
+        const char* shown;
+    } const cases[] = {
+        {"a pair", "\x83\x4C\x81\x5B.UCF", "キー.UCF"},
+        {"half-width katakana", "\xB7\xB0", "ｷｰ"},
+        {"0xFC leads a pair", "\xFC\x40", "髜"},
+        {"a first byte before a dot", "AB\x81.UCF", "AB\xEF\xBF\xBD.UCF"},
+        {"a first byte at the end", std::string_view("\x83\x4C", 1), "\xEF\xBF\xBD"},
+        {"a pair CP932 leaves undefined", "\x85\x40", "\xEF\xBF\xBD"},
+        {"a byte no character has", "\x80\xA0\xFD", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dump(from_cp932(c.stored)), dump(c.shown));
+    }
+}
+
 #if BINDLIST_TEST_HAVE_ICONV
 // Every character of the Basic Multilingual Plane that the host's converter
 // turns into CP932 is in the table with the same bytes, and the table holds
