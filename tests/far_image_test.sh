@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The node build reads a disk image past 2 GiB as the native program does:
-# a sparse HDI image whose volume starts past its first 2 GiB, made by the
-# native build's image_maker from a volume of mkfs.fat and mtools, listed by
-# both; the TSV rows must agree byte for byte.
+# sparse HDI images made by the native build's image_maker from a volume of
+# mkfs.fat and mtools, one whose volume starts past its first 2 GiB and one
+# whose environment file (300 KB of comments before its key line) has a
+# cluster chain that runs across 2 GiB, listed by both; the TSV rows must
+# agree byte for byte.
 #
 # usage: far_image_test.sh NODE BINDLIST_JS NATIVE_BINDLIST SAMPLE_UCF
 set -u -o pipefail
@@ -17,17 +19,26 @@ require_tools BINDLIST_REQUIRE_MTOOLS mkfs.fat mcopy mmd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC0 MTOOLS_SKIP_CHECK=1
+{
+    for i in $(seq 1 5000); do printf '; %058d\r\n' "$i"; done
+    cat "$sample"
+} > "$work/LONG.UCF"
 mkfs.fat -C -F 16 -S 512 "$work/far.vol" 20480 > /dev/null
 mmd -i "$work/far.vol" ::ATOK
 mcopy -m -i "$work/far.vol" "$sample" ::ATOK/KEYS.UCF
 "$maker" hdi pc98far "$work/far.vol" "$work/far.hdi"
-rm "$work/far.vol"
+mkfs.fat -C -F 16 -S 512 "$work/edge.vol" 20480 > /dev/null
+mcopy -m -i "$work/edge.vol" "$work/LONG.UCF" ::LONG.UCF
+"$maker" hdi pc98edge "$work/edge.vol" "$work/edge.hdi"
+rm "$work/far.vol" "$work/edge.vol"
 cd "$work" || exit 1
-expected=$("$native" -f tsv far.hdi::)
-got=$("$node" "$program" -f tsv far.hdi::) || { echo "FAIL: the node build's status $?"; exit 1; }
-if [ "$got" != "$expected" ] || [ "$(printf '%s\n' "$got" | wc -l)" != 125 ]; then
-    echo "FAIL: the node build lists the image past 2 GiB otherwise:"
-    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$got") | head -n 8
-    exit 1
-fi
+for image in far.hdi edge.hdi; do
+    expected=$("$native" -f tsv "$image::")
+    got=$("$node" "$program" -f tsv "$image::") || { echo "FAIL: the node build's status $? on $image"; exit 1; }
+    if [ "$got" != "$expected" ] || [ "$(printf '%s\n' "$got" | wc -l)" != 125 ]; then
+        echo "FAIL: the node build lists $image otherwise:"
+        diff <(printf '%s\n' "$expected") <(printf '%s\n' "$got") | head -n 8
+        exit 1
+    fi
+done
 echo "the node build reads past 2 GiB as the native program does"

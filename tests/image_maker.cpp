@@ -11,7 +11,9 @@
 //   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
 //              or pc98x2 and mbrx2: the volume twice, in two partitions;
 //              or pc98far: the volume from the first cylinder past 2 GiB,
-//              what comes before it a hole of the file (hdi only)
+//              what comes before it a hole of the file (hdi only); pc98edge
+//              the same from the last cylinder before 2 GiB, so that a file
+//              near the volume's start lies across it
 // The second form writes a raw FAT16 volume whose folder \MANY holds COUNT
 // environment files (at most 65,534, what a folder holds), F0000001.UCF on,
 // all of them FILE's bytes: a walk of the largest folder DOS can make.
@@ -249,9 +251,10 @@ int main(int argc, char** argv) {
     const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : 32;
     const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
 
-    if (table == "pc98far") {
+    if (table == "pc98far" || table == "pc98edge") {
         // Only the header, the table and the volume are written.
-        const std::uint64_t first = ((std::uint64_t{1} << 31) + cylinder - 1) / cylinder;
+        constexpr std::uint64_t kTwoGib = std::uint64_t{1} << 31;
+        const std::uint64_t first = table == "pc98far" ? (kTwoGib + cylinder - 1) / cylinder : kTwoGib / cylinder - 1;
         const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
         const auto cylinders = static_cast<std::uint32_t>(first + volume_cylinders);
         Bytes head(4096 + std::size_t{sector_size} * 2, 0);
