@@ -537,6 +537,12 @@ TEST(DiskImage, TwoEntriesOfOneNameAreEachListedFromTheirOwnEntry) {
     }
     const Ran both = run_words({"-u", cased + "::"});
     EXPECT_NE(both.out.find("cased.img::\\ATOK\\Keys.UCF  "), std::string::npos) << both.out.substr(0, 300);
+    // The same in the root folder, which FAT12 keeps apart from the others.
+    floppy.entry(kRootSector, 3, "AB      UCF", 0x20, 3, sample().size());
+    floppy.entry(kRootSector, 4, "Ab      UCF", 0x20, 10, other.size());
+    const std::string root = dir.write("root.img", floppy.bytes).string();
+    EXPECT_EQ(rows_of(run_words({"-f", "tsv", root + "::ab.ucf"}).out), rows_of(first));
+    EXPECT_EQ(rows_of(run_words({"-f", "tsv", root + "::*4"}).out), rows_of(second));  // after ATOK's two and AB
 }
 
 // A D88 disk is read through its track table, track by track, whatever
