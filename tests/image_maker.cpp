@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The volume's own sector size is the disk's; a hard disk's geometry.
-    const std::uint32_t sector_size = static_cast<unsigned char>(volume[11]) | static_cast<unsigned char>(volume[12]) << 8;
+    const std::uint32_t sector_size =
+        static_cast<unsigned char>(volume[11]) | std::uint32_t{static_cast<unsigned char>(volume[12])} << 8U;
     const bool floppy = table == "none";
     const std::uint32_t heads = floppy ? 2 : 8;
     const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : 32;
