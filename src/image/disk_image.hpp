@@ -1,54 +1,28 @@
-// The disk inside a disk image: its bytes in the order of its sectors, and
-// its geometry where the container gives one. The container is known by its
-// content, never by the file's extension:
+// The disks inside a disk image: each disk's bytes in the order of its
+// sectors, and its geometry where the container gives one. The container is
+// known by its content, never by the file's extension; containers/ holds a
+// reader for each, and disk_image.cpp the one table that tries them:
 //
-//   container                     how it is known          the disk
-//   NHD (T98-Next)                "T98HDDIMAGE.R0" at 0    after its header (size at 0x110)
-//   Virtual98 HDD                 "VHD1.00" at 0           after its 220-byte header
-//   FDI, HDI (Anex86)             a 32-byte header whose   after its header (size at 8)
-//                                 sizes agree with each other
-//   D88                           its size at 0x1C and a   its sectors, track by track,
-//                                 track table that fit     each track's in sector-number order
-//   raw (.img, .hdm, .xdf, ...)   anything else            the whole file
-//
-// The headers' fields are laid out in disk_image.cpp. Only the first disk of
-// a D88 file is read.
+//   hard disks   NHD, Virtual98, SLH, HDI, THD     a header, then the disk
+//   floppies     FDI                               a header, then the disk
+//                NFD r0 and r1, FDD, DIM, D88      a map of tracks or sectors
+//                                                  (a D88 file may hold several disks)
+//   refused      CHD, LZH                          compressed: said with the way out
+//   raw          anything else (.hdm, .img, a dump of a real disk): the whole file
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "image/disk.hpp"
 #include "image/random_access.hpp"
 
 namespace bindlist {
 
-struct Geometry {
-    std::uint32_t cylinders = 0;
-    std::uint32_t heads = 0;
-    std::uint32_t sectors = 0;  // per track
-    std::uint32_t sector_size = 0;
-};
-
-class DiskImage : public RandomAccess {
-public:
-    std::string_view container() const { return container_; }
-    // The geometry a header gives: none for a raw image.
-    const std::optional<Geometry>& geometry() const { return geometry_; }
-
-protected:
-    DiskImage(std::string_view container, std::optional<Geometry> geometry)
-        : container_(container), geometry_(geometry) {}
-
-private:
-    std::string_view container_;
-    std::optional<Geometry> geometry_;
-};
-
-// The disk in file; nothing, and why, where the container's header holds
-// sizes that cannot be (a header past the file, sizes that overflow).
-std::unique_ptr<DiskImage> open_disk_image(RandomAccess& file, std::string& why);
+// The disks in file, in order; none, and why, where a container's header
+// holds sizes that cannot be (a header past the file, sizes that overflow,
+// a map that points outside the file) or the file is compressed.
+std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, std::string& why);
 
 }  // namespace bindlist

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "image/disk_image.hpp"
+#include "image/disk.hpp"
 #include "image/fat_volume.hpp"
 
 namespace bindlist {

@@ -21,9 +21,26 @@ namespace {
 // and shared by every entry read from them.
 struct OpenedImage {
     std::unique_ptr<RandomAccess> file;
-    std::unique_ptr<DiskImage> disk;
-    std::vector<std::unique_ptr<FatVolume>> volumes;
+    std::vector<std::unique_ptr<DiskImage>> disks;
+    std::vector<std::unique_ptr<FatVolume>> volumes;  // every disk's, in order
 };
+
+// The volumes of every disk, numbered on from one disk to the next; why
+// holds the first disk's reason where none has a volume.
+std::vector<std::unique_ptr<FatVolume>> volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks,
+                                                   std::string& why) {
+    std::vector<std::unique_ptr<FatVolume>> volumes;
+    for (const auto& disk : disks) {
+        std::string here;
+        for (auto& volume : open_volumes(*disk, disk->geometry(), here)) {
+            volumes.push_back(std::move(volume));
+        }
+        if (why.empty()) {
+            why = here;
+        }
+    }
+    return volumes;
+}
 
 // An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
@@ -218,14 +235,14 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
     std::string why;
-    image->disk = open_disk_image(*image->file, why);
-    if (!image->disk) {
+    image->disks = open_disk_images(*image->file, why);
+    if (image->disks.empty()) {
         return failed(why);
     }
     std::string place_why;
-    image->volumes = open_volumes(*image->disk, image->disk->geometry(), place_why);
+    image->volumes = volumes_of(image->disks, place_why);
     if (image->volumes.empty()) {
-        return failed("no FAT volume is in the image (" + std::string(image->disk->container()) + ")" +
+        return failed("no FAT volume is in the image (" + std::string(image->disks.front()->container()) + ")" +
                       (place_why.empty() ? "" : ": " + place_why));
     }
     std::vector<Found> found;
@@ -252,8 +269,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
 
 bool holds_fat_volume(RandomAccess& file) {
     std::string why;
-    const std::unique_ptr<DiskImage> disk = open_disk_image(file, why);
-    return disk && !open_volumes(*disk, disk->geometry(), why).empty();
+    return !volumes_of(open_disk_images(file, why), why).empty();
 }
 
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {

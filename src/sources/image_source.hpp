@@ -9,7 +9,9 @@
 //                               order of their folders' entries
 //   disk.hdi::*3                the third of them, whatever its name
 //
-// The volumes are numbered 1, 2, ... in the order of the partition table.
+// The volumes are numbered 1, 2, ... in the order of the partition table;
+// a file of several disks (a D88 file of floppies) numbers them on from one
+// disk to the next, so that its second floppy is disk.d88::2:.
 // A listed file's name is the image's path, "::", its volume's number and
 // ":" where the image has several, and its path as stored ("\ATOK\KEYS.UCF"):
 // in the DOS bytes as stored, in UTF-8 each character CP932 lacks as U+FFFD.

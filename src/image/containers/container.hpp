@@ -1,0 +1,43 @@
+// What a container's reader hands back, and the shape every reader has:
+// disk_image.cpp holds the one table of them, tried in order.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/disk.hpp"
+
+namespace bindlist {
+
+// A file not of the reader's kind (known false); the disks it holds; or, for
+// a file of the kind whose header cannot be (sizes past the file, sizes that
+// overflow, a compressed file this program does not unpack), none and why.
+struct ContainerRead {
+    bool known = false;
+    std::vector<std::unique_ptr<DiskImage>> disks;
+    std::string why;
+};
+
+inline ContainerRead not_this_kind() {
+    return {};
+}
+inline ContainerRead refused(std::string why) {
+    return {true, {}, std::move(why)};
+}
+inline ContainerRead one_disk(std::unique_ptr<DiskImage> disk) {
+    ContainerRead read{true, {}, {}};
+    read.disks.push_back(std::move(disk));
+    return read;
+}
+
+// How much of the file's start every reader is handed (less where the file
+// is shorter); a reader reads what else it needs by place.
+inline constexpr std::size_t kContainerHead = 1024;
+
+using ContainerReader = ContainerRead (*)(RandomAccess& file, std::span<const char> head);
+
+}  // namespace bindlist

@@ -1,0 +1,36 @@
+// A disk: its bytes in the order of its sectors, read by place, and its
+// geometry where its container gives one (disk_image.hpp finds the disks
+// in a file; containers/ reads each kind).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "image/random_access.hpp"
+
+namespace bindlist {
+
+struct Geometry {
+    std::uint32_t cylinders = 0;
+    std::uint32_t heads = 0;
+    std::uint32_t sectors = 0;  // per track
+    std::uint32_t sector_size = 0;
+};
+
+class DiskImage : public RandomAccess {
+public:
+    std::string_view container() const { return container_; }
+    // The geometry a header gives: none for a raw image.
+    const std::optional<Geometry>& geometry() const { return geometry_; }
+
+protected:
+    DiskImage(std::string_view container, std::optional<Geometry> geometry)
+        : container_(container), geometry_(geometry) {}
+
+private:
+    std::string_view container_;
+    std::optional<Geometry> geometry_;
+};
+
+}  // namespace bindlist
