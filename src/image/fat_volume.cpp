@@ -29,6 +29,7 @@ bool power_of_two(std::uint32_t n) {
 //     19      2   sectors in the volume, where fewer than 65,536
 //     21      1   media descriptor (F0 to FF)
 //     22      2   sectors per FAT (0 on FAT32)
+//     28      4   hidden sectors, before the volume (2 before DOS 3.31)
 //     32      4   sectors in the volume, where the 16-bit count is 0
 //     36      4   FAT32: sectors per FAT
 //     44      4   FAT32: the root folder's first cluster
@@ -41,6 +42,7 @@ constexpr std::size_t kRootEntries = 17;
 constexpr std::size_t kTotalSectors16 = 19;
 constexpr std::size_t kMedia = 21;
 constexpr std::size_t kFatSectors16 = 22;
+constexpr std::size_t kHiddenSectors = 28;
 constexpr std::size_t kTotalSectors32 = 32;
 constexpr std::size_t kFatSectors32 = 36;
 constexpr std::size_t kRootCluster32 = 44;
@@ -146,6 +148,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     volume->fat_start_ = reserved;
     volume->root_start_ = reserved + fats * fat_size;
     volume->root_entries_ = root_entries;
+    volume->hidden_sectors_ = le32(boot + bpb::kHiddenSectors);
     volume->first_data_ = first_data;
     const std::uint64_t clusters = (total - first_data) / per_cluster;
     volume->fat_bits_ = clusters < 4085 ? 12 : clusters < 65525 ? 16 : 32;
@@ -171,6 +174,24 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
         return nullptr;
     }
     return volume;
+}
+
+std::unique_ptr<FatVolume> FatVolume::open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
+                                                const Bpb& fields, std::string& why) {
+    std::array<char, bpb::kSize> boot{};
+    const auto put16 = [&boot](std::size_t at, std::uint32_t value) {
+        boot[at] = static_cast<char>(value & 0xFFU);
+        boot[at + 1] = static_cast<char>((value >> 8U) & 0xFFU);
+    };
+    put16(bpb::kBytesPerSector, fields.sector_size);
+    boot[bpb::kSectorsPerCluster] = static_cast<char>(fields.per_cluster);
+    put16(bpb::kReservedSectors, fields.reserved);
+    boot[bpb::kFats] = static_cast<char>(fields.fats);
+    put16(bpb::kRootEntries, fields.root_entries);
+    put16(bpb::kTotalSectors16, fields.total_sectors);
+    boot[bpb::kMedia] = static_cast<char>(fields.media);
+    put16(bpb::kFatSectors16, fields.fat_sectors);
+    return open(disk, start, length, boot, why);
 }
 
 std::optional<std::uint32_t> FatVolume::next(std::uint32_t cluster) {

@@ -52,6 +52,27 @@ public:
     static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::span<const char> boot_sector, std::string& why);
 
+    // A BPB's fields, for a volume whose boot sector holds none (an old
+    // floppy that DOS knew by its FAT ID and size).
+    struct Bpb {
+        std::uint32_t sector_size;
+        std::uint32_t per_cluster;
+        std::uint32_t reserved;
+        std::uint32_t fats;
+        std::uint32_t root_entries;
+        std::uint32_t total_sectors;
+        unsigned char media;
+        std::uint32_t fat_sectors;
+    };
+    // The volume at start with these fields in place of its boot sector's.
+    static std::unique_ptr<FatVolume> open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
+                                                const Bpb& fields, std::string& why);
+
+    std::uint32_t sector_size() const { return sector_size_; }
+    // The boot sector's count of the sectors before the volume: 32 bits
+    // from DOS 3.31 on, 16 before (the low half then), 0 where unset.
+    std::uint32_t hidden_sectors() const { return hidden_sectors_; }
+
     // The entry a path names ("ATOK\KEYS.UCF", '\' or '/' between names,
     // Shift-JIS; empty names are passed over, as DOS passes them), a file
     // or a folder (the root's for a path of no name), with the names of its
@@ -115,6 +136,7 @@ private:
     std::uint64_t first_data_ = 0;
     std::uint32_t clusters_ = 0;
     std::uint32_t root_cluster_ = 0;  // FAT32
+    std::uint32_t hidden_sectors_ = 0;
     int fat_bits_ = 12;
     // The two FAT sectors read last, from this one on.
     std::uint64_t cached_sector_ = ~std::uint64_t{0};

@@ -1,6 +1,7 @@
 // Finds a disk's FAT volumes: a floppy's, the PC/AT MBR's or PC-98's.
 #include "image/partition_table.hpp"
 
+#include <algorithm>
 #include <array>
 #include <set>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "image/little_endian.hpp"
+#include "image/pc98_disks.hpp"
 
 namespace bindlist {
 
@@ -24,6 +26,7 @@ constexpr std::uint64_t kMbrSectorSize = 512;
 // The PC-98 table, in the disk's second sector.
 constexpr std::size_t kPc98Entries = 16;
 constexpr std::size_t kPc98EntrySize = 32;
+constexpr std::size_t kPc98Reserved = 2;  // 2 bytes
 constexpr std::size_t kPc98StartSector = 8;
 constexpr std::size_t kPc98StartHead = 9;
 constexpr std::size_t kPc98StartCylinder = 10;
@@ -36,6 +39,75 @@ bool is_fat_type(unsigned char type) {
 
 bool is_extended_type(unsigned char type) {
     return type == 0x05 || type == 0x0F;
+}
+
+struct Place {
+    std::uint64_t start;
+    std::uint64_t length;
+};
+
+// The places of a PC-98 table's used entries under geometry, within the disk.
+std::vector<Place> pc98_places(std::span<const char> table, const Geometry& geometry, std::uint64_t disk_size) {
+    std::vector<Place> places;
+    const std::uint64_t track = std::uint64_t{geometry.heads} * geometry.sectors;
+    for (std::size_t i = 0; i < kPc98Entries; ++i) {
+        const char* entry = table.data() + kPc98EntrySize * i;
+        if (entry[0] == 0 && entry[1] == 0) {
+            continue;
+        }
+        const std::uint64_t start =
+            ((std::uint64_t{le16(entry + kPc98StartCylinder)} * geometry.heads +
+              static_cast<unsigned char>(entry[kPc98StartHead])) * geometry.sectors +
+             static_cast<unsigned char>(entry[kPc98StartSector])) * geometry.sector_size;
+        const std::uint64_t end = (std::uint64_t{le16(entry + kPc98EndCylinder)} + 1) * track * geometry.sector_size;
+        if (end > start && start < disk_size) {
+            places.push_back({start, std::min(end, disk_size) - start});
+        }
+    }
+    return places;
+}
+
+// A table a raw disk's second sector may hold: some entry used, and every
+// used one with its two reserved bytes clear, from cylinder 1 on (cylinder
+// 0 holds the IPL and the table) to an end cylinder not before its start.
+bool plausible_pc98_table(std::span<const char> table) {
+    bool used = false;
+    for (std::size_t i = 0; i < kPc98Entries; ++i) {
+        const char* entry = table.data() + kPc98EntrySize * i;
+        if (entry[0] == 0 && entry[1] == 0) {
+            continue;
+        }
+        const std::uint32_t start = le16(entry + kPc98StartCylinder);
+        if (entry[kPc98Reserved] != 0 || entry[kPc98Reserved + 1] != 0 || start == 0 ||
+            le16(entry + kPc98EndCylinder) < start) {
+            return false;
+        }
+        used = true;
+    }
+    return used;
+}
+
+// "8 heads of 17 sectors of 512 bytes"
+std::string geometry_text(const Geometry& g) {
+    return std::to_string(g.heads) + " heads of " + std::to_string(g.sectors) + " sectors of " +
+           std::to_string(g.sector_size) + " bytes";
+}
+
+// A boot sector's hidden sectors, where set, count the sectors before the
+// volume, in the disk's sectors or the volume's own (the low 16 bits only,
+// for a BPB older than DOS 3.31).
+bool hidden_sectors_agree(const FatVolume& volume, std::uint64_t start, std::uint32_t disk_sector) {
+    const std::uint32_t hidden = volume.hidden_sectors();
+    if (hidden == 0) {
+        return true;
+    }
+    for (const std::uint64_t unit : {std::uint64_t{disk_sector}, std::uint64_t{volume.sector_size()}}) {
+        const std::uint64_t sectors = start / unit;
+        if (hidden == sectors || (hidden & 0xFFFFU) == (sectors & 0xFFFFU)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class Finder {
@@ -57,6 +129,8 @@ public:
     }
 
     // Sector 0 as a floppy's boot sector, read once for the MBR too.
+    // Without a BPB, a PC-98 floppy format of the disk's size whose FAT
+    // starts with its FAT ID, as DOS knew such a disk.
     bool floppy(std::span<const char> first) {
         std::string why;
         if (auto volume = FatVolume::open(disk_, 0, size_, first, why)) {
@@ -64,6 +138,20 @@ public:
             return true;
         }
         floppy_why_ = why;
+        if (why != kNoBpb) {
+            return false;
+        }
+        for (const Pc98Floppy& format : kPc98Floppies) {
+            std::array<char, 3> fat{};
+            if (size_ != floppy_bytes(format) || !disk_.read_at(format.bpb.sector_size, fat) ||
+                static_cast<unsigned char>(fat[0]) != format.fat_id || fat[1] != '\xFF' || fat[2] != '\xFF') {
+                continue;
+            }
+            if (auto volume = FatVolume::open_with(disk_, 0, size_, format.bpb, why)) {
+                volumes_.push_back(std::move(volume));
+                return true;
+            }
+        }
         return false;
     }
 
@@ -107,21 +195,64 @@ public:
         if (geometry.heads == 0 || geometry.sectors == 0 || !disk_.read_at(geometry.sector_size, table)) {
             return;
         }
-        const std::uint64_t track = std::uint64_t{geometry.heads} * geometry.sectors;
-        for (std::size_t i = 0; i < kPc98Entries; ++i) {
-            const char* entry = table.data() + kPc98EntrySize * i;
-            if (entry[0] == 0 && entry[1] == 0) {
+        for (const Place& place : pc98_places(table, geometry, size_)) {
+            take(place.start, place.length);
+        }
+    }
+
+    // A raw disk's PC-98 table, read under each geometry PC-98 disks had
+    // whose sector size puts a plausible table in the second sector: taken
+    // where the geometries under which its places hold FAT volumes (whose
+    // hidden sectors, where set, agree with their places) agree on them.
+    void pc98_raw() {
+        struct Fit {
+            Geometry geometry;
+            std::vector<std::uint64_t> starts;
+        };
+        std::vector<Fit> fits;
+        std::string tried;
+        std::array<char, kPc98Entries * kPc98EntrySize> table{};
+        for (const std::uint32_t sector_size : {256U, 512U}) {
+            if (!disk_.read_at(sector_size, table) || !plausible_pc98_table(table)) {
                 continue;
             }
-            const std::uint64_t start =
-                ((std::uint64_t{le16(entry + kPc98StartCylinder)} * geometry.heads +
-                  static_cast<unsigned char>(entry[kPc98StartHead])) * geometry.sectors +
-                 static_cast<unsigned char>(entry[kPc98StartSector])) * geometry.sector_size;
-            const std::uint64_t end = (std::uint64_t{le16(entry + kPc98EndCylinder)} + 1) * track * geometry.sector_size;
-            if (end > start) {
-                take(start, std::min(end, size_) - std::min(start, size_));
+            for (const Pc98Geometry& row : kPc98Geometries) {
+                if (row.sector_size != sector_size) {
+                    continue;
+                }
+                const Geometry geometry{0, row.heads, row.sectors, row.sector_size};
+                tried += (tried.empty() ? "" : ", ") + geometry_text(geometry);
+                Fit fit{geometry, {}};
+                bool agrees = true;
+                for (const Place& place : pc98_places(table, geometry, size_)) {
+                    std::string why;
+                    const auto volume = FatVolume::open(disk_, place.start, place.length, why);
+                    if (volume && !hidden_sectors_agree(*volume, place.start, sector_size)) {
+                        agrees = false;
+                    } else if (volume) {
+                        fit.starts.push_back(place.start);
+                    }
+                }
+                if (agrees && !fit.starts.empty()) {
+                    fits.push_back(std::move(fit));
+                }
             }
         }
+        if (fits.empty()) {
+            if (!tried.empty()) {
+                raw_why_ = "its PC-98 partition table fits none of the geometries tried (" + tried + ")";
+            }
+            return;
+        }
+        if (std::any_of(fits.begin(), fits.end(), [&fits](const Fit& fit) { return fit.starts != fits.front().starts; })) {
+            std::string which;
+            for (const Fit& fit : fits) {
+                which += (which.empty() ? "" : ", ") + geometry_text(fit.geometry);
+            }
+            raw_why_ = "its PC-98 partition table fits geometries that disagree (" + which + ")";
+            return;
+        }
+        pc98(fits.front().geometry);
     }
 
     std::vector<std::unique_ptr<FatVolume>> volumes() { return std::move(volumes_); }
@@ -130,6 +261,9 @@ public:
     // sector, where the disk has no table or that sector holds a BPB (a
     // volume's boot sector ends in the same 0x55 0xAA as an MBR).
     const std::string& reason(bool table) const {
+        if (!raw_why_.empty()) {
+            return raw_why_;
+        }
         if (!why_.empty() || (table && floppy_why_ == kNoBpb)) {
             return why_;
         }
@@ -143,6 +277,7 @@ private:
     std::set<std::uint64_t> starts_;  // the places looked at for a volume
     std::string why_;
     std::string floppy_why_;
+    std::string raw_why_;  // a raw disk's PC-98 table that fits no geometry, or several
 
     // The first reason of a place whose boot sector has a BPB: the one a
     // user of this image wants to hear. A place without one says nothing.
@@ -174,6 +309,8 @@ std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const s
     }
     if (geometry) {
         finder.pc98(*geometry);
+    } else {
+        finder.pc98_raw();
     }
     why = finder.reason(mbr);
     return finder.volumes();

@@ -2,7 +2,9 @@
 // opened once.
 //
 // A disk holds one volume at its start (a floppy: its boot sector has a
-// BPB), or the volumes of a partition table:
+// BPB, or, without one, its FAT starts with the FAT ID of a PC-98 floppy
+// format of the disk's size, pc98_disks.hpp), or the volumes of a
+// partition table:
 //
 //   PC/AT MBR    sector 0 ends in 55 AA; four 16-byte entries from 446:
 //                type at 4, first sector (from 0, 512 bytes each) at 8,
@@ -14,7 +16,11 @@
 //                unused where its first two bytes are 0; the start's
 //                sector, head and cylinder at 8, 9 and 10 (16 bits), the
 //                end's cylinder at 14, turned into a place by the
-//                container's geometry.
+//                container's geometry. A raw disk (a dump of a real one)
+//                has none: its table, in its second sector of 256 or 512
+//                bytes, is read under each geometry PC-98 disks had, and
+//                taken where those under which its places hold FAT volumes
+//                agree on them; none, or several that disagree, is said.
 //
 // A place holds a volume only where FatVolume opens one there.
 #pragma once
