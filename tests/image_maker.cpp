@@ -34,6 +34,7 @@
 namespace {
 
 using Bytes = std::vector<char>;
+constexpr std::uint64_t kTwoGib = std::uint64_t{1} << 31;
 
 void put16(Bytes& b, std::size_t at, std::uint32_t v) {
     b[at] = static_cast<char>(v & 0xFF);
@@ -216,6 +217,182 @@ int tree(std::uint32_t fanout, std::uint32_t levels, const char* out) {
     return volume.write(out) ? 0 : 1;
 }
 
+// A floppy's disk, track by track (cylinder * heads + head).
+struct Layout {
+    const Bytes& disk;
+    std::uint32_t heads;
+    std::uint32_t sectors;
+    std::uint32_t sector_size;
+    std::uint64_t track_bytes() const { return std::uint64_t{sectors} * sector_size; }
+    // Sector r (from 1) of track.
+    Bytes sector(std::uint32_t track, std::uint32_t r) const {
+        const auto from = disk.begin() + static_cast<std::ptrdiff_t>((std::uint64_t{track} * sectors + r - 1) * sector_size);
+        return {from, from + sector_size};
+    }
+    char size_code() const {
+        return static_cast<char>(sector_size == 256 ? 1 : sector_size == 512 ? 2 : sector_size == 1024 ? 3 : 4);
+    }
+    std::uint32_t tracks() const { return static_cast<std::uint32_t>(disk.size() / track_bytes()); }
+};
+
+void append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// D88: each track's sectors in reverse order, as a disk may hold them; the
+// track gap (none where it is the count of tracks) left unformatted.
+Bytes d88(const Layout& layout, std::uint32_t gap) {
+    Bytes out(0x2B0, 0);
+    std::copy_n("BINDLIST TEST", 13, out.begin());
+    out[0x1B] = '\x20';  // 2HD
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        if (track == gap) {
+            continue;  // its offset stays 0: unformatted
+        }
+        put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
+        for (std::uint32_t r = layout.sectors; r >= 1; --r) {
+            Bytes head(16, 0);
+            head[0] = static_cast<char>(track / layout.heads);
+            head[1] = static_cast<char>(track % layout.heads);
+            head[2] = static_cast<char>(r);
+            head[3] = layout.size_code();
+            put16(head, 4, layout.sectors);
+            put16(head, 14, layout.sector_size);
+            append(out, head);
+            append(out, layout.sector(track, r));
+        }
+    }
+    put32(out, 0x1C, static_cast<std::uint32_t>(out.size()));
+    return out;
+}
+
+// A sector's C, H, R, N as NFD and FDD map it.
+void chrn(Bytes& b, std::size_t at, std::uint32_t track, std::uint32_t heads, std::uint32_t r, char n) {
+    b[at] = static_cast<char>(track / heads);
+    b[at + 1] = static_cast<char>(track % heads);
+    b[at + 2] = static_cast<char>(r);
+    b[at + 3] = n;
+}
+
+// NFD r0: the fixed map of 163 tracks of 26 sectors, each track's sectors
+// in reverse order, the data in the map's order.
+Bytes nfd0(const Layout& layout) {
+    constexpr std::size_t kHeader = 0x120 + 163 * 26 * 16 + 16;
+    Bytes out(kHeader, 0);
+    std::copy_n("T98FDDIMAGE.R0", 15, out.begin());
+    put32(out, 0x110, kHeader);
+    out[0x115] = static_cast<char>(layout.heads);
+    for (std::size_t i = 0; i < 163 * 26; ++i) {
+        out[0x120 + 16 * i] = '\xFF';
+    }
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        for (std::uint32_t k = 0; k < layout.sectors; ++k) {
+            const std::uint32_t r = layout.sectors - k;
+            const std::size_t at = 0x120 + 16 * (std::size_t{track} * 26 + k);
+            chrn(out, at, track, layout.heads, r, layout.size_code());
+            out[at + 4] = 1;  // MFM
+            out[at + 10] = '\x90';
+            append(out, layout.sector(track, r));
+        }
+    }
+    return out;
+}
+
+// NFD r1: each track's record after the fixed header. Track 1's last
+// sector is held as two of half its size, so that the track holds sectors
+// of two sizes; track 2's first sector is followed by one retried copy,
+// and track 3 by the data of a special read, which the disk holds nowhere.
+Bytes nfd1(const Layout& layout) {
+    constexpr std::size_t kFixed = 0x3C0;
+    struct Held {
+        std::uint32_t r;
+        char n;
+        Bytes data;
+        std::uint32_t retries;
+    };
+    std::vector<std::vector<Held>> held(layout.tracks());
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        for (std::uint32_t r = 1; r <= layout.sectors; ++r) {
+            Bytes data = layout.sector(track, r);
+            if (track == 1 && r == layout.sectors) {
+                const auto half = static_cast<std::ptrdiff_t>(data.size() / 2);
+                const auto n = static_cast<char>(layout.size_code() - 1);
+                held[track].push_back({r, n, Bytes(data.begin(), data.begin() + half), 0});
+                held[track].push_back({r + 1, n, Bytes(data.begin() + half, data.end()), 0});
+                continue;
+            }
+            held[track].push_back({r, layout.size_code(), std::move(data), track == 2 && r == 1 ? 1U : 0U});
+        }
+    }
+    Bytes out(kFixed, 0);
+    std::copy_n("T98FDDIMAGE.R1", 15, out.begin());
+    out[0x115] = static_cast<char>(layout.heads);
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        put32(out, 0x120 + 4 * track, static_cast<std::uint32_t>(out.size()));
+        Bytes record(16, 0);
+        put16(record, 0, static_cast<std::uint32_t>(held[track].size()));
+        put16(record, 2, track == 3 ? 1 : 0);
+        for (const Held& sector : held[track]) {
+            Bytes entry(16, 0);
+            chrn(entry, 0, track, layout.heads, sector.r, sector.n);
+            entry[4] = 1;
+            entry[10] = static_cast<char>(sector.retries);
+            entry[11] = '\x90';
+            append(record, entry);
+        }
+        if (track == 3) {
+            Bytes read(16, 0);
+            read[9] = 1;           // one copy besides the first
+            put32(read, 10, 64);  // of 64 bytes
+            append(record, read);
+        }
+        append(out, record);
+    }
+    put32(out, 0x110, static_cast<std::uint32_t>(out.size()));
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        for (const Held& sector : held[track]) {
+            for (std::uint32_t copy = 0; copy <= sector.retries; ++copy) {
+                append(out, sector.data);
+            }
+        }
+        if (track == 3) {
+            append(out, Bytes(128, '\x5A'));
+        }
+    }
+    return out;
+}
+
+// FDD: the map of 160 tracks of 26 sectors; a sector of zeros is not
+// stored but filled, the others follow the header in reverse order.
+Bytes fdd(const Layout& layout) {
+    constexpr std::size_t kHeader = 0xC3FC;
+    Bytes out(kHeader, 0);
+    std::copy_n("VFD1.00", 7, out.begin());
+    for (std::size_t i = 0; i < 160 * 26; ++i) {
+        out[0xDC + 12 * i] = '\xFF';
+    }
+    std::vector<std::pair<std::size_t, Bytes>> stored;
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        for (std::uint32_t r = 1; r <= layout.sectors; ++r) {
+            const std::size_t at = 0xDC + 12 * (std::size_t{track} * 26 + r - 1);
+            chrn(out, at, track, layout.heads, r, layout.size_code());
+            Bytes data = layout.sector(track, r);
+            if (std::all_of(data.begin(), data.end(), [](char c) { return c == 0; })) {
+                out[at + 4] = 0;
+                put32(out, at + 8, 0xFFFFFFFF);
+            } else {
+                out[at + 4] = '\xFF';
+                stored.emplace_back(at, std::move(data));
+            }
+        }
+    }
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+        put32(out, it->first + 8, static_cast<std::uint32_t>(out.size()));
+        append(out, it->second);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,16 +422,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The volume's own sector size is the disk's; a hard disk's geometry.
-    const std::uint32_t sector_size =
+    const std::uint32_t volume_sector =
         static_cast<unsigned char>(volume[11]) | std::uint32_t{static_cast<unsigned char>(volume[12])} << 8U;
+    // A SASI disk's sectors are 256 bytes, whatever its volume's; an IDE
+    // disk of 2 GiB has 16 heads of 63 sectors.
     const bool floppy = table == "none";
-    const std::uint32_t heads = floppy ? 2 : 8;
-    const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : 32;
+    const bool sasi = table == "pc98sasi";
+    const bool ide = table == "pc98ide";
+    const std::uint32_t sector_size = sasi ? 256 : volume_sector;
+    const std::uint32_t heads = floppy ? 2 : ide ? 16 : 8;
+    const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : sasi ? 33 : ide ? 63 : 32;
     const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
 
     if (table == "pc98far" || table == "pc98edge") {
         // Only the header, the table and the volume are written.
-        constexpr std::uint64_t kTwoGib = std::uint64_t{1} << 31;
         const std::uint64_t first = table == "pc98far" ? (kTwoGib + cylinder - 1) / cylinder : kTwoGib / cylinder - 1;
         const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
         const auto cylinders = static_cast<std::uint32_t>(first + volume_cylinders);
@@ -282,11 +463,11 @@ int main(int argc, char** argv) {
     Bytes disk;
     const std::uint64_t copies = table == "pc98x2" || table == "mbrx2" ? 2 : 1;
     const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
-    if (table == "pc98" || table == "pc98x2") {
+    if (table == "pc98" || table == "pc98x2" || sasi || ide) {
         // IPL and table in cylinder 0; each volume on whole cylinders after it.
         disk.assign(cylinder, 0);
-        disk[510] = '\x55';
-        disk[511] = '\xAA';
+        disk[sector_size - 2] = '\x55';
+        disk[sector_size - 1] = '\xAA';
         for (std::uint64_t copy = 0; copy < copies; ++copy) {
             const std::size_t entry = sector_size + 32 * copy;
             const auto first = static_cast<std::uint32_t>(1 + copy * volume_cylinders);
@@ -314,6 +495,18 @@ int main(int argc, char** argv) {
     disk.insert(disk.end(), volume.begin(), volume.end());
     disk.resize((disk.size() + cylinder - 1) / cylinder * cylinder, 0);
     const auto cylinders = static_cast<std::uint32_t>(disk.size() / cylinder);
+    const Layout layout{disk, heads, sectors, sector_size};
+    const std::uint32_t tracks = cylinders * heads;
+    // The last track but one that holds nothing, which d88gap and dim leave
+    // out, as a copy tool leaves an unused track.
+    std::uint32_t gap = tracks;
+    for (std::uint32_t track = tracks >= 2 ? tracks - 2 : 0; track > 0; --track) {
+        const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * layout.track_bytes());
+        if (std::all_of(from, from + static_cast<std::ptrdiff_t>(layout.track_bytes()), [](char c) { return c == 0; })) {
+            gap = track;
+            break;
+        }
+    }
 
     Bytes out;
     if (container == "raw") {
@@ -347,50 +540,67 @@ int main(int argc, char** argv) {
         put16(out, 0x92, cylinders);
         put32(out, 0x94, static_cast<std::uint32_t>(disk.size() / sector_size));
         out.insert(out.end(), disk.begin(), disk.end());
-    } else if (container == "d88" || container == "d88gap") {
-        const std::uint32_t tracks = cylinders * heads;
-        // d88gap: the last track but one that holds nothing is left
-        // unformatted (offset 0), as a copy tool leaves an unused track.
-        std::uint32_t gap = tracks;
-        const std::uint64_t track_bytes = std::uint64_t{sectors} * sector_size;
-        for (std::uint32_t track = tracks >= 2 ? tracks - 2 : 0; container == "d88gap" && track > 0; --track) {
-            const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * track_bytes);
-            if (std::all_of(from, from + static_cast<std::ptrdiff_t>(track_bytes), [](char c) { return c == 0; })) {
-                gap = track;
-                break;
-            }
-        }
+    } else if (container == "d88" || container == "d88gap" || container == "d88x2") {
         if (tracks > 164) {
             std::cerr << "image_maker: a D88 disk holds 164 tracks\n";
             return 1;
         }
-        out.assign(0x2B0, 0);
-        std::copy_n("BINDLIST TEST", 13, out.begin());
-        out[0x1B] = '\x20';  // 2HD
+        out = d88(layout, container == "d88gap" ? gap : tracks);
+        if (container == "d88x2") {
+            const Bytes second = out;
+            append(out, second);
+        }
+    } else if (container == "nfd0") {
+        out = nfd0(layout);
+    } else if (container == "nfd1") {
+        out = nfd1(layout);
+    } else if (container == "fdd") {
+        out = fdd(layout);
+    } else if (container == "dim") {
+        if (sectors != 8 || sector_size != 1024 || cylinders != 77) {
+            std::cerr << "image_maker: a DIM is made of a 2HD floppy of 1.25 MB\n";
+            return 1;
+        }
+        out.assign(256, 0);
         for (std::uint32_t track = 0; track < tracks; ++track) {
-            if (track == gap) {
-                continue;  // its offset stays 0: unformatted
-            }
-            put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
-            for (std::uint32_t r = sectors; r >= 1; --r) {
-                Bytes head(16, 0);
-                head[0] = static_cast<char>(track / heads);
-                head[1] = static_cast<char>(track % heads);
-                head[2] = static_cast<char>(r);
-                head[3] = static_cast<char>(sector_size == 256 ? 1 : sector_size == 512 ? 2 : sector_size == 1024 ? 3 : 4);
-                put16(head, 4, sectors);
-                put16(head, 14, sector_size);
-                out.insert(out.end(), head.begin(), head.end());
-                const auto from = static_cast<std::ptrdiff_t>((std::uint64_t{track} * sectors + r - 1) * sector_size);
-                out.insert(out.end(), disk.begin() + from, disk.begin() + from + sector_size);
+            out[1 + track] = track == gap ? '\0' : '\1';
+        }
+        std::copy_n("DIFC HEADER  ", 13, out.begin() + 0xAB);
+        for (std::uint32_t track = 0; track < tracks; ++track) {
+            if (track != gap) {
+                const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * layout.track_bytes());
+                out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(layout.track_bytes()));
             }
         }
-        put32(out, 0x1C, static_cast<std::uint32_t>(out.size()));
+    } else if (container == "thd") {
+        if (!sasi) {
+            std::cerr << "image_maker: a THD holds a SASI disk (table pc98sasi)\n";
+            return 1;
+        }
+        out.assign(256, 0);
+        put16(out, 0, cylinders);
+        append(out, disk);
+    } else if (container == "slh") {
+        out.assign(512, 0);
+        std::copy_n("HDIM", 4, out.begin());
+        put32(out, 4, static_cast<std::uint32_t>(disk.size()));
+        put32(out, 8, static_cast<std::uint32_t>(std::uint64_t{disk.size()} >> 32U));
+        put32(out, 12, sector_size);
+        put32(out, 16, cylinders);
+        put32(out, 20, heads);
+        put32(out, 24, sectors);
+        append(out, disk);
     } else {
         std::cerr << "image_maker: no container " << container << "\n";
         return 64;
     }
     std::ofstream file(argv[4], std::ios::binary);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (ide && out.size() < kTwoGib) {
+        // The rest of a 2 GiB disk, a hole of the file.
+        file.seekp(static_cast<std::streamoff>(kTwoGib - 1));
+        file.put('\0');
+    }
     return file ? 0 : 1;
 }
+
