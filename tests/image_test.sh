@@ -2,10 +2,13 @@
 # Environment files read straight from disk images, against mtools and
 # dosfstools: volumes made by mkfs.fat (FAT12, FAT16 and FAT32, sectors of
 # 512, 1024 and 2048 bytes), filled by mmd and mcopy -m (which keeps a file's
-# time in its folder entry), wrapped by image_maker in each container and
-# behind a PC-98 partition table and an MBR. For each image, IMAGE::PATH
-# lists as the file mcopy extracts lists, with the date and time mdir shows;
-# IMAGE:: finds every *.UCF file, in folder order, and no deleted one.
+# time in its folder entry), wrapped by image_maker in each container (the
+# hard disks' HDI, NHD, Virtual98, THD and SLH; the floppies' FDI, D88, NFD
+# r0 and r1, FDD and DIM) and behind a PC-98 partition table and an MBR,
+# raw PC-98 dumps of SASI, SCSI and 2 GiB IDE disks among them, and old
+# floppies whose BPB is cleared. For each image, IMAGE::PATH lists as the
+# file mcopy extracts lists, with the date and time mdir shows; IMAGE::
+# finds every *.UCF file, in folder order, and no deleted one.
 #
 # usage: image_test.sh BINDLIST IMAGE_MAKER SAMPLE_UCF
 set -u -o pipefail
@@ -83,24 +86,33 @@ check() {
 }
 
 images=0
-for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "hd16 20480 -F 16 -S 512" "hd16k 20480 -F 16 -S 1024" \
+for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 -f 2 -r 112 -M 0xFB" \
+    "hd16 20480 -F 16 -S 512" "hd16k 20480 -F 16 -S 1024" \
     "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1"; do
     read -r name options <<< "$format"
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
-    if [ "$name" = fd12 ]; then
-        layouts="raw/none hdi/none fdi/none d88/none d88gap/none"
-    elif [ "$name" = hd32 ]; then
-        layouts="raw/none raw/mbr hdi/pc98"
-    else
-        layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr"
-    fi
+    case $name in
+    fd12) layouts="raw/none hdi/none fdi/none d88/none d88gap/none nfd0/none nfd1/none fdd/none dim/none" ;;
+    dd8) layouts="raw/none d88/none nfd1/none" ;;
+    hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98" ;;
+    hd16) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr raw/pc98 raw/pc98sasi thd/pc98sasi slh/pc98 raw/pc98ide" ;;
+    *) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr" ;;
+    esac
     for layout in $layouts; do
         image="$work/$name.${layout%/*}.${layout#*/}"
         "$maker" "${layout%/*}" "${layout#*/}" "$volume" "$image" || { fail "image_maker $layout"; continue; }
         check "$image" "$volume" ""
         images=$((images + 1))
     done
+    # An old floppy formatted without a BPB: its boot sector's BPB cleared,
+    # read by its FAT ID and size.
+    if [ "${name:0:2}" = fd ] || [ "${name:0:2}" = dd ]; then
+        cp "$volume" "$work/$name.nobpb"
+        dd if=/dev/zero of="$work/$name.nobpb" bs=1 seek=11 count=25 conv=notrunc status=none
+        check "$work/$name.nobpb" "$volume" ""
+        images=$((images + 1))
+    fi
     # On the floppy, whose cluster is smaller than the file, it is in two
     # runs, as mshowfat shows them: "::/FRAG.UCF <11> <15>".
     if [ "$name" = fd12 ]; then
@@ -122,9 +134,12 @@ done
 
 # Two volumes: each path names the first that has it, N: names volume N,
 # and IMAGE:: lists both, each path with its volume's number.
-for layout in raw/mbrx2 hdi/pc98x2; do
+# A D88 file of two floppies numbers them as it would two volumes.
+for layout in raw/mbrx2 hdi/pc98x2 d88x2/none; do
     image="$work/two.${layout%/*}.${layout#*/}"
-    "$maker" "${layout%/*}" "${layout#*/}" "$work/hd16.vol" "$image" || { fail "image_maker $layout"; continue; }
+    volume=$work/hd16.vol
+    [ "$layout" = d88x2/none ] && volume=$work/fd12.vol
+    "$maker" "${layout%/*}" "${layout#*/}" "$volume" "$image" || { fail "image_maker $layout"; continue; }
     got=$("$exe" -f tsv "$image::ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
     [ "$got" = '1:\\ATOK\\KEYS.UCF' ] || fail "$image::ATOK/KEYS.UCF is shown as '$got'"
     got=$("$exe" -f tsv "$image::2:ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
@@ -134,6 +149,6 @@ for layout in raw/mbrx2 hdi/pc98x2; do
     images=$((images + 1))
 done
 
-[ "$images" -ge 20 ] || fail "only $images images were made"
+[ "$images" -ge 40 ] || fail "only $images images were made"
 [ "$failed" = 0 ] && echo "$images images list as mtools reads them"
 exit "$failed"
