@@ -121,6 +121,45 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
     fi
 done
 
+# Hostile headers of each new container, one row each: LAYOUT VOLUME AT
+# BYTES REASON, the bytes (printf's escapes) written at AT, or the file cut
+# to BYTES where AT is "cut"; each is refused with 255 and its reason.
+nfd_pointer=$((0x120))
+while IFS='|' read -r layout vol at bytes reason; do
+    [ -n "$layout" ] || continue
+    image=$work/hostile.${layout%/*}
+    "$maker" "${layout%/*}" "${layout#*/}" "$work/$vol.vol" "$image" || { fail "image_maker $layout"; continue; }
+    if [ "$at" = cut ]; then
+        truncate -s "$bytes" "$image"
+    else
+        printf "$bytes" | dd of="$image" bs=1 seek=$((at)) conv=notrunc status=none
+    fi
+    got=$("$exe" -f tsv "$image::ATOK/KEYS.UCF" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 255 ] && [[ "$got" == *"($reason)"* ]] || fail "$layout spoilt at $at gives $status: $got"
+done <<ROWS
+nfd0/none|fd12|0x110|\xF0\xFF\xFF\xFF|its NFD header holds sectors that cannot be
+nfd0/none|fd12|0x123|\x09|its NFD header holds sectors that cannot be
+nfd0/none|fd12|cut|700000|its NFD header holds sectors that cannot be
+nfd1/none|fd12|$nfd_pointer|\xFF\xFF\xFF\x7F|its NFD header holds sectors that cannot be
+nfd1/none|fd12|0x3C0|\x2C\x01|its NFD header holds sectors that cannot be
+nfd1/none|fd12|cut|700000|its NFD header holds sectors that cannot be
+fdd/none|fd12|0xE4|\xF0\xFF\xFF\xFF|its FDD header holds sectors that cannot be
+fdd/none|fd12|0xDF|\x08|its FDD header holds sectors that cannot be
+fdd/none|fd12|cut|40000|its FDD header holds sectors that cannot be
+dim/none|fd12|0|\x44|its DIM header names a format this program does not know
+dim/none|fd12|cut|600000|its DIM header holds more tracks than the file
+slh/pc98|hd16|20|\x00\x00\x00\x00|its SLH header holds sizes that cannot be
+slh/pc98|hd16|4|\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF|its SLH header holds sizes that cannot be
+thd/pc98sasi|hd16|0|\x00\x00|no FAT volume is in the image (raw): its PC-98 partition table fits none of the geometries tried (4 heads of 33 sectors of 256 bytes, 6 heads of 33 sectors of 256 bytes, 8 heads of 33 sectors of 256 bytes, 8 heads of 17 sectors of 512 bytes, 8 heads of 32 sectors of 512 bytes, 16 heads of 63 sectors of 512 bytes, 15 heads of 63 sectors of 512 bytes)
+ROWS
+# A D88 file's disk after one that cannot be is not read; the first is.
+"$maker" d88x2 none "$work/fd12.vol" "$work/hostile.d88"
+first=$(od -An -tu4 -j 28 -N 4 "$work/hostile.d88" | tr -d ' ')
+printf '\xFF\xFF\xFF\xFF' | dd of="$work/hostile.d88" bs=1 seek=$((first + 28)) conv=notrunc status=none
+got=$("$exe" -f tsv "$work/hostile.d88::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
+[ "$got" = 4 ] || fail "a D88 file whose second disk cannot be lists $got files, not the first disk's 4"
+
 # A FAT32 root folder that starts at cluster 0, 1 or past the volume's
 # end: refused with the boot sector's own reason.
 for root in '\x00\x00\x00\x00' '\x01\x00\x00\x00' '\xF0\xFF\xFF\x0F'; do

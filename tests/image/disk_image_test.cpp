@@ -507,6 +507,95 @@ TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
     }
 }
 
+// A raw dump of a PC-98 hard disk has no header to give its geometry: its
+// table (in its second sector) is read under each geometry PC-98 disks had,
+// and taken where those under which it finds volumes agree. The table's
+// one partition starts at cylinder 1: sector 136 under 8 heads of 17
+// sectors, 256 under 8 heads of 32.
+TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
+    const auto disk_with = [](const std::vector<std::pair<std::size_t, std::string>>& volumes) {
+        std::string disk(300 * kSector, '\0');
+        const std::size_t entry = kSector;  // the second sector
+        disk[entry] = '\xA0';
+        disk[entry + 1] = '\xA1';
+        put16(disk, entry + 10, 1);
+        put16(disk, entry + 14, 1);
+        for (const auto& [sector, volume] : volumes) {
+            disk.replace(sector * kSector, volume.size(), volume);
+        }
+        return disk;
+    };
+    const auto hidden = [](unsigned sectors) {
+        std::string volume = good_floppy().bytes;
+        put32(volume, 28, sectors);
+        return volume;
+    };
+    const std::string volume = good_floppy().bytes;
+    // (The table read from the second sector of 256 bytes takes in the
+    // entry too, so that the geometries of 256-byte sectors are tried.)
+    const std::string none = "its PC-98 partition table fits none of the geometries tried (4 heads of 33 sectors of "
+                             "256 bytes, 6 heads of 33 sectors of 256 bytes, 8 heads of 33 sectors of 256 bytes, 8 heads "
+                             "of 17 sectors of 512 bytes, 8 heads of 32 sectors of 512 bytes, 16 heads of 63 sectors of "
+                             "512 bytes, 15 heads of 63 sectors of 512 bytes)";
+    struct Case {
+        const char* what;
+        std::string disk;
+        std::string reason;  // none: it lists
+    } const cases[] = {
+        {"one geometry fits", disk_with({{256, volume}}), ""},
+        {"two fit and disagree", disk_with({{136, volume}, {256, volume}}),
+         "its PC-98 partition table fits geometries that disagree (8 heads of 17 sectors of 512 bytes, 8 heads of 32 "
+         "sectors of 512 bytes)"},
+        {"the hidden sectors tell them apart", disk_with({{136, hidden(999)}, {256, hidden(256)}}), ""},
+        {"hidden sectors of DOS before 3.31: 16 bits",
+         disk_with({{136, hidden(0x55550000 | 999)}, {256, hidden(0x55550000 | 256)}}), ""},
+        {"none fits", disk_with({}), none},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = dir.write("disk.hdd", c.disk).string();
+        const Ran got = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
+        if (!c.reason.empty()) {
+            EXPECT_EQ(got.status, 255);
+            EXPECT_NE(got.err.find("(no FAT volume is in the image (raw): " + c.reason + ")"), std::string::npos) << got.err;
+        } else {
+            EXPECT_EQ(got.status, 0) << got.err;
+        }
+    }
+}
+
+// A floppy formatted without a BPB is known by the FAT ID its FAT starts
+// with and its size, as DOS knew it; a FAT ID of no format of that size is
+// no volume.
+TEST(DiskImage, AFloppyWithoutABpbIsKnownByItsFatIdAndSize) {
+    // A 2DD floppy of 640 KB: 512-byte sectors, 2 a cluster, FATs of 2
+    // sectors, 112 root entries (7 sectors), data from sector 12.
+    std::string disk(1280 * kSector, '\0');
+    for (const std::size_t fat : {std::size_t{1}, std::size_t{3}}) {
+        disk[fat * kSector] = '\xFB';
+        disk[fat * kSector + 1] = '\xFF';
+        disk[fat * kSector + 2] = '\xFF';
+        disk[fat * kSector + 3] = '\xFF';  // cluster 2: the file's only one
+        disk[fat * kSector + 4] = '\x0F';
+    }
+    const std::size_t root = 5 * kSector;
+    std::memcpy(disk.data() + root, "KEYS    UCF", 11);
+    disk[root + 11] = 0x20;
+    put16(disk, root + 26, 2);
+    const std::string keys = "/KEY=0060\r\n";
+    put16(disk, root + 28, static_cast<unsigned>(keys.size()));
+    disk.replace(12 * kSector, keys.size(), keys);
+    test::TempDir dir;
+    const Ran got = run_words({"-f", "tsv", dir.write("old.img", disk).string() + "::KEYS.UCF"});
+    EXPECT_EQ(got.status, 0) << got.err;
+    disk[kSector] = disk[3 * kSector] = '\xFE';  // 2HD's FAT ID, on a 2DD's size
+    const Ran other = run_words({"-f", "tsv", dir.write("other.img", disk).string() + "::KEYS.UCF"});
+    EXPECT_EQ(other.status, 255);
+    EXPECT_NE(other.err.find("(no FAT volume is in the image (raw): its boot sector holds no valid BPB)"), std::string::npos)
+        << other.err;
+}
+
 // Two entries of one name in a folder (as a tool may leave them): IMAGE::
 // lists each with its own bytes, and IMAGE::PATH names the first, as DOS
 // finds it.
@@ -683,6 +772,8 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a D88 track start inside its header", [](std::string& b) { b = d88_of(b); put32(b, 0x20 + 4 * 5, 0x100); },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+        {"an LZH archive", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",
+         "an LZH archive: unpack it with 'lha' or 'lhasa' first"},
         {"a file on a D88 track left unformatted",
          [](std::string& b) { b = d88_of(floppy_with_keys_on_track_4()); put32(b, 0x20 + 4 * 4, 0); },
          "::ATOK\\KEYS.UCF", "the file lies on sectors the image does not hold"},
