@@ -138,11 +138,15 @@ if (!inWorker) {
     }
   }
 
-  // A picked file named as the emulators name disk images is taken for one,
-  // whose environment files are each listed; any other, for an environment
-  // file.
-  function isImage(file) {
-    return /\.(hdi|fdi|nhd|hdd|d88|d98|88d|98d|img|ima|hdm|xdf|dsk|dup)$/i.test(file.name);
+  // A picked file is a disk image where the program, handed it as an
+  // environment file, will not read it as one (status 255: a modern call
+  // refuses an image so named), whatever its name: the program knows an
+  // image by its content, and the page asks it rather than keep a list of
+  // names. The file is mounted for that, not read.
+  async function isImage(file) {
+    const name = safeName(file.name);
+    const run = await runBindlist(['-f', 'tsv', name], [], [{ name, file }]);
+    return run.status === 255;
   }
 
   // What a picked file lists: itself, or each environment file in the image,
@@ -311,7 +315,7 @@ if (!inWorker) {
     status.textContent = 'Reading the files…';  // the last pick's count no longer holds
     // An image is handed over as the browser's File, read later where
     // needed; an environment file is read now.
-    const files = await Promise.all(Array.from(fileList, async (file) => (isImage(file)
+    const files = await Promise.all(Array.from(fileList, async (file) => (await isImage(file)
       ? { name: file.name, image: true, file }
       : { name: file.name, bytes: await bytesOf(file), lastModified: file.lastModified })));
     if (mine !== picking) {

@@ -46,6 +46,44 @@ const written = 763030931;  // 1994-03-07 09:02:11 UTC
 copyFileSync(sample, join(work, 'SAMPLE.UCF'));
 copyFileSync(join(dirname(sample), 'SAMPLE.HDI'), join(work, 'SAMPLE.HDI'));
 writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
+// The sample image's volume (its disk is one volume, after the 4,096-byte
+// header) as a raw dump of a PC-98 hard disk of 8 heads of 32 sectors (a
+// cylinder of 128 KiB: the IPL and the table in the first, the volume from
+// the second) and as an NFD r0 floppy of tracks of 8 sectors of 1,024 bytes.
+{
+  const volume = readFileSync(join(dirname(sample), 'SAMPLE.HDI')).subarray(4096);
+  const cylinder = 8 * 32 * 512;
+  const dump = Buffer.alloc(2 * cylinder);
+  dump[510] = 0x55;
+  dump[511] = 0xAA;
+  dump[512] = 0xA0;  // the table's first entry: bootable, MS-DOS, cylinders 1 to 1
+  dump[513] = 0xA1;
+  dump.writeUInt16LE(1, 512 + 10);
+  dump.writeUInt16LE(1, 512 + 14);
+  volume.copy(dump, cylinder);
+  writeFileSync(join(work, 'DUMP.BIN'), dump);
+  const map = 0x120;
+  const header = map + 163 * 26 * 16 + 16;
+  const nfd = Buffer.alloc(header + volume.length);
+  nfd.write('T98FDDIMAGE.R0', 0, 'latin1');
+  nfd.writeUInt32LE(header, 0x110);
+  nfd[0x115] = 2;
+  for (let entry = 0; entry < 163 * 26; entry += 1) {
+    const at = map + 16 * entry;
+    const track = Math.floor(entry / 26);
+    const sector = entry % 26;
+    if (sector < 8 && (track * 8 + sector) * 1024 < volume.length) {
+      nfd[at] = track >> 1;
+      nfd[at + 1] = track & 1;
+      nfd[at + 2] = sector + 1;
+      nfd[at + 3] = 3;  // 1,024 bytes
+    } else {
+      nfd[at] = 0xFF;
+    }
+  }
+  volume.copy(nfd, header);
+  writeFileSync(join(work, 'FLOPPY.DAT'), nfd);
+}
 for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
   utimesSync(join(work, name), written, written);
 }
@@ -155,6 +193,19 @@ try {
   check(nativeListing.status === 0 && nativeListing.out.length > 0, 'the native program writes the DOS bytes');
   check(Buffer.compare(readFileSync(await imageListing.path()), nativeListing.out) === 0,
         'the DOS listing of the file in the image is the native program\'s --sjis bytes');
+
+  // A raw dump of a PC-98 hard disk and an NFD floppy, named as no image
+  // is: the page hands them over whatever their names, and each is listed
+  // as the native program lists it.
+  for (const [name, title] of [['DUMP.BIN', 'DUMP.BIN::\\ATOK\\SAMPLE.UCF'], ['FLOPPY.DAT', 'FLOPPY.DAT::\\ATOK\\SAMPLE.UCF']]) {
+    await page.setInputFiles('#files', join(work, name));
+    await page.waitForFunction((expected) => [...document.querySelectorAll('.listing .name')]
+      .some((shown) => shown.textContent === expected), title);
+    const nativeRun = native(['-u', '--wide-ambiguous', title]);
+    check(nativeRun.status === 0, `the native program lists ${title}`);
+    check(await page.textContent('.listing pre.text') === nativeRun.out.toString('utf8'),
+          `the page lists ${title} as the native program does`);
+  }
 
   // A file without a key-definition line shows the program's message.
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
