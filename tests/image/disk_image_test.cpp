@@ -654,6 +654,34 @@ TEST(DiskImage, AD88DiskIsReadThroughItsTrackTable) {
     EXPECT_EQ(rows_of(moved.out), rows_of(plain));
 }
 
+// The fuzzer's seeds hold one image of each container, made by the tests'
+// image maker from volumes that mkfs.fat made and mcopy filled with the
+// sample as \ATOK\KEYS.UCF: on every target each lists the sample's rows.
+TEST(DiskImage, EveryContainerOfTheSeedsListsTheSample) {
+    struct Case {
+        const char* seed;
+        std::size_t files;
+    } const cases[] = {
+        {"nfd-r0-floppy", 1}, {"nfd-r1-floppy-of-mixed-sectors", 1}, {"fdd-floppy", 1},
+        {"dim-floppy-of-9-tracks", 1}, {"d88-two-floppies", 2}, {"thd-sasi-disk", 1},
+        {"slh-sasi-disk", 1}, {"raw-pc98-sasi-dump", 1},
+    };
+    test::TempDir dir;
+    const std::string one = rows_of(run_words({"-f", "tsv", dir.write("KEYS.UCF", sample()).string()}).out);
+    const std::string head = one.substr(0, one.find('\n') + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::string image = (std::filesystem::path(BINDLIST_SOURCE_DIR) / "fuzz/image_corpus" / c.seed).string();
+        const Ran got = run_words({"-f", "tsv", image + "::"});
+        EXPECT_EQ(got.status, 0) << got.err;
+        std::string expected = one;
+        for (std::size_t i = 1; i < c.files; ++i) {
+            expected += one.substr(head.size());
+        }
+        EXPECT_EQ(rows_of(got.out), expected);
+    }
+}
+
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
