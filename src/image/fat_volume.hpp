@@ -68,7 +68,7 @@ public:
     static std::unique_ptr<FatVolume> open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                                 const Bpb& fields, std::string& why);
 
-    std::uint32_t sector_size() const { return sector_size_; }
+    std::uint32_t bytes_per_sector() const { return sector_size_; }
     // The boot sector's count of the sectors before the volume: 32 bits
     // from DOS 3.31 on, 16 before (the low half then), 0 where unset.
     std::uint32_t hidden_sectors() const { return hidden_sectors_; }

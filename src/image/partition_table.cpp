@@ -101,7 +101,7 @@ bool hidden_sectors_agree(const FatVolume& volume, std::uint64_t start, std::uin
     if (hidden == 0) {
         return true;
     }
-    for (const std::uint64_t unit : {std::uint64_t{disk_sector}, std::uint64_t{volume.sector_size()}}) {
+    for (const std::uint64_t unit : {std::uint64_t{disk_sector}, std::uint64_t{volume.bytes_per_sector()}}) {
         const std::uint64_t sectors = start / unit;
         if (hidden == sectors || (hidden & 0xFFFFU) == (sectors & 0xFFFFU)) {
             return true;

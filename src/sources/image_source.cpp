@@ -32,9 +32,8 @@ std::vector<std::unique_ptr<FatVolume>> volumes_of(const std::vector<std::unique
     std::vector<std::unique_ptr<FatVolume>> volumes;
     for (const auto& disk : disks) {
         std::string here;
-        for (auto& volume : open_volumes(*disk, disk->geometry(), here)) {
-            volumes.push_back(std::move(volume));
-        }
+        auto opened = open_volumes(*disk, disk->geometry(), here);
+        std::move(opened.begin(), opened.end(), std::back_inserter(volumes));
         if (why.empty()) {
             why = here;
         }

@@ -36,7 +36,7 @@ constexpr auto kFormats = std::to_array<DimFormat>({
     {0x09, 80, 18, 512},  // 2HQ, 1.44 MB
 });
 static_assert(std::all_of(kFormats.begin(), kFormats.end(),
-                          [](const DimFormat& f) { return f.cylinders * 2 <= kMostTracks; }));
+                          [](const DimFormat& f) { return std::size_t{f.cylinders} * 2 <= kMostTracks; }));
 
 }  // namespace
 

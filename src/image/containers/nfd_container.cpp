@@ -106,15 +106,14 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
         if (!file.read_at(at + kEntry, entries)) {
             return refused(kBadMap);
         }
-        for (std::uint32_t i = 0; i < sector_count; ++i) {
-            const char* entry = entries.data() + std::size_t{i} * kEntry;
+        const char* entry = entries.data();
+        for (std::uint32_t i = 0; i < sector_count; ++i, entry += kEntry) {
             if (!take_sector(entry, track, static_cast<unsigned char>(entry[kRetries]), file.size(), data, sectors)) {
                 return refused(kBadMap);
             }
         }
         // The special reads' data, which no sector of the disk holds.
-        for (std::uint32_t i = sector_count; i < sector_count + read_count; ++i) {
-            const char* entry = entries.data() + std::size_t{i} * kEntry;
+        for (std::uint32_t i = 0; i < read_count; ++i, entry += kEntry) {
             const std::uint64_t bytes =
                 (std::uint64_t{static_cast<unsigned char>(entry[kReadCopies])} + 1) * le32(entry + kReadSize);
             if (bytes > file.size() - data) {
