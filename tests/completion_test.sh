@@ -58,7 +58,7 @@ for with in no yes; do
     expect $with "folders" "examples " "exa"
     expect $with "no file that is not .UCF" "" "examples/n"
     expect $with "a lone - offers the options, not a file -x.UCF" \
-        "-- --format= --help --mozc-base= --sjis --utf-8 --version --wide-ambiguous -V -f -h -u " "-"
+        "-- --format= --help --mozc-base= --sjis --utf-8 --verbose --version --wide-ambiguous -V -f -h -u -v " "-"
     expect $with "after --, a file that begins with -" "-x.UCF " -- -
     # bash-completion splits such a word itself and completes the value.
     one_word=$([ "$with" = yes ] && echo "json " || echo "--format=json ")

@@ -19,7 +19,8 @@ statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH/p' "$page" | grep -A1 '^\.TP' | gr
 [ "$statuses" = "0 1 2 64 134 255 " ] || fail "EXIT STATUS lists '$statuses', not 0 1 2 64 134 255"
 grep -q 'iconv \\-f CP932 \\-t UTF\\-8' "$page" || fail "no iconv example"
 # Every option the program knows is in OPTIONS.
-for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-sjis' '\\-\\-format' '\\-\\-wide\\-ambiguous' '\\-\\-mozc\\-base' '\\-\\-help' '\\-\\-version'; do
+for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-utf8' '\\-\\-sjis' '\\-\\-format' '\\-\\-wide\\-ambiguous' '\\-\\-mozc\\-base' \
+    '\\-v' '\\-\\-verbose' '\\-\\-help' '\\-\\-version'; do
     sed -n '/^\.SH OPTIONS/,/^\.SH EXIT/p' "$page" | grep -q -- "$option" || fail "OPTIONS lacks $option"
 done
 # Each example comes out on an 80-column terminal as its source line reads:

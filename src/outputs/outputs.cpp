@@ -9,6 +9,7 @@
 #include "outputs/mozc/mozc_output.hpp"
 #include "outputs/svg/svg_output.hpp"
 #include "outputs/tsv_output.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 
@@ -42,7 +43,11 @@ std::span<const Output> all_outputs() {
 }
 
 const Output* find_output(std::string_view name) {
-    const auto* it = std::find_if(kOutputs.begin(), kOutputs.end(), [name](const Output& o) { return o.name == name; });
+    // In any letter case, as "-f TSV" is typed.
+    const auto* it = std::find_if(kOutputs.begin(), kOutputs.end(), [name](const Output& o) {
+        return o.name.size() == name.size() &&
+               std::equal(name.begin(), name.end(), o.name.begin(), [](char a, char b) { return ascii_lower(a) == b; });
+    });
     return it == kOutputs.end() ? nullptr : it;
 }
 

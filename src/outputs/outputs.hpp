@@ -32,7 +32,7 @@ struct Output {
 // Every output, the default first.
 std::span<const Output> all_outputs();
 
-// The output of that name, or nullptr.
+// The output of that name in any letter case ("TSV"), or nullptr.
 const Output* find_output(std::string_view name);
 
 // The names, for a message: "list, tsv, json, mozc or svg".

@@ -8,6 +8,8 @@
 // messages about the files that failed are the run's, on the error stream.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "facts/file_facts.hpp"
@@ -37,6 +39,9 @@ public:
     virtual ~Notes() = default;
     // text: one line, in UTF-8, without its line end.
     virtual void note(const FileFacts& facts, std::string_view text) = 0;
+    // Lines a user asks for (--verbose), each a note; else the one line
+    // summary says of them ("38 bindings left out; ...").
+    virtual void details(const FileFacts& facts, std::span<const std::string> lines, std::string_view summary) = 0;
 };
 
 // What a renderer is made with: its stream and how text is written there,

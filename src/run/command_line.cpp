@@ -28,13 +28,15 @@ constexpr int kOutputOption = 512;
 // The leading "-" hands each file back in its place ("\1"), so that options
 // may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
 // argument from an unknown option.
-constexpr const char* kShortOptions = "-:uf:hV";
+constexpr const char* kShortOptions = "-:uf:vhV";
 
-constexpr std::array<option, 6> kCommonOptions{{
+constexpr std::array<option, 8> kCommonOptions{{
     {"utf-8", no_argument, nullptr, 'u'},
+    {"utf8", no_argument, nullptr, 'u'},  // as iconv and others spell it
     {"sjis", no_argument, nullptr, kSjis},
     {"format", required_argument, nullptr, 'f'},
     {"wide-ambiguous", no_argument, nullptr, kWideAmbiguous},
+    {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
 }};
@@ -175,11 +177,14 @@ Settings parse_modern_call(std::span<const char* const> args) {
         case kWideAmbiguous:
             settings.wide_ambiguous = true;
             break;
+        case 'v':
+            settings.verbose = true;
+            break;
         case 'f':
             if (find_output(optarg) == nullptr) {
                 return usage_error(settings, "unknown format " + quoted_ascii(optarg) + " (" + output_names() + ")");
             }
-            settings.format = optarg;
+            settings.format = find_output(optarg)->name;
             break;
         case 'h':
         case 'V':

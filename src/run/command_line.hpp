@@ -48,6 +48,7 @@ struct Settings {
     std::string format = "list";  // an output's name (outputs.hpp)
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
+    bool verbose = false;  // every note an output has, not its summary
     // The file that the format's own option names (--mozc-base=FILE), and
     // that option's name.
     std::optional<std::string> option_file;

@@ -35,7 +35,11 @@ constexpr std::string_view kHelp =
     "\n"
     "Called with one FILE and no option, bindlist writes the listing as the DOS\n"
     "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
-    "UTF-8. With an option it takes any number of FILEs; '-' is standard input.\n"
+    "UTF-8. With an option it takes any number of FILEs; '-' is standard input,\n"
+    "and a disk image (HDI, NHD, FDI, D88, NFD, raw and others) is read as:\n"
+    "  IMAGE::PATH           the file PATH in it (ATOK/KEYS.UCF; 2:PATH on its\n"
+    "                          second volume); a folder: every *.UCF under it\n"
+    "  IMAGE::               every *.UCF file in it\n"
     "\n"
     "  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
     "                          wherever they go\n"
@@ -48,6 +52,8 @@ constexpr std::string_view kHelp =
     "                          exported from Mozc, rather than alone\n"
     "      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
     "                          ambiguous characters (the arrows) two columns wide\n"
+    "  -v, --verbose         name every binding a Mozc keymap leaves out, not\n"
+    "                          only how many\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
     "  --                    end the options, for a FILE that begins with '-'\n"
@@ -57,6 +63,8 @@ constexpr std::string_view kHelp =
     "  1    a FILE has no key-definition line (and none could not be opened)\n"
     "  2    standard output could not be written\n"
     "  64   the command line is wrong\n"
+    "  134  the program itself failed, as when it runs out of memory\n"
+    "  141  a reader closed the pipe early (SIGPIPE), as for cat\n"
     "  255  a FILE cannot be opened\n";
 
 }  // namespace

@@ -65,7 +65,17 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
 // stream, in its encoding, each line naming the file.
 class ErrorStreamNotes final : public Notes {
 public:
-    ErrorStreamNotes(TextWriter& out, TextWriter& err, Encoding encoding) : out_(out), err_(err), encoding_(encoding) {}
+    ErrorStreamNotes(TextWriter& out, TextWriter& err, Encoding encoding, bool verbose)
+        : out_(out), err_(err), encoding_(encoding), verbose_(verbose) {}
+    void details(const FileFacts& facts, std::span<const std::string> lines, std::string_view summary) override {
+        if (!verbose_) {
+            note(facts, summary);
+            return;
+        }
+        for (const std::string& line : lines) {
+            note(facts, line);
+        }
+    }
     void note(const FileFacts& facts, std::string_view text) override {
         out_.flush();
         err_.put("bindlist: ");
@@ -80,6 +90,7 @@ private:
     TextWriter& out_;
     TextWriter& err_;
     Encoding encoding_;
+    bool verbose_;
 };
 
 // One entry: read into its facts, handed to the renderer, and its messages
@@ -197,7 +208,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     if (settings.option_file) {
         option_file = open_input(*settings.option_file);
     }
-    ErrorStreamNotes notes(out, err, err_encoding);
+    ErrorStreamNotes notes(out, err, err_encoding, settings.verbose);
     std::string error;
     const std::unique_ptr<Renderer> renderer =
         output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes,

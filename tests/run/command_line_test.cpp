@@ -64,11 +64,15 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         // One option word anywhere makes a modern call.
         {{"-u", "a.ucf"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
         {{"a.ucf", "--utf-8"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
+        {{"a.ucf", "--utf8"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},  // as iconv spells it
+        {{"--utf", "a.ucf"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},  // both spellings are one option
         {{"a.ucf", "-u", "b.ucf", "-"}, modern({"a.ucf", "b.ucf", "-"}, "list", EncodingChoice::utf8)},
         {{"--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},
         {{"-u", "--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},  // the last one wins
         {{"-ftsv", "a"}, modern({"a"}, "tsv")},
         {{"-f", "json", "a"}, modern({"a"}, "json")},
+        {{"-f", "TSV", "a"}, modern({"a"}, "tsv")},  // a format's name in any letter case
+        {{"--format=Mozc", "a"}, modern({"a"}, "mozc")},
         {{"--format=list", "a"}, modern({"a"}, "list")},
         {{"--format", "tsv", "a"}, modern({"a"}, "tsv")},
         {{"--form=json", "a"}, modern({"a"}, "json")},  // an unambiguous abbreviation

@@ -117,9 +117,12 @@ TEST_F(EndToEnd, SampleMozcKeymapMatchesItsGoldenCopy) {
     const test::RunResult got = run_program({"-f", "mozc", "sample.ucf"}, dir_.path());
     EXPECT_EQ(dump(got.out), dump(golden));
     EXPECT_EQ(got.status, 0);
-    EXPECT_NE(got.err.find("bindlist: sample.ucf: function 37 (全文字削除) [CTRL]+U: left out of Composition"),
+    EXPECT_EQ(got.err, "bindlist: sample.ucf: 38 bindings left out of the keymap; '--verbose' names each\n");
+    const test::RunResult verbose = run_program({"--verbose", "-f", "mozc", "sample.ucf"}, dir_.path());
+    EXPECT_EQ(dump(verbose.out), dump(golden));
+    EXPECT_NE(verbose.err.find("bindlist: sample.ucf: function 37 (全文字削除) [CTRL]+U: left out of Composition"),
               std::string::npos)
-        << got.err;
+        << verbose.err;
 }
 
 // A Japanese name is shown in the DOS bytes in Shift-JIS, the bracket at

@@ -46,8 +46,11 @@ void MozcRenderer::write_file(const FileFacts& facts) {
         out_.put(line);
         out_.put("\n");
     }
-    for (const std::string& note : keymap.notes) {
-        notes_.note(facts, note);
+    if (!keymap.notes.empty()) {
+        const std::size_t count = keymap.notes.size();
+        notes_.details(facts, keymap.notes,
+                       std::to_string(count) + (count == 1 ? " binding" : " bindings") +
+                           " left out of the keymap; '--verbose' names each");
     }
 }
 

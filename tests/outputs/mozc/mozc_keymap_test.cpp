@@ -307,14 +307,18 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     const std::string base = dir.write("base.tsv", "status\tkey\tcommand\nComposition\tSpace\tConvert\n").string();
     const std::string bad = dir.write("bad.tsv", "status\tkey\tcommand\n\nComposition Space Convert\n").string();
 
+    // Without --verbose, how many bindings are left out; with it, each.
     const Ran plain = run_words({"-f", "mozc", keys});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, "status\tkey\tcommand\nComposition\tHenkan\tConvert\nConversion\tHenkan\tConvertNext\n");
-    EXPECT_EQ(plain.err, "bindlist: " + keys + ": function 7 (コード変換) [f.10]: left out: Mozc has no code input\n");
+    EXPECT_EQ(plain.err, "bindlist: " + keys + ": 1 binding left out of the keymap; '--verbose' names each\n");
+    const Ran verbose = run_words({"-v", "-f", "mozc", keys});
+    EXPECT_EQ(verbose.out, plain.out);
+    EXPECT_EQ(verbose.err, "bindlist: " + keys + ": function 7 (コード変換) [f.10]: left out: Mozc has no code input\n");
 
     // With --sjis the notes are the DOS bytes: CP932, CR LF, the path as
     // DOS shows it.
-    const Ran dos = run_words({"--sjis", "-f", "mozc", keys});
+    const Ran dos = run_words({"--sjis", "--verbose", "-f", "mozc", keys});
     EXPECT_EQ(dos.status, 0);
     EXPECT_EQ(dos.out, plain.out);
     EXPECT_EQ(test::dump(dos.err), test::dump("bindlist: " + test::upper_cased(keys) + ": function 7 (" +
