@@ -69,8 +69,11 @@ each.\n\
 \n\
 Called with one file it writes the listing as the DOS program did, in\n\
 Shift-JIS with CR LF line ends; on a UTF-8 terminal, or with -u, in UTF-8.\n\
-It also writes TSV and JSON, for scripts and for moving the bindings to a\n\
-modern input method.")
+It also writes TSV and JSON for scripts, a keymap that Mozc imports, so\n\
+that the old keys work again in today's input method, and a picture of\n\
+the keys on the PC-98 keyboard (SVG). It reads the files straight from the\n\
+disk images of PC-98 emulators (HDI, NHD, THD, SLH, FDI, D88, NFD, FDD,\n\
+DIM) and from raw dumps of real disks and floppies.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
