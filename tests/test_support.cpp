@@ -5,6 +5,7 @@
 #endif
 
 #include <chrono>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -19,6 +20,42 @@
 #include "run/run_flow.hpp"
 
 namespace bindlist::test {
+
+namespace {
+
+void set_variable(const std::string& name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value != nullptr ? value : "");
+#else
+    if (value != nullptr) {
+        ::setenv(name.c_str(), value, 1);
+    } else {
+        ::unsetenv(name.c_str());
+    }
+#endif
+}
+
+// The tests expect the English texts, whatever locale they are run under:
+// LC_MESSAGES, which LANG does not override, set, and LC_ALL, which would
+// override it, unset. A test of another language sets its own.
+[[maybe_unused]] const bool kEnglishMessages = [] {
+    set_variable("LC_ALL", nullptr);
+    set_variable("LC_MESSAGES", "C");
+    return true;
+}();
+
+}  // namespace
+
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {  // NOLINT(concurrency-mt-unsafe): one thread
+        old_ = old;
+    }
+    set_variable(name_, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+    set_variable(name_, old_ ? old_->c_str() : nullptr);
+}
 
 TempDir::TempDir() {
     static std::mt19937_64 random{std::random_device{}()};

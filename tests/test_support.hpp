@@ -188,6 +188,20 @@ private:
 #define BINDLIST_TEST_HAVE_ICONV 0
 #endif
 
+// Sets an environment variable (nullptr: unsets it) for the life of the
+// value, then puts back what was there: how a test runs under a locale.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value);
+    ~ScopedVariable();
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 // A key-definition line: "/KEY=", the 160 slots, an LF.
 std::string key_line(std::span<const std::string> slots);
 

@@ -1,6 +1,8 @@
 // The texts of a file that was not listed, in both encodings.
 #include "facts/failure_text.hpp"
 
+#include "text/cp932.hpp"
+#include "text/language.hpp"
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
 
@@ -16,6 +18,11 @@ static_assert(kCannotOpen.sjis.size + 9 == 34 && kNoKeyLine.sjis.size + 10 == 50
 
 constexpr std::string_view kWithReason = "%s (%s)";
 
+// The modern calls' texts, in the language chosen: in Japanese the DOS
+// program's own.
+constexpr std::string_view kModernCannotOpen = to_translate("%s cannot be opened.");
+constexpr std::string_view kModernNoKeyLine = to_translate("%s has no key-definition line (/KEY=..).");
+
 }  // namespace
 
 std::string failure_text(const FileFacts& facts, Encoding encoding) {
@@ -23,7 +30,13 @@ std::string failure_text(const FileFacts& facts, Encoding encoding) {
         return {};
     }
     const bool cannot_open = facts.scan == ScanResult::cannot_open;
-    const std::string_view format = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
+    std::string format;
+    if (current_language() == Language::dos) {
+        format = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
+    } else {
+        const std::string_view text = tr(cannot_open ? kModernCannotOpen : kModernNoKeyLine);
+        format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
+    }
     std::string said = format_string(format, {facts.path_in(encoding)});
     if (encoding == Encoding::sjis || !cannot_open) {
         return said;

@@ -9,6 +9,7 @@
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
 #include "image/little_endian.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -106,7 +107,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
                                            std::string& why) {
     std::array<char, bpb::kSize> boot{};
     if (length < 512 || !disk.read_at(start, boot)) {
-        why = kNoVolumeThere;
+        why = tr(kNoVolumeThere);
         return nullptr;
     }
     return open(disk, start, length, boot, why);
@@ -115,7 +116,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::span<const char> boot_sector, std::string& why) {
     if (length < 512 || boot_sector.size() < bpb::kSize) {
-        why = kNoVolumeThere;
+        why = tr(kNoVolumeThere);
         return nullptr;
     }
     const char* boot = boot_sector.data();
@@ -133,13 +134,13 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
         per_cluster > 128 || reserved == 0 || fats == 0 || fats > 4 || media < 0xF0 || fat_size == 0 || total == 0) {
-        why = kNoBpb;
+        why = tr(kNoBpb);
         return nullptr;
     }
     const std::uint64_t root_sectors = (std::uint64_t{root_entries} * kEntry + sector_size - 1) / sector_size;
     const std::uint64_t first_data = reserved + fats * fat_size + root_sectors;
     if (first_data >= total || total * sector_size > length) {
-        why = "its FAT volume is larger than the space it has";
+        why = tr("its FAT volume is larger than the space it has");
         return nullptr;
     }
     auto volume = std::unique_ptr<FatVolume>(new FatVolume(disk, start));
@@ -155,22 +156,22 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     if (volume->fat_bits_ == 32) {
         volume->root_cluster_ = le32(boot + bpb::kRootCluster32);
         if (fat16_size != 0 || clusters > 0x0FFFFFF5) {
-            why = "its FAT volume has more clusters than its FAT can count";
+            why = tr("its FAT volume has more clusters than its FAT can count");
             return nullptr;
         }
     } else if (root_entries == 0) {
-        why = "its FAT volume has no root folder";
+        why = tr("its FAT volume has no root folder");
         return nullptr;
     }
     // The FAT must have an entry for every cluster.
     if (fat_size * sector_size * 8 < (clusters + 2) * static_cast<std::uint64_t>(volume->fat_bits_)) {
-        why = "its FAT is too small for its clusters";
+        why = tr("its FAT is too small for its clusters");
         return nullptr;
     }
     volume->clusters_ = static_cast<std::uint32_t>(clusters);
     volume->cache_.resize(std::size_t{sector_size} * 2);
     if (volume->fat_bits_ == 32 && !volume->in_volume(volume->root_cluster_)) {
-        why = "its root folder lies outside the volume";
+        why = tr("its root folder lies outside the volume");
         return nullptr;
     }
     return volume;
@@ -280,7 +281,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         // FAT12 and FAT16 keep the root folder in a place of its own.
         block.resize(std::size_t{root_entries_} * kEntry);
         if (!disk_.read_at(start_ + root_start_ * sector_size_, block)) {
-            why = "its root folder cannot be read";
+            why = tr("its root folder cannot be read");
             return false;
         }
         take_block(block);
@@ -294,18 +295,18 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
     for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
-            why = "a folder's cluster chain leaves the volume";
+            why = tr("a folder's cluster chain leaves the volume");
             return false;
         }
         if (read != nullptr) {
             if ((*read)[cluster]) {
-                why = "folders share clusters";
+                why = tr("folders share clusters");
                 return false;
             }
             (*read)[cluster] = true;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
-            why = "a folder lies outside the image";
+            why = tr("a folder lies outside the image");
             return false;
         }
         take_block(block);
@@ -317,7 +318,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = "the FAT cannot be read";
+            why = tr("the FAT cannot be read");
             return false;
         }
         if (is_end(*following)) {
@@ -325,7 +326,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         cluster = *following;
     }
-    why = "a folder's cluster chain loops";
+    why = tr("a folder's cluster chain loops");
     return false;
 }
 
@@ -357,11 +358,11 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             continue;  // "ATOK//KEYS.UCF" is "ATOK\KEYS.UCF", as DOS reads it
         }
         if (!found.folder) {
-            why = "Not a directory";
+            why = tr("Not a directory");
             return std::nullopt;
         }
         if (static_cast<int>(stored.size()) > kMaxDepth) {
-            why = "its folders are nested deeper than DOS allows";
+            why = tr("its folders are nested deeper than DOS allows");
             return std::nullopt;
         }
         if (!entries(found.cluster, list, why)) {
@@ -369,7 +370,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
         }
         const auto it = std::find_if(list.begin(), list.end(), [name](const FatEntry& e) { return same_name(e.name, name); });
         if (it == list.end()) {
-            why = "No such file or directory";
+            why = tr("No such file or directory");
             return std::nullopt;
         }
         stored.push_back(it->name);
@@ -382,7 +383,7 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
                      std::string& why) {
     const auto depth = static_cast<int>(names.size());
     if (depth > kMaxDepth) {
-        why = "its folders are nested deeper than DOS allows";
+        why = tr("its folders are nested deeper than DOS allows");
         return false;
     }
     // Each entry as its folder's cluster is read, a subfolder walked where
@@ -390,7 +391,7 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     return each_entry(cluster, [&](const FatEntry& entry) {
         if (entry.folder) {
             if (entry.cluster == 0 || (in_volume(entry.cluster) && marks.begun[entry.cluster])) {
-                why = "a folder contains itself";
+                why = tr("a folder contains itself");
                 return false;
             }
             if (in_volume(entry.cluster)) {
@@ -469,24 +470,24 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
     const std::uint64_t cluster_bytes = std::uint64_t{sector_size_} * sectors_per_cluster_;
     const std::uint64_t needed = (entry.size + cluster_bytes - 1) / cluster_bytes;
     if (needed > clusters_) {
-        why = "the file is larger than its volume";
+        why = tr("the file is larger than its volume");
         return nullptr;
     }
     // The whole chain first: a listing never stops half-way for a broken one.
     std::uint32_t cluster = entry.cluster;
     for (std::uint64_t i = 0; i < needed; ++i) {
         if (!in_volume(cluster)) {
-            why = "the file's cluster chain leaves the volume";
+            why = tr("the file's cluster chain leaves the volume");
             return nullptr;
         }
         const std::uint64_t offset = cluster_offset(cluster);
         const std::uint64_t length = std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes);
         if (offset + length > disk_.size()) {
-            why = "the file lies outside the image";
+            why = tr("the file lies outside the image");
             return nullptr;
         }
         if (!disk_.holds(offset, length)) {
-            why = "the file lies on sectors the image does not hold";
+            why = tr("the file lies on sectors the image does not hold");
             return nullptr;
         }
         if (i + 1 == needed) {
@@ -494,11 +495,11 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = "the FAT cannot be read";
+            why = tr("the FAT cannot be read");
             return nullptr;
         }
         if (is_end(*following)) {
-            why = "the file's cluster chain is shorter than the file";
+            why = tr("the file's cluster chain is shorter than the file");
             return nullptr;
         }
         cluster = *following;
@@ -521,7 +522,7 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
         step(tortoise);
         if (hare == tortoise) {
-            why = "the file's cluster chain loops";
+            why = tr("the file's cluster chain loops");
             return nullptr;
         }
     }

@@ -25,6 +25,7 @@
 #include "facts/dos_time.hpp"
 #include "image/random_access.hpp"
 #include "text/text_stream.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -39,8 +40,8 @@ struct FatEntry {
 // Why open found no volume where there is too little to hold one, and
 // where a boot sector holds no BPB at all; its other reasons are of a
 // boot sector that has one, which a user of the image wants to hear.
-inline constexpr std::string_view kNoVolumeThere = "no FAT volume is there";
-inline constexpr std::string_view kNoBpb = "its boot sector holds no valid BPB";
+inline constexpr std::string_view kNoVolumeThere = to_translate("no FAT volume is there");
+inline constexpr std::string_view kNoBpb = to_translate("its boot sector holds no valid BPB");
 
 class FatVolume {
 public:

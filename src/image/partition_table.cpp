@@ -10,6 +10,7 @@
 
 #include "image/little_endian.hpp"
 #include "image/pc98_disks.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -89,8 +90,8 @@ bool plausible_pc98_table(std::span<const char> table) {
 
 // "8 heads of 17 sectors of 512 bytes"
 std::string geometry_text(const Geometry& g) {
-    return std::to_string(g.heads) + " heads of " + std::to_string(g.sectors) + " sectors of " +
-           std::to_string(g.sector_size) + " bytes";
+    return tr_format("%s heads of %s sectors of %s bytes",
+                     {std::to_string(g.heads), std::to_string(g.sectors), std::to_string(g.sector_size)});
 }
 
 // A boot sector's hidden sectors, where set, count the sectors before the
@@ -138,7 +139,7 @@ public:
             return true;
         }
         floppy_why_ = why;
-        if (why != kNoBpb) {
+        if (why != tr(kNoBpb)) {
             return false;
         }
         for (const Pc98Floppy& format : kPc98Floppies) {
@@ -240,7 +241,7 @@ public:
         }
         if (fits.empty()) {
             if (!tried.empty()) {
-                raw_why_ = "its PC-98 partition table fits none of the geometries tried (" + tried + ")";
+                raw_why_ = tr_format("its PC-98 partition table fits none of the geometries tried (%s)", {tried});
             }
             return;
         }
@@ -249,7 +250,7 @@ public:
             for (const Fit& fit : fits) {
                 which += (which.empty() ? "" : ", ") + geometry_text(fit.geometry);
             }
-            raw_why_ = "its PC-98 partition table fits geometries that disagree (" + which + ")";
+            raw_why_ = tr_format("its PC-98 partition table fits geometries that disagree (%s)", {which});
             return;
         }
         pc98(fits.front().geometry);
@@ -264,7 +265,7 @@ public:
         if (!raw_why_.empty()) {
             return raw_why_;
         }
-        if (!why_.empty() || (table && floppy_why_ == kNoBpb)) {
+        if (!why_.empty() || (table && floppy_why_ == tr(kNoBpb))) {
             return why_;
         }
         return floppy_why_;
@@ -282,7 +283,7 @@ private:
     // The first reason of a place whose boot sector has a BPB: the one a
     // user of this image wants to hear. A place without one says nothing.
     void keep(const std::string& why) {
-        if (why_.empty() && why != kNoVolumeThere) {
+        if (why_.empty() && why != tr(kNoVolumeThere)) {
             why_ = why;
         }
     }

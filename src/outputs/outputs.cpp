@@ -10,6 +10,7 @@
 #include "outputs/svg/svg_output.hpp"
 #include "outputs/tsv_output.hpp"
 #include "text/ascii.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -53,11 +54,10 @@ const Output* find_output(std::string_view name) {
 
 std::string output_names() {
     std::string names;
-    for (std::size_t i = 0; i < kOutputs.size(); ++i) {
-        names += i == 0 ? "" : i + 1 == kOutputs.size() ? " or " : ", ";
-        names += kOutputs[i].name;
+    for (std::size_t i = 0; i + 1 < kOutputs.size(); ++i) {
+        names += std::string(i == 0 ? "" : ", ") + std::string(kOutputs[i].name);
     }
-    return names;
+    return tr_format("%s or %s", {names, kOutputs.back().name});
 }
 
 }  // namespace bindlist

@@ -14,6 +14,7 @@
 #include "run/messages.hpp"
 #include "sources/sources.hpp"
 #include "text/ascii.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -109,17 +110,17 @@ std::string refused_option(int got, std::span<char* const> given, std::span<cons
         // Some C libraries say so of --help=x too; only the last word can
         // lack its value.
         if (passed_long_option(given) && has_value(given)) {
-            return "option " + last_word(given) + " takes no value";
+            return tr_format("option %s takes no value", {last_word(given)});
         }
-        return "option " + (passed_long_option(given) ? last_word(given) : short_word(optopt)) + " needs a value";
+        return tr_format("option %s needs a value", {passed_long_option(given) ? last_word(given) : short_word(optopt)});
     }
     if (optopt == 0) {
-        return "unknown option " + last_word(given);
+        return tr_format("unknown option %s", {last_word(given)});
     }
     if (is_ours(options, optopt)) {  // --help=x and the like
-        return "option " + last_word(given) + " takes no value";
+        return tr_format("option %s takes no value", {last_word(given)});
     }
-    return "unknown option " + short_word(optopt);
+    return tr_format("unknown option %s", {short_word(optopt)});
 }
 
 // What is wrong with the files for the format and its option; empty where
@@ -127,11 +128,11 @@ std::string refused_option(int got, std::span<char* const> given, std::span<cons
 std::string wrong_files(const Settings& settings) {
     const Output* output = find_output(settings.format);
     if (settings.files.empty()) {
-        return "no file given";
+        return std::string(tr("no file given"));
     }
     if (output->one_file && settings.files.size() != 1) {
-        return "format " + quoted_ascii(settings.format) + " is one file's document, and " +
-               std::to_string(settings.files.size()) + " files are given";
+        return tr_format("format %s is one file's document, and %s files are given",
+                         {quoted_ascii(settings.format), std::to_string(settings.files.size())});
     }
     if (!settings.option_file) {
         return {};
@@ -140,11 +141,11 @@ std::string wrong_files(const Settings& settings) {
     const Output& owner = *std::find_if(outputs.begin(), outputs.end(),
                                         [&settings](const Output& o) { return o.file_option == settings.option; });
     if (&owner != output) {
-        return "option '--" + settings.option + "' goes with '-f " + std::string(owner.name) + "'";
+        return tr_format("option '--%s' goes with '-f %s'", {settings.option, owner.name});
     }
     if (*settings.option_file == kStandardInput &&
         std::find(settings.files.begin(), settings.files.end(), kStandardInput) != settings.files.end()) {
-        return "standard input cannot be both the file and " + std::string(owner.file_option_is);
+        return tr_format("standard input cannot be both the file and %s", {tr(owner.file_option_is)});
     }
     return {};
 }
@@ -182,7 +183,7 @@ Settings parse_modern_call(std::span<const char* const> args) {
             break;
         case 'f':
             if (find_output(optarg) == nullptr) {
-                return usage_error(settings, "unknown format " + quoted_ascii(optarg) + " (" + output_names() + ")");
+                return usage_error(settings, tr_format("unknown format %s (%s)", {quoted_ascii(optarg), output_names()}));
             }
             settings.format = find_output(optarg)->name;
             break;

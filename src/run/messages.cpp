@@ -5,8 +5,10 @@
 #include <string>
 
 #include "facts/failure_text.hpp"
+#include "text/cp932.hpp"
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
+#include "text/language.hpp"
 
 // The version is project()'s, handed over by the build; the tests check it.
 #ifndef BINDLIST_VERSION
@@ -28,7 +30,7 @@ constexpr std::string_view kDosCannotOpen = "\nError : %s";
 constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
 constexpr std::string_view kUtf8Message = "\nError : %s\n";
 
-constexpr std::string_view kHelp =
+constexpr std::string_view kHelp = to_translate(
     "Usage: bindlist [OPTION]... FILE...\n"
     "List the key assignments of ATOK8 environment files (*.UCF): the input\n"
     "method's 124 functions, each with its two keys.\n"
@@ -65,7 +67,7 @@ constexpr std::string_view kHelp =
     "  64   the command line is wrong\n"
     "  134  the program itself failed, as when it runs out of memory\n"
     "  141  a reader closed the pipe early (SIGPIPE), as for cat\n"
-    "  255  a FILE cannot be opened\n";
+    "  255  a FILE cannot be opened\n");
 
 }  // namespace
 
@@ -88,41 +90,57 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {
-    err.put(kWriteFailed.in(encoding));
+    if (current_language() == Language::dos) {
+        err.put(kWriteFailed.in(encoding));
+        return;
+    }
+    const std::string_view text = tr("\nError : standard output cannot be written.\n");
+    err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text));
 }
 
 namespace {
 
 // "1, 39", or the first eight and "and N more".
-std::string function_list(std::span<const int> functions) {
+std::string function_numbers(std::span<const int> functions) {
     constexpr std::size_t kNamed = 8;
     std::string list;
     for (std::size_t i = 0; i < functions.size() && i < kNamed; ++i) {
         list += (i == 0 ? "" : ", ") + std::to_string(functions[i]);
     }
     if (functions.size() > kNamed) {
-        list += " and " + std::to_string(functions.size() - kNamed) + " more";
+        return tr_format("%s and %s more", {list, std::to_string(functions.size() - kNamed)});
     }
-    return std::string(functions.size() == 1 ? "function " : "functions ") + list;
+    return list;
+}
+
+// A text in the error stream's encoding.
+std::string in_encoding(std::string text, Encoding encoding) {
+    return encoding == Encoding::sjis ? to_cp932(text) : text;
 }
 
 }  // namespace
 
 std::string not_hexadecimal_text(std::span<const int> functions) {
-    return "the keys of " + function_list(functions) + " are not all hexadecimal digits, read as 0";
+    const std::string numbers = function_numbers(functions);
+    return functions.size() == 1
+               ? tr_format("the keys of function %s are not all hexadecimal digits, read as 0", {numbers})
+               : tr_format("the keys of functions %s are not all hexadecimal digits, read as 0", {numbers});
 }
 
 std::string past_line_end_text(std::span<const int> functions) {
-    return "the key-definition line ends early: the keys of " + function_list(functions) +
-           " past its end read as 0";
+    const std::string numbers = function_numbers(functions);
+    return functions.size() == 1
+               ? tr_format("the key-definition line ends early: the keys of function %s past its end read as 0", {numbers})
+               : tr_format("the key-definition line ends early: the keys of functions %s past its end read as 0",
+                           {numbers});
 }
 
-void print_usage_error(TextWriter& err, std::string_view what) {
-    print(err, "bindlist: %s; see 'bindlist --help'\n", {what});
+void print_usage_error(TextWriter& err, std::string_view what, Encoding encoding) {
+    err.put(in_encoding(tr_format("bindlist: %s; see 'bindlist --help'\n", {what}), encoding));
 }
 
-void print_help(TextWriter& out) {
-    out.put(kHelp);
+void print_help(TextWriter& out, Encoding encoding) {
+    out.put(in_encoding(std::string(tr(kHelp)), encoding));
 }
 
 void print_version(TextWriter& out) {

@@ -38,9 +38,9 @@ std::string not_hexadecimal_text(std::span<const int> functions);
 std::string past_line_end_text(std::span<const int> functions);
 
 // A modern call's usage error: "bindlist: WHAT; see 'bindlist --help'".
-void print_usage_error(TextWriter& err, std::string_view what);
+void print_usage_error(TextWriter& err, std::string_view what, Encoding encoding);
 
-void print_help(TextWriter& out);
+void print_help(TextWriter& out, Encoding encoding);
 void print_version(TextWriter& out);
 
 }  // namespace bindlist

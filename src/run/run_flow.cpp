@@ -10,9 +10,11 @@
 #include "outputs/renderer.hpp"
 #include "run/command_line.hpp"
 #include "run/messages.hpp"
+#include "sources/host.hpp"
 #include "sources/sources.hpp"
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -59,6 +61,12 @@ ExitStatus worse(ExitStatus a, ExitStatus b) {
         return status == ExitStatus::cannot_open ? 2 : status == ExitStatus::no_key_line ? 1 : 0;
     };
     return rank(b) > rank(a) ? b : a;
+}
+
+// The encoding of the help and the usage errors, texts for today's
+// systems: UTF-8 unless the DOS bytes are asked for.
+Encoding text_encoding(const Settings& settings) {
+    return settings.encoding == EncodingChoice::sjis ? Encoding::sjis : Encoding::utf8;
 }
 
 // The run's notes: after what standard output has had, on the error
@@ -135,9 +143,11 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
                 ++count;
             }
             if (count > 1) {
-                print_usage_error(err, "format " + quoted_ascii(settings.format) + " is one file's document, and " +
-                                           quoted_ascii(settings.files.front()) + " names " + std::to_string(count) +
-                                           " files");
+                print_usage_error(err,
+                                  tr_format("format %s is one file's document, and %s names %s files",
+                                            {quoted_ascii(settings.format), quoted_ascii(settings.files.front()),
+                                             std::to_string(count)}),
+                                  text_encoding(settings));
                 return ExitStatus::usage_error;
             }
             // The option's file and the file listed are told apart by what
@@ -145,7 +155,8 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
             // /dev/stdin is standard input still.
             const std::optional<FileIdentity> same = option_file != nullptr ? option_file->identity() : std::nullopt;
             if (same && first->identity() == same) {
-                print_usage_error(err, "the file and " + std::string(output.file_option_is) + " are one file");
+                print_usage_error(err, tr_format("the file and %s are one file", {tr(output.file_option_is)}),
+                                  text_encoding(settings));
                 return ExitStatus::usage_error;
             }
         }
@@ -191,10 +202,10 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         show_usage(err, err_encoding);
         return finish(out, err, err_encoding, ExitStatus::ok);
     case Action::usage_error:
-        print_usage_error(err, settings.error);
+        print_usage_error(err, settings.error, text_encoding(settings));
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     case Action::help:
-        print_help(out);
+        print_help(out, text_encoding(settings));
         return finish(out, err, err_encoding, ExitStatus::ok);
     case Action::version:
         print_version(out);
@@ -215,7 +226,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
                       settings.option_file.value_or(std::string()), option_file.get()},
                      error);
     if (!renderer) {
-        print_usage_error(err, error);
+        print_usage_error(err, error, text_encoding(settings));
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
     const ExitStatus status = list_files(settings, *output, *renderer, err, err_encoding, notes, option_file.get());
@@ -226,8 +237,15 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
 
 // A DOS call is a modern call's listing of one file with every setting left
 // as it is: the same path through the program gives the same bytes.
+// The modern calls speak the user's language; the DOS call, the DOS
+// program's own.
 ExitStatus run(std::span<const char* const> args, ByteSink& out, ByteSink& err) {
-    return run_call(parse_command_line(args), out, err);
+    set_language(host::message_language());
+    const Settings settings = parse_command_line(args);
+    if (settings.kind == CallKind::dos) {
+        set_language(Language::dos);
+    }
+    return run_call(settings, out, err);
 }
 
 }  // namespace bindlist

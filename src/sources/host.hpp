@@ -17,6 +17,7 @@
 #include "facts/dos_time.hpp"
 #include "facts/input_source.hpp"
 #include "image/random_access.hpp"
+#include "text/language.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist::host {
@@ -68,6 +69,12 @@ private:
 // UTF-8 the rest of the program reads, whatever the system's code page.
 std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
 #endif
+
+// The language the user reads (text/language.hpp): on POSIX hosts by the
+// locale variables, as gettext reads them (LC_ALL, LC_MESSAGES, LANG; the
+// node build sees node's, the page the browser's); on Windows by them
+// where one is set, else by the user's UI language.
+Language message_language();
 
 enum class StandardStream { output, error };
 

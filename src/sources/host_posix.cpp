@@ -1,5 +1,6 @@
 // The host layer for POSIX hosts.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <clocale>
@@ -28,6 +29,7 @@
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
 #include "text/utf8_text.hpp"
+#include "text/language.hpp"
 
 namespace bindlist::host {
 
@@ -72,11 +74,11 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 // from it only in letter case, when there are several.
 std::string ambiguous(std::string_view folder, std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
-    std::string why = "names that differ only in letter case:";
+    std::string list;
     for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        why += (i == 0 ? " " : ", ") + (folder.empty() ? "" : std::string(folder)) + names[i];
+        list += (i == 0 ? "" : ", ") + (folder.empty() ? "" : std::string(folder)) + names[i];
     }
-    return names.size() > 3 ? why + ", ..." : why;
+    return tr_format("names that differ only in letter case: %s", {names.size() > 3 ? list + ", ..." : list});
 }
 
 // The name DOS would find for path: each component as it stands if it
@@ -189,11 +191,54 @@ bool locale_is_utf8() {
 
 }  // namespace
 
+namespace {
+
+// The reasons of the errors a file can meet, in the C library's words on
+// the hosts the tests run on, and in Japanese: a static program cannot ask
+// the C library for a locale's words.
+struct ErrorText {
+    int error;
+    std::string_view text;
+};
+constexpr auto kErrorTexts = std::to_array<ErrorText>({
+    {ENOENT, to_translate("No such file or directory")},
+    {EACCES, to_translate("Permission denied")},
+    {EISDIR, to_translate("Is a directory")},
+    {ENOTDIR, to_translate("Not a directory")},
+    {ELOOP, to_translate("Too many levels of symbolic links")},
+    {ENAMETOOLONG, to_translate("File name too long")},
+    {EMFILE, to_translate("Too many open files")},
+    {ENFILE, to_translate("Too many open files in system")},
+    {EIO, to_translate("Input/output error")},
+    {ENOMEM, to_translate("Cannot allocate memory")},
+    {EPERM, to_translate("Operation not permitted")},
+    {EBADF, to_translate("Bad file descriptor")},
+    {EINVAL, to_translate("Invalid argument")},
+    {ENXIO, to_translate("No such device or address")},
+    {ENODEV, to_translate("No such device")},
+    {EBUSY, to_translate("Device or resource busy")},
+    {EOVERFLOW, to_translate("Value too large for defined data type")},
+    {EAGAIN, to_translate("Resource temporarily unavailable")},
+});
+
+std::string error_text(int error) {
+    const auto* it = std::find_if(kErrorTexts.begin(), kErrorTexts.end(),
+                                  [error](const ErrorText& row) { return row.error == error; });
+    return it != kErrorTexts.end() ? std::string(tr(it->text)) : tr_format("system error %s", {std::to_string(error)});
+}
+
+}  // namespace
+
+Language message_language() {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): one thread
+    return language_of_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
 InputFile::InputFile(const char* path, NameOrder order) {
     std::string why;
     handle_ = open_as_dos(path, order, why);
     if (!is_open()) {
-        failure_ = why.empty() ? std::strerror(errno) : why;  // NOLINT(concurrency-mt-unsafe): one thread
+        failure_ = why.empty() ? error_text(errno) : why;
     }
 }
 
@@ -243,7 +288,7 @@ InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
 #endif
     if (error != 0) {
         handle_ = kNoHandle;
-        failure_ = std::strerror(error);  // NOLINT(concurrency-mt-unsafe): one thread
+        failure_ = error_text(error);
     }
 }
 

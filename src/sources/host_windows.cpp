@@ -4,11 +4,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "sources/host.hpp"
+#include "text/language.hpp"
 
 namespace bindlist::host {
 
@@ -48,23 +50,23 @@ std::string failure_of(DWORD error, const char* path) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
-        return "No such file or directory";
+        return std::string(tr("No such file or directory"));
     case ERROR_ACCESS_DENIED: {
         const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return "Is a directory";
+            return std::string(tr("Is a directory"));
         }
-        return "Permission denied";
+        return std::string(tr("Permission denied"));
     }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return "Device or resource busy";
+        return std::string(tr("Device or resource busy"));
     case ERROR_FILENAME_EXCED_RANGE:
-        return "File name too long";
+        return std::string(tr("File name too long"));
     case ERROR_TOO_MANY_OPEN_FILES:
-        return "Too many open files";
+        return std::string(tr("Too many open files"));
     default:
-        return "Windows error " + std::to_string(error);
+        return tr_format("Windows error %s", {std::to_string(error)});
     }
 }
 
@@ -109,7 +111,7 @@ InputFile::InputFile(StandardInput)
     : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
     if (handle_ == 0) {
         handle_ = kNoHandle;
-        failure_ = "Bad file descriptor";
+        failure_ = tr("Bad file descriptor");
     }
 }
 
@@ -215,6 +217,18 @@ bool StandardSink::write(std::string_view bytes) {
         bytes.remove_prefix(written);
     }
     return true;
+}
+
+Language message_language() {
+    // NOLINTBEGIN(concurrency-mt-unsafe): one thread
+    const char* lc_all = std::getenv("LC_ALL");
+    const char* lc_messages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    // NOLINTEND(concurrency-mt-unsafe)
+    if (locale_is_set(lc_all, lc_messages, lang)) {
+        return language_of_locale(lc_all, lc_messages, lang);
+    }
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::japanese : Language::english;
 }
 
 // A Japanese console (code page 932) shows the Shift-JIS bytes as they are.

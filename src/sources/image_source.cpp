@@ -12,6 +12,7 @@
 #include "image/partition_table.hpp"
 #include "sources/host.hpp"
 #include "text/cp932.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -135,7 +136,7 @@ bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& 
         });
     }
     if (found.empty()) {
-        why = "the image holds no *.UCF file";
+        why = tr("the image holds no *.UCF file");
         return false;
     }
     return true;
@@ -184,7 +185,7 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
     const std::optional<VolumePick> pick = volume_prefix(inside);
     if (pick && (!pick->index || *pick->index >= image.volumes.size())) {
-        why = "the image has no volume " + pick->given;
+        why = tr_format("the image has no volume %s", {pick->given});
         return false;
     }
     const std::string path = to_cp932(inside);
@@ -205,7 +206,7 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
                 return false;
             }
             if (under.empty()) {
-                why = "the folder holds no *.UCF file";
+                why = tr("the folder holds no *.UCF file");
                 return false;
             }
             std::transform(under.begin(), under.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
@@ -213,7 +214,7 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
             });
             return true;
         }
-        if (why.empty() || here != "No such file or directory") {
+        if (why.empty() || here != tr("No such file or directory")) {
             why = here;
         }
     }
@@ -241,8 +242,9 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     std::string place_why;
     image->volumes = volumes_of(image->disks, place_why);
     if (image->volumes.empty()) {
-        return failed("no FAT volume is in the image (" + std::string(image->disks.front()->container()) + ")" +
-                      (place_why.empty() ? "" : ": " + place_why));
+        const std::string_view container = image->disks.front()->container();
+        return failed(place_why.empty() ? tr_format("no FAT volume is in the image (%s)", {container})
+                                        : tr_format("no FAT volume is in the image (%s): %s", {container, place_why}));
     }
     std::vector<Found> found;
     const std::optional<std::size_t> entry = entry_number(word.inside);
@@ -256,8 +258,8 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
             return failed(why);
         }
         if (*entry == 0 || *entry > found.size()) {
-            return failed("the image has no entry " + word.inside.substr(1) + "; it has " +
-                          std::to_string(found.size()));
+            return failed(tr_format("the image has no entry %s; it has %s",
+                                    {word.inside.substr(1), std::to_string(found.size())}));
         }
         found = {std::move(found[*entry - 1])};
     } else if (!look_up(*image, word.inside, found, why)) {

@@ -237,7 +237,7 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
 
     const nlohmann::json failed = {{"path", "missing.ucf"},
                                    {"status", 255},
-                                   {"error", "missing.ucf がオープンできません。 (No such file or directory)"}};
+                                   {"error", "missing.ucf cannot be opened. (No such file or directory)"}};
     EXPECT_EQ(doc[1], failed);
     EXPECT_TRUE(doc[2]["modified"].is_null());
 }
@@ -284,7 +284,7 @@ TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
     TextWriter out(sink, LineEnd::lf);
     const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out), sink, out, {&plain}));
     const nlohmann::json expected = {
-        {{"path", "plain.ucf"}, {"status", 1}, {"error", "plain.ucf にはキー定義行(/KEY=..)がありません。"}}};
+        {{"path", "plain.ucf"}, {"status", 1}, {"error", "plain.ucf has no key-definition line (/KEY=..)."}}};
     EXPECT_EQ(doc, expected);
 }
 
@@ -307,12 +307,12 @@ TEST(OutputFormats, AControlCharacterOfAPathShowsAsReplacement) {
     TextWriter message_out(message, LineEnd::lf);
     print_file_error(message_out, missing, Encoding::utf8);
     ASSERT_TRUE(message_out.flush());
-    EXPECT_EQ(message.text, "\nError : " + shown + " がオープンできません。 (No such file or directory)\n");
+    EXPECT_EQ(message.text, "\nError : " + shown + " cannot be opened. (No such file or directory)\n");
 
     test::StringSink json;
     TextWriter json_out(json, LineEnd::lf);
     const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out), json, json_out, {&missing}));
-    EXPECT_EQ(doc[0]["error"], shown + " がオープンできません。 (No such file or directory)");
+    EXPECT_EQ(doc[0]["error"], shown + " cannot be opened. (No such file or directory)");
 }
 
 // The document is laid out byte for byte as nlohmann::json's dump(2) lays
@@ -448,8 +448,8 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
     const std::string plain = dir.write("plain.ucf", "/DIC=A\r\n").string();
     const std::string missing = (dir.path() / "missing.ucf").string();
-    const std::string no_key = "\nError : " + plain + " にはキー定義行(/KEY=..)がありません。\n";
-    const std::string cannot = "\nError : " + missing + " がオープンできません。 (No such file or directory)\n";
+    const std::string no_key = "\nError : " + plain + " has no key-definition line (/KEY=..).\n";
+    const std::string cannot = "\nError : " + missing + " cannot be opened. (No such file or directory)\n";
     struct Case {
         const char* what;
         std::vector<std::string> words;
@@ -483,8 +483,8 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     const Ran dos = run_words({good});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(dump(several.out), dump(dos.out + "\r\n" + dos.out));
-    EXPECT_EQ(dump(several.err), dump("\r\nError : " + test::upper_cased(plain) +
-                                   std::string(sjis(u8" にはキー定義行(/KEY=..)がありません。").view()) + "\r\n"));
+    EXPECT_EQ(dump(several.err),
+              dump("\r\nError : " + test::upper_cased(plain) + " has no key-definition line (/KEY=..).\r\n"));
 
     // A standard output that fails is status 2, whatever else happened, and
     // ends the run: no file after it is opened (the missing one would say so).
@@ -492,7 +492,7 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
         SCOPED_TRACE(format);
         const Ran failed = run_words({"-u", "-f", format, good, missing, good}, {}, 0);
         EXPECT_EQ(failed.status, 2);
-        EXPECT_EQ(failed.err, "\nError : 標準出力に書き込めません。\n");
+        EXPECT_EQ(failed.err, "\nError : standard output cannot be written.\n");
     }
 }
 
@@ -565,8 +565,8 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         {"the usage text to a terminal", {}, {false, true}, "", "\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義", true},
         {"TSV is UTF-8 even with --sjis", {"--sjis", "-f", "tsv", good}, {}, "path\tnumber", "", true},
         {"TSV's messages are UTF-8 wherever they go", {"-f", "tsv", missing, good}, {}, "path\tnumber",
-         "\nError : " + missing + " がオープンできません。 (No such file or directory)\n", true},
-        {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " がオープン", true},
+         "\nError : " + missing + " cannot be opened. (No such file or directory)\n", true},
+        {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " cannot be opened", true},
         {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "json", missing}, {true, true}, "[\n  {",
          "\r\nError : " + test::upper_cased(missing), false},
     };

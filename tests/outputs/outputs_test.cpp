@@ -30,7 +30,7 @@ std::string roff(std::string_view word) {
 TEST(Outputs, EveryPlaceThatNamesTheOutputsNamesEachOfThem) {
     test::StringSink help_sink;
     TextWriter help_out(help_sink, LineEnd::lf);
-    print_help(help_out);
+    print_help(help_out, Encoding::utf8);
     help_out.flush();
     const std::string help = help_sink.text;
     const std::string manual = source("man/bindlist.1");

@@ -25,8 +25,8 @@ struct ContainerRead {
 inline ContainerRead not_this_kind() {
     return {};
 }
-inline ContainerRead refused(std::string why) {
-    return {true, {}, std::move(why)};
+inline ContainerRead refused(std::string_view why) {
+    return {true, {}, std::string(why)};
 }
 inline ContainerRead one_disk(std::unique_ptr<DiskImage> disk) {
     ContainerRead read{true, {}, {}};

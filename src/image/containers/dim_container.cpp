@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/containers/sector_disk.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -48,7 +49,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
         return f.media == static_cast<unsigned char>(head[kMedia]);
     });
     if (format == kFormats.end()) {
-        return refused("its DIM header names a format this program does not know");
+        return refused(tr("its DIM header names a format this program does not know"));
     }
     const std::uint32_t tracks = format->cylinders * 2;
     const std::uint32_t track_bytes = format->sectors * format->sector_size;
@@ -60,7 +61,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
             continue;
         }
         if (data + track_bytes > file.size()) {
-            return refused("its DIM header holds more tracks than the file");
+            return refused(tr("its DIM header holds more tracks than the file"));
         }
         for (std::uint32_t sector = 0; sector < format->sectors; ++sector) {
             sectors.push_back({track, sector, data, format->sector_size, {}});
@@ -68,7 +69,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
         }
     }
     auto disk = sector_disk("DIM", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused("its DIM header holds no track");
+    return disk ? one_disk(std::move(disk)) : refused(tr("its DIM header holds no track"));
 }
 
 }  // namespace bindlist

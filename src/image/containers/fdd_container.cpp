@@ -7,6 +7,7 @@
 
 #include "image/containers/sector_disk.hpp"
 #include "image/little_endian.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -28,7 +29,7 @@ constexpr std::uint32_t kNotStored = 0xFFFFFFFF;
 constexpr unsigned kLargestN = 7;
 static_assert(kMap + kTracks * kSectors * kEntry <= kHeaderSize);
 
-constexpr const char* kBadMap = "its FDD header holds sectors that cannot be";
+constexpr std::string_view kBadMap = to_translate("its FDD header holds sectors that cannot be");
 
 }  // namespace
 
@@ -38,7 +39,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
     }
     std::vector<char> map(kTracks * kSectors * kEntry);
     if (file.size() < kHeaderSize || !file.read_at(kMap, map)) {
-        return refused(kBadMap);
+        return refused(tr(kBadMap));
     }
     std::vector<DiskSector> sectors;
     for (std::size_t i = 0; i < kTracks * kSectors; ++i) {
@@ -48,7 +49,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
         }
         const auto n = static_cast<unsigned char>(entry[kN]);
         if (n > kLargestN) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
         const std::uint32_t size = 128U << n;
         const std::uint32_t at = le32(entry + kData);
@@ -56,12 +57,12 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
         if (at == kNotStored) {
             sector.fill = static_cast<unsigned char>(entry[kFill]);
         } else if (at < kHeaderSize || std::uint64_t{at} + size > file.size()) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
         sectors.push_back(sector);
     }
     auto disk = sector_disk("FDD", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(kBadMap);
+    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
 }
 
 }  // namespace bindlist

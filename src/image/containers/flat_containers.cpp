@@ -7,6 +7,7 @@
 
 #include "image/containers/flat_disk.hpp"
 #include "image/little_endian.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -91,7 +92,7 @@ ContainerRead read_nhd(RandomAccess& file, std::span<const char> head) {
                      le16(head.data() + nhd::kSectors), le16(head.data() + nhd::kSectorSize)};
     const std::uint64_t start = le32(head.data() + nhd::kStart);
     if (!plausible_geometry(g) || start < nhd::kHeaderSize || start > file.size()) {
-        return refused("its NHD header holds sizes that cannot be");
+        return refused(tr("its NHD header holds sizes that cannot be"));
     }
     return flat("NHD", g, file, start);
 }
@@ -103,7 +104,7 @@ ContainerRead read_virtual98(RandomAccess& file, std::span<const char> head) {
     const Geometry g{le16(head.data() + v98::kCylinders), static_cast<unsigned char>(head[v98::kHeads]),
                      static_cast<unsigned char>(head[v98::kSectors]), le16(head.data() + v98::kSectorSize)};
     if (!plausible_geometry(g)) {
-        return refused("its Virtual98 header holds sizes that cannot be");
+        return refused(tr("its Virtual98 header holds sizes that cannot be"));
     }
     return flat("Virtual98", g, file, v98::kStart);
 }
@@ -115,7 +116,7 @@ ContainerRead read_slh(RandomAccess& file, std::span<const char> head) {
     const Geometry g{le32(head.data() + slh::kCylinders), le32(head.data() + slh::kHeads),
                      le32(head.data() + slh::kSectors), le32(head.data() + slh::kSectorSize)};
     if (!plausible_geometry(g) || le64(head.data() + slh::kDiskSize) != bytes_of(g) || file.size() < slh::kStart) {
-        return refused("its SLH header holds sizes that cannot be");
+        return refused(tr("its SLH header holds sizes that cannot be"));
     }
     return flat("SLH", g, file, slh::kStart);
 }

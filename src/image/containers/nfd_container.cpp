@@ -8,6 +8,7 @@
 
 #include "image/containers/sector_disk.hpp"
 #include "image/little_endian.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -38,7 +39,7 @@ constexpr std::size_t kReadSize = 10;
 constexpr std::size_t kMostSectors = 255;
 static_assert(kMap + 4 * kTracks1 + 16 == kFixed1);
 
-constexpr const char* kBadMap = "its NFD header holds sectors that cannot be";
+constexpr std::string_view kBadMap = to_translate("its NFD header holds sectors that cannot be");
 
 // The data of a sector of these 16 bytes, at data; data moves past it and
 // its copies. False where it cannot be, or leaves the file.
@@ -59,11 +60,11 @@ bool take_sector(const char* entry, std::uint32_t track, std::uint64_t copies, s
 
 ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
     if (header_size < kFixed0 || header_size > file.size()) {
-        return refused(kBadMap);
+        return refused(tr(kBadMap));
     }
     std::vector<char> map(kTracks0 * kSectors0 * kEntry);
     if (!file.read_at(kMap, map)) {
-        return refused(kBadMap);
+        return refused(tr(kBadMap));
     }
     std::vector<DiskSector> sectors;
     std::uint64_t data = header_size;
@@ -73,16 +74,16 @@ ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
             continue;
         }
         if (!take_sector(entry, static_cast<std::uint32_t>(i / kSectors0), 0, file.size(), data, sectors)) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
     }
     auto disk = sector_disk("NFD r0", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(kBadMap);
+    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
 }
 
 ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint64_t header_size) {
     if (header_size < kFixed1 || header_size > file.size() || head.size() < kFixed1) {
-        return refused(kBadMap);
+        return refused(tr(kBadMap));
     }
     std::vector<DiskSector> sectors;
     std::uint64_t data = header_size;
@@ -94,22 +95,22 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
         }
         std::array<char, kEntry> counts{};
         if (at < kFixed1 || at + kEntry > header_size || !file.read_at(at, counts)) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
         const std::uint32_t sector_count = le16(counts.data() + kSectorCount);
         const std::uint32_t read_count = le16(counts.data() + kReadCount);
         const std::uint64_t size = std::uint64_t{sector_count + read_count} * kEntry;
         if (sector_count > kMostSectors || read_count > kMostSectors || at + kEntry + size > header_size) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
         entries.resize(static_cast<std::size_t>(size));
         if (!file.read_at(at + kEntry, entries)) {
-            return refused(kBadMap);
+            return refused(tr(kBadMap));
         }
         const char* entry = entries.data();
         for (std::uint32_t i = 0; i < sector_count; ++i, entry += kEntry) {
             if (!take_sector(entry, track, static_cast<unsigned char>(entry[kRetries]), file.size(), data, sectors)) {
-                return refused(kBadMap);
+                return refused(tr(kBadMap));
             }
         }
         // The special reads' data, which no sector of the disk holds.
@@ -117,13 +118,13 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
             const std::uint64_t bytes =
                 (std::uint64_t{static_cast<unsigned char>(entry[kReadCopies])} + 1) * le32(entry + kReadSize);
             if (bytes > file.size() - data) {
-                return refused(kBadMap);
+                return refused(tr(kBadMap));
             }
             data += bytes;
         }
     }
     auto disk = sector_disk("NFD r1", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(kBadMap);
+    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
 }
 
 }  // namespace

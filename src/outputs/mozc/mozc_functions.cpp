@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "facts/function_slots.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -45,12 +46,12 @@ constexpr Row row(int number, std::string_view reason, Commands... commands) {
 
 // Dictionaries, AMET, menus, the symbol mode and the screen cursor are
 // ATOK's own: nothing in Mozc does what they do.
-constexpr std::string_view kDictionary = "Mozc converts with its own dictionaries only";
-constexpr std::string_view kAmet = "AMET has no counterpart in Mozc";
-constexpr std::string_view kMenu = "Mozc has no menus to open from a key";
-constexpr std::string_view kMode = "Mozc has no such mode";
-constexpr std::string_view kSymbol = "Mozc has no symbol mode";
-constexpr std::string_view kScreen = "the screen cursor is ATOK's own";
+constexpr std::string_view kDictionary = to_translate("Mozc converts with its own dictionaries only");
+constexpr std::string_view kAmet = to_translate("AMET has no counterpart in Mozc");
+constexpr std::string_view kMenu = to_translate("Mozc has no menus to open from a key");
+constexpr std::string_view kMode = to_translate("Mozc has no such mode");
+constexpr std::string_view kSymbol = to_translate("Mozc has no symbol mode");
+constexpr std::string_view kScreen = to_translate("the screen cursor is ATOK's own");
 
 // One row per function, in function-number order.
 constexpr auto kFunctions = std::to_array<Row>({

@@ -10,6 +10,7 @@
 #include "text/encoding.hpp"
 #include "text/utf8_text.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -32,7 +33,7 @@ bool row_before(const MozcRow& a, const MozcRow& b) {
 }
 
 std::string function_text(const FunctionRow& row) {
-    return "function " + std::to_string(row.number) + " (" + std::string(row.name(Encoding::utf8)) + ")";
+    return tr_format("function %s (%s)", {std::to_string(row.number), row.name(Encoding::utf8)});
 }
 
 // The fields of a row, as Mozc splits it: at tabs, empty fields skipped.
@@ -173,15 +174,16 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
             if (name->is_dash()) {
                 continue;
             }
-            const std::string head = function_text(row) + " " + std::string(name->in(Encoding::utf8)) + ": left out";
+            const std::string binding = function_text(row) + " " + std::string(name->in(Encoding::utf8));
             if (function.commands.empty()) {
-                keymap.notes.push_back(head + ": " +
-                                       std::string(function.reason.empty() ? "Mozc has no such command" : function.reason));
+                keymap.notes.push_back(tr_format(
+                    "%s: left out: %s", {binding, tr(function.reason.empty() ? to_translate("Mozc has no such command")
+                                                                              : function.reason)}));
                 continue;
             }
             MozcKey key = mozc_key(key_code, shift_code);
             if (key.text.empty()) {
-                keymap.notes.push_back(head + ": " + std::string(key.reason));
+                keymap.notes.push_back(tr_format("%s: left out: %s", {binding, tr(key.reason)}));
                 continue;
             }
             for (const MozcCommand& command : function.commands) {
@@ -192,9 +194,9 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
                     keymap.rows.push_back({command.status, key.text, command.command, row.number});
                 } else if (taken->command != command.command) {
                     const FunctionRow& holder = facts.rows[static_cast<std::size_t>(taken->function - 1)];
-                    keymap.notes.push_back(function_text(row) + " " + std::string(name->in(Encoding::utf8)) +
-                                           ": left out of " + std::string(mozc_status_name(command.status)) +
-                                           ", where " + key.text + " is " + function_text(holder) + "'s");
+                    keymap.notes.push_back(tr_format("%s: left out of %s, where %s is %s's",
+                                                     {binding, mozc_status_name(command.status), key.text,
+                                                      function_text(holder)}));
                 }
             }
         }
@@ -223,15 +225,15 @@ std::optional<BaseKeymapError> parse_base_keymap(std::string_view text, BaseKeym
     for (std::size_t i = 0; i < base.lines.size(); ++i) {
         const std::string& line = base.lines[i];
         if (line.find('\0') != std::string::npos || valid_utf8(line) != line) {
-            return BaseKeymapError{i + 1, "not UTF-8 text: a NUL, or bytes that are no character"};
+            return BaseKeymapError{i + 1, std::string(to_translate("not UTF-8 text: a NUL, or bytes that are no character"))};
         }
     }
     if (base.lines.empty() || base.lines.front() != kMozcHeader) {
-        return BaseKeymapError{1, "not the header of a Mozc keymap, 'status<TAB>key<TAB>command'"};
+        return BaseKeymapError{1, std::string(to_translate("not the header of a Mozc keymap, 'status<TAB>key<TAB>command'"))};
     }
     for (std::size_t i = 1; i < base.lines.size(); ++i) {
         if (is_row(base.lines[i]) && fields_of(base.lines[i]).size() != 3) {
-            return BaseKeymapError{i + 1, "not a row of three fields separated by tabs: status, key and command"};
+            return BaseKeymapError{i + 1, std::string(to_translate("not a row of three fields separated by tabs: status, key and command"))};
         }
     }
     return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "facts/pc98_keys.hpp"
 #include "text/ascii.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -19,21 +20,21 @@ static_assert(kControlLetters[kControlUnderscore] == '_');
 
 MozcKey mozc_key(std::int16_t key_code, std::int16_t shift_code) {
     if (key_code == kNoCode && shift_code == kNoCode) {
-        return {{}, "no key is assigned"};
+        return {{}, to_translate("no key is assigned")};
     }
     if (shift_code == kCtrlShift && key_code != kSpaceCode) {
         if (key_code < 0 || key_code >= kControlUnderscore) {
-            return {{}, "a PC keyboard has no such control key"};
+            return {{}, to_translate("a PC keyboard has no such control key")};
         }
         return {std::string("Ctrl ") + ascii_lower(kControlLetters[static_cast<std::size_t>(key_code)]), {}};
     }
     const Pc98Key* key = pc98_key(key_code);
     if (key == nullptr) {
-        return {{}, "the key code names no key"};
+        return {{}, to_translate("the key code names no key")};
     }
     const std::optional<Layer> layer = layer_of(key_code, shift_code);
     if (!layer) {
-        return {{}, "the shift code is no combination of SHIFT, CTRL and GRPH"};
+        return {{}, to_translate("the shift code is no combination of SHIFT, CTRL and GRPH")};
     }
     return {std::string(layer_row(*layer).mozc).append(key->mozc), {}};
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/ascii.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -13,9 +14,9 @@ namespace {
 // The base keymap, read whole (it is small) and checked; what is wrong, as
 // a usage error says it, or nothing.
 std::string read_base_keymap(std::string_view word, InputSource& input, BaseKeymap& base) {
-    const std::string name = std::string(kMozcBaseIs) + " " + quoted_ascii(word);
+    const std::string name = std::string(tr(kMozcBaseIs)) + " " + quoted_ascii(word);
     if (!input.is_open()) {
-        return "cannot read " + name + ": " + input.failure();
+        return tr_format("cannot read %s: %s", {name, input.failure()});
     }
     std::string text;
     std::array<char, std::size_t{16} * 1024> chunk{};
@@ -27,10 +28,10 @@ std::string read_base_keymap(std::string_view word, InputSource& input, BaseKeym
         text.append(chunk.data(), got);
     }
     if (text.size() > kMaxBaseKeymap) {
-        return name + " is larger than 1 MiB, which no Mozc keymap is";
+        return tr_format("%s is larger than 1 MiB, which no Mozc keymap is", {name});
     }
     if (const auto error = parse_base_keymap(text, base)) {
-        return name + ", line " + std::to_string(error->line) + ": " + error->what;
+        return tr_format("%s, line %s: %s", {name, std::to_string(error->line), tr(error->what)});
     }
     return {};
 }
@@ -48,9 +49,10 @@ void MozcRenderer::write_file(const FileFacts& facts) {
     }
     if (!keymap.notes.empty()) {
         const std::size_t count = keymap.notes.size();
+        const std::string number = std::to_string(count);
         notes_.details(facts, keymap.notes,
-                       std::to_string(count) + (count == 1 ? " binding" : " bindings") +
-                           " left out of the keymap; '--verbose' names each");
+                       count == 1 ? tr_format("%s binding left out of the keymap; '--verbose' names it", {number})
+                                  : tr_format("%s bindings left out of the keymap; '--verbose' names each", {number}));
     }
 }
 

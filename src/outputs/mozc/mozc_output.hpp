@@ -18,12 +18,13 @@
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
+#include "text/language.hpp"
 
 namespace bindlist {
 
 // The option that names the base keymap, and what it names, for messages.
 inline constexpr std::string_view kMozcBaseOption = "mozc-base";
-inline constexpr std::string_view kMozcBaseIs = "the Mozc keymap";
+inline constexpr std::string_view kMozcBaseIs = to_translate("the Mozc keymap");
 
 class MozcRenderer final : public Renderer {
 public:

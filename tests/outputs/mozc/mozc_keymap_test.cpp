@@ -311,7 +311,7 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     const Ran plain = run_words({"-f", "mozc", keys});
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.out, "status\tkey\tcommand\nComposition\tHenkan\tConvert\nConversion\tHenkan\tConvertNext\n");
-    EXPECT_EQ(plain.err, "bindlist: " + keys + ": 1 binding left out of the keymap; '--verbose' names each\n");
+    EXPECT_EQ(plain.err, "bindlist: " + keys + ": 1 binding left out of the keymap; '--verbose' names it\n");
     const Ran verbose = run_words({"-v", "-f", "mozc", keys});
     EXPECT_EQ(verbose.out, plain.out);
     EXPECT_EQ(verbose.err, "bindlist: " + keys + ": function 7 (コード変換) [f.10]: left out: Mozc has no code input\n");

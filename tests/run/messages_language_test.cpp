@@ -1,0 +1,111 @@
+// The modern calls speak the language the locale names, the DOS call the
+// DOS program's own: a table of calls under LANG=ja_JP.UTF-8, under
+// LC_MESSAGES=ja_JP.UTF-8 with LANG=C, and under LANG=C, on every target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "expected_messages.hpp"
+#include "test_support.hpp"
+#include "text/utf8_text.hpp"
+
+namespace bindlist {
+namespace {
+
+struct Locale {
+    const char* what;
+    const char* lc_messages;
+    const char* lang;
+    bool japanese;
+};
+constexpr Locale kLocales[] = {
+    {"LANG=ja_JP.UTF-8", nullptr, "ja_JP.UTF-8", true},
+    {"LC_MESSAGES=ja_JP.UTF-8 LANG=C", "ja_JP.UTF-8", "C", true},
+    {"LANG=C", nullptr, "C", false},
+};
+
+test::InProcessRun run_under(const Locale& locale, std::vector<std::string> words) {
+    const test::ScopedVariable lc_all("LC_ALL", nullptr);
+    const test::ScopedVariable lc_messages("LC_MESSAGES", locale.lc_messages);
+    const test::ScopedVariable lang("LANG", locale.lang);
+    return test::run_in_process(std::move(words));
+}
+
+std::string sample() {
+    return test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF");
+}
+
+TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", sample()).string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    const std::string image = (std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.HDI").string();
+    struct Call {
+        const char* what;
+        std::vector<std::string> words;
+        bool on_out;  // the text is on standard output, else on the error stream
+        std::string japanese;
+        std::string english;
+    } const calls[] = {
+        {"help", {"--help"}, true, "使い方: bindlist [オプション]... ファイル...\n", "Usage: bindlist [OPTION]... FILE...\n"},
+        {"a usage error", {"-f", "xml", keys}, false, "bindlist: 不明な形式 'xml' です", "bindlist: unknown format 'xml'"},
+        {"a missing file", {"-u", missing}, false,
+         missing + " がオープンできません。 (ファイルまたはディレクトリがありません)",
+         missing + " cannot be opened. (No such file or directory)"},
+        {"an image named as a file", {"-u", image}, false, "(ディスクイメージです。中のファイルは",
+         "(a disk image: name a file in it as"},
+        {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
+         "(No such file or directory)"},
+        {"a Mozc note", {"-f", "mozc", keys}, false, "38 個の割り当てをキーマップに入れませんでした",
+         "38 bindings left out of the keymap"},
+        {"each Mozc note", {"-v", "-f", "mozc", keys}, false, "(コード変換) [f.10]: 入れませんでした: Mozc にはコード入力がありません",
+         "(コード変換) [f.10]: left out: Mozc has no code input"},
+    };
+    for (const Locale& locale : kLocales) {
+        for (const Call& call : calls) {
+            SCOPED_TRACE(std::string(locale.what) + ": " + call.what);
+            const test::InProcessRun got = run_under(locale, call.words);
+            const std::string& text = call.on_out ? got.out : got.err;
+            const std::string& expected = locale.japanese ? call.japanese : call.english;
+            EXPECT_NE(text.find(expected), std::string::npos) << text.substr(0, 300);
+        }
+    }
+}
+
+// The DOS call's bytes, its messages' included, are the same whatever the
+// locale.
+TEST(MessagesLanguage, TheDosCallKeepsItsOwnBytesUnderEveryLocale) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", sample()).string();
+    const std::string plain = dir.write("PLAIN.UCF", "/DIC=A:\\X.DIC\r\n").string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{keys}, {plain}, {missing}, {}, {keys, plain}}) {
+        const test::InProcessRun english = run_under(kLocales[2], words);
+        for (const Locale& locale : kLocales) {
+            SCOPED_TRACE(locale.what);
+            const test::InProcessRun got = run_under(locale, words);
+            EXPECT_EQ(test::dump(got.out), test::dump(english.out));
+            EXPECT_EQ(test::dump(got.err), test::dump(english.err));
+            EXPECT_EQ(got.status, english.status);
+        }
+    }
+    EXPECT_EQ(run_under(kLocales[0], {missing}).err, test::cannot_open(test::upper_cased(missing)));
+}
+
+// Every line of the Japanese help fits 80 columns.
+TEST(MessagesLanguage, TheJapaneseHelpFitsATerminal) {
+    const std::string help = run_under(kLocales[0], {"--help"}).out;
+    ASSERT_FALSE(help.empty());
+    for (std::size_t start = 0; start < help.size();) {
+        const std::size_t end = help.find('\n', start);
+        const std::string line = help.substr(start, end - start);
+        EXPECT_LE(display_width(line, AmbiguousWidth::wide), 79U) << line;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace bindlist
