@@ -35,7 +35,11 @@ else()
   add_custom_command(OUTPUT changelog.gz
     COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > changelog.gz
     DEPENDS packaging/changelog VERBATIM)
-  add_custom_target(packaged_docs ALL DEPENDS bindlist.1.gz changelog.gz)
+  add_custom_command(OUTPUT ja/bindlist.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ja
+    COMMAND ${GZIP} -9n -c ${PROJECT_SOURCE_DIR}/man/ja/bindlist.1 > ja/bindlist.1.gz
+    DEPENDS man/ja/bindlist.1 VERBATIM)
+  add_custom_target(packaged_docs ALL DEPENDS bindlist.1.gz ja/bindlist.1.gz changelog.gz)
   file(READ LICENSE licence)
   string(REGEX REPLACE "\n$" "" licence "${licence}")
   string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
@@ -48,6 +52,7 @@ else()
     "License: Expat\n"
     " ${licence}\n")
   install(FILES ${PROJECT_BINARY_DIR}/bindlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/ja/bindlist.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES completion/bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

@@ -16,6 +16,7 @@ fail() { echo "FAIL: $*"; failed=1; }
 [ -x "$prefix/usr/bin/bindlist" ] || fail "no bin/bindlist"
 [ -f "$prefix/usr/share/man/man1/bindlist.1.gz" ] || fail "no share/man/man1/bindlist.1.gz"
 gzip -t "$prefix/usr/share/man/man1/bindlist.1.gz" 2>/dev/null || fail "the manual is not gzipped"
+gzip -t "$prefix/usr/share/man/ja/man1/bindlist.1.gz" 2>/dev/null || fail "no gzipped Japanese manual in share/man/ja/man1"
 grep -q 'MIT License' "$prefix/usr/share/doc/bindlist/copyright" || fail "no copyright file with the licence"
 [ -f "$prefix/usr/share/doc/bindlist/changelog.gz" ] || fail "no changelog.gz"
 [ -f "$prefix/usr/share/bash-completion/completions/bindlist" ] || fail "no bash completion"
@@ -31,7 +32,7 @@ lines=$(grep -c $'\r$' "$prefix/out")
 # The packages, made into a folder of their own.
 if (cd "$build" && cpack -G TGZ -B "$prefix/packages" > "$prefix/cpack.log" 2>&1); then
     for file in bin/bindlist share/doc/bindlist/copyright share/man/man1/bindlist.1.gz \
-        share/bash-completion/completions/bindlist; do
+        share/man/ja/man1/bindlist.1.gz share/bash-completion/completions/bindlist; do
         tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q "$file\$" || fail "the .tar.gz lacks $file"
     done
     ! tar -tzf "$prefix/packages/bindlist-$version-Linux.tar.gz" | grep -q lintian || fail "the .tar.gz holds the lintian override"
@@ -47,7 +48,7 @@ if command -v dpkg-deb > /dev/null; then
         [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the .deb has no Maintainer"
         [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the .deb has no Description"
         dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
-        for file in usr/share/man/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
+        for file in usr/share/man/man1/bindlist.1.gz usr/share/man/ja/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
             usr/share/doc/bindlist/changelog.gz usr/share/bash-completion/completions/bindlist \
             usr/share/lintian/overrides/bindlist; do
             dpkg-deb -c "$deb" | grep -q "./$file\$" || fail "the .deb lacks $file"
