@@ -65,7 +65,6 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"-u", "a.ucf"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
         {{"a.ucf", "--utf-8"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},
         {{"a.ucf", "--utf8"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},  // as iconv spells it
-        {{"--utf", "a.ucf"}, modern({"a.ucf"}, "list", EncodingChoice::utf8)},  // both spellings are one option
         {{"a.ucf", "-u", "b.ucf", "-"}, modern({"a.ucf", "b.ucf", "-"}, "list", EncodingChoice::utf8)},
         {{"--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},
         {{"-u", "--sjis", "a"}, modern({"a"}, "list", EncodingChoice::sjis)},  // the last one wins

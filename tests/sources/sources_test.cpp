@@ -213,7 +213,7 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
     // The open of a file used as a folder says so (Windows says only that
     // the path is not found); the lookup in other letter cases runs only
     // where the path as typed names nothing.
-    EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, std::strerror(ENOTDIR));
+    EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, "Not a directory");
 #endif
     if (use_time_zone("UTC0")) {
         EXPECT_EQ(stamp_of(dir_.path() / "keys.ucf"), "94-03-07 09:02:10");
@@ -327,18 +327,18 @@ TEST_F(SourceStamp, TheCaseBlindFallbackReportsTheReasonOfTheComponentThatFailed
     struct Case {
         const char* what;
         std::string typed;
-        int error;
+        const char* reason;
     };
     const Case cases[] = {
-        {"a file where a folder should be", "FILE.UCF/keys.ucf", ENOTDIR},
-        {"a symbolic link that loops", "LOOP/keys.ucf", ELOOP},
-        {"no such folder in any case", "NONE/keys.ucf", ENOENT},
+        {"a file where a folder should be", "FILE.UCF/keys.ucf", "Not a directory"},
+        {"a symbolic link that loops", "LOOP/keys.ucf", "Too many levels of symbolic links"},
+        {"no such folder in any case", "NONE/keys.ucf", "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read got = read_path((dir_.path() / c.typed).string());
         EXPECT_EQ(got.scan, ScanResult::cannot_open);
-        EXPECT_EQ(got.failure, std::strerror(c.error));
+        EXPECT_EQ(got.failure, c.reason);  // the program's own words, on every C library
     }
 }
 
@@ -372,19 +372,19 @@ TEST_F(SourceStamp, StandardInputThatCannotBeReadSaysWhy) {
     struct Case {
         const char* what;
         int fd;
-        int error;
+        const char* reason;
     };
     const Case cases[] = {
-        {"closed", -1, EBADF},
-        {"a directory", ::open(dir_.path().c_str(), O_RDONLY), EISDIR},
-        {"open for writing only", ::open(file.c_str(), O_WRONLY), EBADF},
+        {"closed", -1, "Bad file descriptor"},
+        {"a directory", ::open(dir_.path().c_str(), O_RDONLY), "Is a directory"},
+        {"open for writing only", ::open(file.c_str(), O_WRONLY), "Bad file descriptor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const StandardInputAs input(c.fd);
         const Read got = read_path("-");
         EXPECT_EQ(got.scan, ScanResult::cannot_open);
-        EXPECT_EQ(got.failure, std::strerror(c.error));
+        EXPECT_EQ(got.failure, c.reason);
     }
 }
 
@@ -455,7 +455,7 @@ TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
     ::waitpid(child, &status, 0);
     std::filesystem::permissions(dir_.path() / "locked", std::filesystem::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    EXPECT_EQ(failure, std::strerror(EACCES));
+    EXPECT_EQ(failure, "Permission denied");
 }
 #endif
 #endif
