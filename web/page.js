@@ -133,7 +133,7 @@ if (!inWorker) {
   function meaning(code) {
     switch (code) {
       case 1: return 'Not an environment file: it has no key-definition line (/KEY=).';
-      case 255: return 'The file could not be read.';
+      case 255: return 'The file could not be read, or it is a disk image that holds no environment file: the message above says which.';
       default: return `The program ended with status ${code}.`;
     }
   }
@@ -269,17 +269,20 @@ if (!inWorker) {
           explain.hidden = false;
         }
         // A run that fails is said in the status line, never saved as a file.
-        const fetchRun = async (args) => {
-          const done = await runBindlist([...args, entry.word], entry.files, entry.images);
+        const fetchRun = async (args, extra = []) => {
+          const done = await runBindlist([...args, entry.word], [...entry.files, ...extra], entry.images);
           if (done.status !== 0) {
             status.textContent = `${entry.title}: ${utf8.decode(done.err).trim()} ${meaning(done.status)}`;
             return null;
           }
           return done.out;
         };
+        // args: the options, or a function that gives them and the files
+        // they name at the click.
         const offer = (button, args, name, type) => {
           section.querySelector(button).addEventListener('click', async () => {
-            const bytes = await fetchRun(args);
+            const call = typeof args === 'function' ? args() : { args, files: [] };
+            const bytes = await fetchRun(call.args, call.files);
             if (bytes) {
               download(bytes, name, type);
             }
@@ -290,7 +293,10 @@ if (!inWorker) {
         offer('.dos', entry.images.length > 0 ? ['--sjis'] : [], entry.base + '.LST', 'text/plain; charset=Shift_JIS');
         offer('.tsv', ['-f', 'tsv'], entry.base + '.tsv', 'text/tab-separated-values');
         offer('.json', ['-f', 'json'], entry.base + '.json', 'application/json');
-        offer('.mozc', ['-f', 'mozc'], entry.base + '.keymap.txt', 'text/tab-separated-values');
+        // The Mozc keymap put into the one picked to keep, as --mozc-base puts it.
+        offer('.mozc', () => (mozcBase
+          ? { args: ['-f', 'mozc', `--mozc-base=${kMozcBaseName}`], files: [mozcBase] }
+          : { args: ['-f', 'mozc'], files: [] }), entry.base + '.keymap.txt', 'text/tab-separated-values');
         offer('.svg', ['-f', 'svg'], entry.base + '.svg', 'image/svg+xml');
         if (run.status === 0) {
           const picture = await fetchRun(['-f', 'svg']);
@@ -308,9 +314,21 @@ if (!inWorker) {
     status.textContent = `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`;
   }
 
+  // The keymap exported from Mozc that the Mozc download keeps, under a name
+  // no picked file has (the program's folder holds picked files only).
+  const kMozcBaseName = '.mozc-base-keymap.txt';
+  let mozcBase = null;
+  document.getElementById('mozc-base').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    mozcBase = file ? { name: kMozcBaseName, bytes: await bytesOf(file), lastModified: file.lastModified } : null;
+    document.getElementById('base-taken').textContent = file ? `${file.name} is kept` : '';
+  });
+
   let picking = 0;
 
-  async function pick(fileList) {
+  // fromPicker: the user picked or dropped the files, which the picker then
+  // counts; the sample is no pick.
+  async function pick(fileList, fromPicker = true) {
     const mine = ++picking;
     status.textContent = 'Reading the files…';  // the last pick's count no longer holds
     // An image is handed over as the browser's File, read later where
@@ -321,8 +339,8 @@ if (!inWorker) {
     if (mine !== picking) {
       return;  // a newer pick came while these were read
     }
-    document.getElementById('taken').textContent =
-      `${files.length} file${files.length === 1 ? '' : 's'} taken`;
+    document.getElementById('taken').textContent = fromPicker
+      ? `${files.length} file${files.length === 1 ? '' : 's'} taken` : '';
     picked = files;
     await show();
   }
@@ -337,7 +355,7 @@ if (!inWorker) {
       ? Uint8Array.from(atob(embedded.sample), (c) => c.charCodeAt(0))
       : new Uint8Array(await (await fetch('SAMPLE.UCF')).arrayBuffer());
     const file = new File([bytes], 'SAMPLE.UCF', { lastModified: new Date(1994, 2, 7, 9, 2, 10).getTime() });
-    pick([file]);
+    pick([file], false);
   });
 
   document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));

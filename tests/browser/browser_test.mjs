@@ -46,6 +46,7 @@ const written = 763030931;  // 1994-03-07 09:02:11 UTC
 copyFileSync(sample, join(work, 'SAMPLE.UCF'));
 copyFileSync(join(dirname(sample), 'SAMPLE.HDI'), join(work, 'SAMPLE.HDI'));
 writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
+writeFileSync(join(work, 'keymap.txt'), 'status\tkey\tcommand\nPrecomposition\tF10\tToggleAlphanumericMode\n');
 // The sample image's volume (its disk is one volume, after the 4,096-byte
 // header) as a raw dump of a PC-98 hard disk of 8 heads of 32 sectors (a
 // cylinder of 128 KiB: the IPL and the table in the first, the volume from
@@ -95,7 +96,8 @@ function native(args) {
 
 // A static server for the web folder alone, on the loopback address.
 const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
-                '.mjs': 'text/javascript', '.wasm': 'application/wasm' };
+                '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+                '.txt': 'text/plain' };  // no character set, as many servers send text
 const root = normalize(webFolder + sep);
 const server = createServer((request, response) => {
   const path = normalize(join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname)));
@@ -232,6 +234,22 @@ try {
     return response && response.ok ? await response.text() : '';
   });
   check(manual.includes('EXIT STATUS'), 'the page links to the manual\'s text');
+  check(await page.textContent('#taken') === '', 'the sample is no pick: the picker counts nothing');
+  // The manual is shown as UTF-8 though the server names no character set.
+  const manualPage = await browser.newPage();
+  await manualPage.goto(`${origin}/bindlist.txt`);
+  const shownManual = await manualPage.textContent('body');
+  check(shownManual.includes('\u2010') && !shownManual.includes('\u00e2\u20ac'), 'the manual is shown as UTF-8');
+  await manualPage.close();
+  // A keymap exported from Mozc, picked to keep: the Mozc download is what
+  // --mozc-base writes.
+  await page.setInputFiles('#mozc-base', join(work, 'keymap.txt'));
+  await page.waitForFunction(() => document.getElementById('base-taken').textContent !== '');
+  const [baseDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .mozc')]);
+  const nativeMerged = native(['-f', 'mozc', '--mozc-base=keymap.txt', 'SAMPLE.UCF']);
+  check(nativeMerged.status === 0 && nativeMerged.out.includes('Precomposition\tF10'), 'the native program keeps the base');
+  check(Buffer.compare(readFileSync(await baseDownload.path()), nativeMerged.out) === 0,
+        'the Mozc download with a base picked is the bytes of --mozc-base');
   // A drop: the files dropped are listed, and the picker says how many.
   await page.evaluate((text) => {
     const dropped = new DataTransfer();
