@@ -211,24 +211,32 @@ if (!inWorker) {
   }
 
   // Only the labels of one layer ('' for all), moved up into the lines
-  // the others leave; a key with none of them is dimmed.
+  // the others leave, as many as the key has lines for; a key with none of
+  // them is dimmed. The picture's labels are 13 pixels a line, the first
+  // 27 below the key's top.
   function showLayer(keyboard, layer) {
     for (const key of keyboard.querySelectorAll('.key')) {
       const rect = key.querySelector('rect');
-      const top = Number(rect.getAttribute('y')) - 1 + 22;
+      const top = Number(rect.getAttribute('y')) - 1 + 27;
+      const lines = Math.floor((Number(rect.getAttribute('height')) + 2 - 27 - 4) / 13) + 1;
       let line = 0;
       for (const label of key.querySelectorAll('.binding')) {
-        const shown = layer === '' ? label.getAttribute('visibility') !== 'hidden' : label.dataset.layer === layer;
-        if (label.dataset.all === undefined) {
-          label.dataset.all = label.textContent;  // the text all at once
+        if (label.dataset.y === undefined) {
+          label.dataset.y = label.getAttribute('y');  // where all at once puts it
         }
-        label.textContent = layer === '' ? label.dataset.all : label.dataset.label;
+        const own = Number(label.dataset.lines || 1);
+        const shown = layer === ''
+          ? label.getAttribute('visibility') !== 'hidden'
+          : label.dataset.layer === layer && line + own <= lines;
         label.style.display = shown ? '' : 'none';
         label.style.visibility = shown && layer !== '' ? 'visible' : '';
         if (shown) {
-          label.setAttribute('y', String(top + 9 * Math.min(line, 4)));
-          line += 1;
+          label.setAttribute('y', layer === '' ? label.dataset.y : String(top + 13 * line));
+          line += own;
         }
+      }
+      for (const more of key.querySelectorAll('.more')) {
+        more.style.display = layer === '' ? '' : 'none';
       }
       rect.style.opacity = key.classList.contains('bound') && line === 0 ? '0.35' : '';
     }

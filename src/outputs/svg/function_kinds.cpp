@@ -3,18 +3,20 @@
 
 #include <algorithm>
 
+#include "text/language.hpp"
+
 namespace bindlist {
 
 namespace {
 
 constexpr auto kKinds = std::to_array<FunctionKind>({
-    {"conversion", "conversion", "#E69F00", "#000000"},
-    {"commit", "commit and cancel", "#D55E00", "#000000"},
-    {"cursor", "cursor and segments", "#56B4E9", "#000000"},
-    {"candidates", "candidates", "#009E73", "#000000"},
-    {"modes", "modes", "#F0E442", "#000000"},
-    {"menus", "menus", "#0072B2", "#FFFFFF"},
-    {"other", "other", "#CC79A7", "#000000"},
+    {"conversion", to_translate("conversion"), "#4477AA", "#FFFFFF"},
+    {"commit", to_translate("commit and cancel"), "#EE6677", "#000000"},
+    {"cursor", to_translate("cursor and segments"), "#66CCEE", "#000000"},
+    {"candidates", to_translate("candidates"), "#228833", "#FFFFFF"},
+    {"modes", to_translate("modes"), "#CCBB44", "#000000"},
+    {"menus", to_translate("menus"), "#AA3377", "#FFFFFF"},
+    {"other", to_translate("other"), "#BBBBBB", "#000000"},
 });
 
 struct Range {

@@ -5,6 +5,8 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <set>
+#include <span>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -12,17 +14,29 @@
 
 #include "outputs/svg/function_kinds.hpp"
 #include "outputs/svg/keyboard_layout.hpp"
+#include "text/language.hpp"
+#include "text/utf8_text.hpp"
 
 namespace bindlist {
 
 namespace {
 
-constexpr int kScale = 6;  // pixels to a tenth of a key
+// A key of one width is 100 pixels square: its legend, then six lines of
+// 11-pixel labels, each line holding eight full-width characters.
+constexpr int kScale = 10;  // pixels to a tenth of a key
 constexpr int kMargin = 10;
 constexpr int kTop = 40;
-constexpr int kLineHeight = 9;
-constexpr int kLabelSize = 8;
-constexpr int kMostLines = 5;
+constexpr int kLegendBaseline = 13;  // below the key's top
+constexpr int kLegendSize = 11;
+constexpr int kFirstBaseline = 27;   // the first label's, below the key's top
+constexpr int kLineHeight = 13;
+constexpr int kLabelSize = 11;
+constexpr int kPadding = 5;          // between a label and the key's sides
+// How wide a label's characters are at kLabelSize, on the wide side of the
+// fonts named: a full-width one, and any other.
+constexpr int kWideWidth = 11;
+constexpr int kNarrowWidth = 7;
+static_assert(kFirstBaseline - kLineHeight >= kLegendBaseline && kLabelSize >= 11);
 
 constexpr std::string_view kFonts =
     "'Noto Sans CJK JP', 'Noto Sans JP', 'IPAGothic', 'IPAexGothic', 'Hiragino Sans', 'Yu Gothic', "
@@ -43,14 +57,74 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
-// The first count characters of UTF-8 text, and "…" where it had more.
-std::string shortened(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t seen = 0; pos < text.size() && seen < count; ++seen) {
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        pos += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+// The characters of UTF-8 text, each with its width on the picture.
+struct Glyph {
+    std::string_view text;
+    int width;
+};
+
+std::vector<Glyph> glyphs_of(std::string_view text) {
+    std::vector<Glyph> glyphs;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char c = decode_utf8(text.data(), text.size(), pos);
+        const std::string_view one = text.substr(pos, std::max<std::size_t>(c.length, 1));
+        glyphs.push_back({one, display_width(one, AmbiguousWidth::wide) >= 2 ? kWideWidth : kNarrowWidth});
+        pos += one.size();
     }
-    return pos >= text.size() ? std::string(text) : std::string(text.substr(0, pos)) + "…";
+    return glyphs;
+}
+
+// Glyphs in lines of at most room pixels, broken between any characters,
+// as Japanese text is.
+std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room) {
+    std::vector<std::string> lines(1);
+    int line_width = 0;
+    for (const Glyph& g : glyphs) {
+        if (line_width + g.width > room && !lines.back().empty()) {
+            lines.emplace_back();
+            line_width = 0;
+        }
+        lines.back().append(g.text);
+        line_width += g.width;
+    }
+    return lines;
+}
+
+// The head and the tail of glyphs within keep pixels, "…" between them:
+// functions whose names differ differ at one end (右 and 左, (前) and (後)).
+std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep) {
+    std::vector<Glyph> head;
+    std::vector<Glyph> tail;
+    int used = 0;
+    for (std::size_t front = 0, back = glyphs.size(); front < back;) {
+        const bool from_front = head.size() <= tail.size() * 2;  // two parts head, one part tail
+        const Glyph& next = from_front ? glyphs[front] : glyphs[back - 1];
+        if (used + next.width > keep) {
+            break;
+        }
+        used += next.width;
+        if (from_front) {
+            head.push_back(next);
+            ++front;
+        } else {
+            tail.insert(tail.begin(), next);
+            --back;
+        }
+    }
+    head.push_back({"…", kWideWidth});
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+// Text in at most most lines of room pixels, shortened in its middle only
+// where it does not fit them.
+std::vector<std::string> wrapped(std::string_view text, int room, std::size_t most) {
+    const std::vector<Glyph> glyphs = glyphs_of(text);
+    std::vector<std::string> lines = lines_of(glyphs, room);
+    for (int keep = room * static_cast<int>(most) - kWideWidth; lines.size() > most && keep > 0; keep -= kWideWidth) {
+        lines = lines_of(middle_shortened(glyphs, keep), room);
+    }
+    return lines;
 }
 
 struct Bound {
@@ -99,9 +173,55 @@ Bindings bindings_of(const FileFacts& facts) {
     return bindings;
 }
 
+// A key's labels as drawn: each binding's lines, those the key has no line
+// for hidden (a single layer's view on the page shows them), and how many
+// those are.
+struct Label {
+    const Bound* bound;
+    std::vector<std::string> lines;
+    bool shortened = false;
+    bool hidden = false;
+};
+struct KeyLabels {
+    std::vector<Label> labels;
+    std::size_t more = 0;
+};
+
+std::size_t lines_on(const KeyCap& key) {
+    return static_cast<std::size_t>((key.height * kScale - kFirstBaseline - 4) / kLineHeight + 1);
+}
+
+// The labels of the bindings on a key, each as many lines as the key
+// shares out; a function in numbered shows its number, so that it is not
+// taken for another function whose shortened name reads the same.
+KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::set<int>& numbered) {
+    KeyLabels laid;
+    const std::size_t lines = lines_on(key);
+    const std::size_t shown = on.size() <= lines ? on.size() : lines - 1;
+    laid.more = on.size() - shown;
+    const int room = key.width * kScale - 2 * kPadding;
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        const Bound& b = on[i];
+        std::string text(layer_row(b.layer).tag);
+        if (numbered.count(b.function) != 0) {
+            add(text, {number(b.function), " "});
+        }
+        text.append(b.name);
+        const std::size_t most = i < shown ? std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1)) : 1;
+        Label label{&b, wrapped(text, room, most), false, i >= shown};
+        std::string joined;
+        for (const std::string& line : label.lines) {
+            joined += line;
+        }
+        label.shortened = joined != text;
+        laid.labels.push_back(std::move(label));
+    }
+    return laid;
+}
+
 // One key: its group, its tooltip with every binding whole, its cap in the
-// colour of its first function's kind, its legend and a label per binding.
-void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on) {
+// colour of its first function's kind, its legend and its labels.
+void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on, const KeyLabels& laid) {
     const int x = kMargin + key.x * kScale;
     const int y = kTop + key.y * kScale;
     const int w = key.width * kScale;
@@ -116,29 +236,83 @@ void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on) 
     }
     add(svg, {"</title>\n<rect x=\"", number(x + 1), "\" y=\"", number(y + 1), "\" width=\"", number(w - 2),
               "\" height=\"", number(h - 2), R"(" rx="4" fill=")", kind != nullptr ? kind->fill : "#FFFFFF",
-              "\" stroke=\"#333333\"/>\n<text class=\"legend\" x=\"", number(x + 5), "\" y=\"", number(y + 12),
-              R"(" font-size="9" font-weight="bold" fill=")", ink, "\">", escaped(key.legend), "</text>\n"});
-    const auto fits = static_cast<std::size_t>(std::max(1, (w - 10) / kLabelSize));
-    for (std::size_t i = 0; i < on.size(); ++i) {
-        const Bound& b = on[i];
-        const auto line = static_cast<int>(std::min<std::size_t>(i, kMostLines - 1));
-        // The last line that shows says how many more there are.
-        std::string whole(layer_row(b.layer).tag);
-        whole.append(b.name);
-        const std::string own = escaped(shortened(whole, fits));
-        std::string label = own;
-        if (i + 1 == kMostLines && on.size() > kMostLines) {
-            label.clear();
-            add(label, {"+", number(static_cast<int>(on.size() - kMostLines + 1)), "…"});
-        }
+              "\" stroke=\"#333333\"/>\n<text class=\"legend\" x=\"", number(x + kPadding), "\" y=\"",
+              number(y + kLegendBaseline), R"(" font-size=")", number(kLegendSize), R"(" font-weight="bold" fill=")",
+              ink, "\">", escaped(key.legend), "</text>\n"});
+    int line = 0;
+    for (const Label& label : laid.labels) {
+        const Bound& b = *label.bound;
+        const int top = y + kFirstBaseline + std::min<int>(line, static_cast<int>(lines_on(key)) - 1) * kLineHeight;
         add(svg, {"<text class=\"binding kind-", kind_of(b.function).id, "\" data-key=\"", key.id,
                   "\" data-layer=\"", layer_row(b.layer).id, "\" data-function=\"", number(b.function),
-                  "\" data-label=\"", own, "\" x=\"",
-                  number(x + 5), "\" y=\"", number(y + 22 + line * kLineHeight), "\" font-size=\"",
-                  number(kLabelSize), "\" fill=\"", ink, "\"", i >= kMostLines ? " visibility=\"hidden\"" : "", ">",
-                  label, "</text>\n"});
+                  "\" data-lines=\"", number(static_cast<int>(label.lines.size())), "\" x=\"", number(x + kPadding),
+                  "\" y=\"", number(top), "\" font-size=\"", number(kLabelSize), "\" fill=\"", ink, "\"",
+                  label.hidden ? " visibility=\"hidden\"" : "", ">"});
+        for (std::size_t i = 0; i < label.lines.size(); ++i) {
+            add(svg, {"<tspan x=\"", number(x + kPadding), "\" dy=\"", i == 0 ? "0" : number(kLineHeight), "\">",
+                      escaped(label.lines[i]), "</tspan>"});
+        }
+        svg += "</text>\n";
+        if (!label.hidden) {
+            line += static_cast<int>(label.lines.size());
+        }
+    }
+    if (laid.more > 0) {
+        add(svg, {"<text class=\"more\" data-key=\"", key.id, "\" x=\"", number(x + kPadding), "\" y=\"",
+                  number(y + kFirstBaseline + static_cast<int>(lines_on(key) - 1) * kLineHeight), "\" font-size=\"",
+                  number(kLabelSize), "\" fill=\"", ink, "\">",
+                  escaped(tr_format("+%s more", {number(static_cast<int>(laid.more))})), "</text>\n"});
     }
     svg += "</g>\n";
+}
+
+// Keys side by side, or one above the other: at most half a key apart.
+bool neighbours(const KeyCap& a, const KeyCap& b) {
+    const int dx = std::max(a.x, b.x) - std::min(a.x + a.width, b.x + b.width);
+    const int dy = std::max(a.y, b.y) - std::min(a.y + a.height, b.y + b.height);
+    return dx <= 5 && dy <= 5;
+}
+
+// Every key's labels, numbered where a shortened label on a key or its
+// neighbour would read as another function's.
+std::vector<KeyLabels> labels_of(const Bindings& bindings) {
+    const auto keys = keyboard();
+    std::vector<std::set<int>> numbered(keys.size());
+    std::vector<KeyLabels> laid(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k]);
+    }
+    const auto joined = [](const Label& label) {
+        std::string text;
+        for (const std::string& line : label.lines) {
+            text += line;
+        }
+        return text;
+    };
+    std::vector<bool> again(keys.size(), false);
+    for (std::size_t a = 0; a < keys.size(); ++a) {
+        for (std::size_t b = a; b < keys.size(); ++b) {
+            if (!neighbours(keys[a], keys[b])) {
+                continue;
+            }
+            for (const Label& one : laid[a].labels) {
+                for (const Label& other : laid[b].labels) {
+                    if ((one.shortened || other.shortened) && one.bound->function != other.bound->function &&
+                        joined(one) == joined(other)) {
+                        numbered[a].insert(one.bound->function);
+                        numbered[b].insert(other.bound->function);
+                        again[a] = again[b] = true;
+                    }
+                }
+            }
+        }
+    }
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (again[k]) {
+            laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k]);
+        }
+    }
+    return laid;
 }
 
 // The legend: a swatch and a name for each kind; then the bindings no key
@@ -147,20 +321,35 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
     svg += "<g class=\"kinds\">\n";
     int at = kMargin;
     for (const FunctionKind& kind : function_kinds()) {
+        const std::string name(tr(kind.name));
         add(svg, {"<rect class=\"swatch kind-", kind.id, "\" x=\"", number(at), "\" y=\"", number(legend_top),
-                  R"(" width="14" height="14" fill=")", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
-                  number(at + 20), "\" y=\"", number(legend_top + 12), R"(" font-size="12" fill="#000000">)",
-                  kind.name, "</text>\n"});
-        at += 30 + static_cast<int>(kind.name.size()) * 7;
+                  R"(" width="16" height="16" fill=")", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
+                  number(at + 22), "\" y=\"", number(legend_top + 13), R"(" font-size="13" fill="#000000">)",
+                  escaped(name), "</text>\n"});
+        std::size_t width = 0;
+        for (const Glyph& g : glyphs_of(name)) {
+            width += static_cast<std::size_t>(g.width) * 13 / kLabelSize;
+        }
+        at += 40 + static_cast<int>(width);
     }
     svg += "</g>\n";
-    if (!unplaced.empty()) {
-        std::string note = "On no key: ";
-        for (std::size_t i = 0; i < unplaced.size(); ++i) {
-            add(note, {i == 0 ? "" : "; ", unplaced[i]});
+    // What a label's prefix says: the layer it is on.
+    std::string layers;
+    for (const LayerRow& row : kLayers) {
+        if (row.layer != Layer::plain) {
+            add(layers, {layers.empty() ? "" : ", ", row.tag.substr(0, row.tag.size() - 1), " ", row.name});
         }
-        add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
-                  R"(" font-size="12" fill="#000000">)", escaped(note), "</text>\n"});
+    }
+    add(svg, {R"(<text class="layers" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
+              R"(" font-size="13" fill="#000000">)",
+              escaped(tr_format("Before a label: %s; none: the key alone", {layers})), "</text>\n"});
+    if (!unplaced.empty()) {
+        std::string list;
+        for (std::size_t i = 0; i < unplaced.size(); ++i) {
+            add(list, {i == 0 ? "" : "; ", unplaced[i]});
+        }
+        add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 62),
+                  R"(" font-size="13" fill="#000000">)", escaped(tr_format("On no key: %s", {list})), "</text>\n"});
     }
 }
 
@@ -173,9 +362,15 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     const Bindings bindings = bindings_of(facts);
     const int width = kMargin * 2 + kKeyboardWidth * kScale;
     const int legend_top = kTop + kKeyboardHeight * kScale + 20;
-    const int height = legend_top + 40 + (bindings.unplaced.empty() ? 0 : 20);
+    const int height = legend_top + 52 + (bindings.unplaced.empty() ? 0 : 22);
+    // The date as today's reader writes it ("1994-03-07 09:02:10"), where
+    // the stamp is one; else the DOS words as the listing shows them.
+    std::string date(facts.stamp && facts.stamp->valid ? facts.stamp->iso.view() : facts.stamp_text.view());
+    if (facts.stamp && facts.stamp->valid) {
+        std::replace(date.begin(), date.end(), 'T', ' ');
+    }
     std::string title = escaped(facts.shown_path);
-    add(title, {"  ", facts.stamp_text.view()});
+    add(title, {"  ", date});
     std::string svg;
     add(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
               R"(<svg xmlns="http://www.w3.org/2000/svg" class="bindlist-keyboard" width=")", number(width),
@@ -184,8 +379,9 @@ void SvgRenderer::write_file(const FileFacts& facts) {
               "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n<text class=\"title\" x=\"",
               number(kMargin), R"(" y="24" font-size="16" fill="#000000">)", title, "</text>\n"});
     const auto keys = keyboard();
+    const std::vector<KeyLabels> laid = labels_of(bindings);
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        put_key(svg, keys[k], bindings.on_key[k]);
+        put_key(svg, keys[k], bindings.on_key[k], laid[k]);
     }
     put_legend(svg, legend_top, bindings.unplaced);
     svg += "</svg>\n";

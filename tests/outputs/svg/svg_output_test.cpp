@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <set>
@@ -76,6 +79,51 @@ double contrast_ratio(std::string_view a, std::string_view b) {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A colour's CIELAB coordinates, as a person with full colour vision sees
+// it, or one with protanopia, deuteranopia or tritanopia (Machado, Oliveira
+// and Fernandes's matrices, severity 1, on linear RGB).
+using Matrix = std::array<std::array<double, 3>, 3>;
+constexpr std::array<Matrix, 4> kVisions{{
+    {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+    {{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}},
+    {{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}},
+    {{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}},
+}};
+
+std::array<double, 3> lab_as_seen(std::string_view colour, const Matrix& vision) {
+    const auto hex = [&colour](std::size_t at) {
+        const auto digit = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        return digit(colour[at]) * 16 + digit(colour[at + 1]);
+    };
+    const std::array<double, 3> rgb{channel(hex(1)), channel(hex(3)), channel(hex(5))};
+    std::array<double, 3> seen{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double v = vision[i][0] * rgb[0] + vision[i][1] * rgb[1] + vision[i][2] * rgb[2];
+        seen[i] = std::clamp(v, 0.0, 1.0);
+    }
+    const double x = (0.4124 * seen[0] + 0.3576 * seen[1] + 0.1805 * seen[2]) / 0.95047;
+    const double y = 0.2126 * seen[0] + 0.7152 * seen[1] + 0.0722 * seen[2];
+    const double z = (0.0193 * seen[0] + 0.1192 * seen[1] + 0.9505 * seen[2]) / 1.08883;
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116.0; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// The seven kinds stay apart, as CIELAB distances, for full colour vision
+// and for each of the common colour-vision deficiencies.
+TEST(FunctionKinds, TheKindsStayApartUnderTheCommonColourVisionDeficiencies) {
+    const auto kinds = function_kinds();
+    for (std::size_t v = 0; v < kVisions.size(); ++v) {
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            for (std::size_t j = i + 1; j < kinds.size(); ++j) {
+                const auto a = lab_as_seen(kinds[i].fill, kVisions[v]);
+                const auto b = lab_as_seen(kinds[j].fill, kVisions[v]);
+                const double distance = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+                EXPECT_GE(distance, 12.0) << "vision " << v << ": " << kinds[i].name << " and " << kinds[j].name;
+            }
+        }
+    }
 }
 
 TEST(FunctionKinds, EachColourKeepsItsTextReadableAndApartFromTheOthers) {
@@ -178,7 +226,7 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
 
 TEST(SvgOutput, TheTitleNamesTheFileAndItsDate) {
     const std::string svg = svg_of(test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
-    EXPECT_NE(svg.find("<title>KEYS.UCF  94-03-07 09:02:10</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>KEYS.UCF  1994-03-07 09:02:10</title>"), std::string::npos);
     EXPECT_EQ(svg.rfind("</svg>\n"), svg.size() - 7);
     // The sample's conversion key, its SPACE and a CTRL letter.
     EXPECT_NE(svg.find("data-key=\"XFER\" data-layer=\"plain\" data-function=\"1\""), std::string::npos);
@@ -194,7 +242,7 @@ TEST(SvgOutput, ANameOfMarkupCharactersKeepsThePictureWellFormed) {
     TextWriter out(sink, LineEnd::lf);
     SvgRenderer(out).file(test::facts_of("a&b<c>\xEF\xBF\xBE.UCF", sample));
     out.flush();
-    EXPECT_NE(sink.text.find("<title>a&amp;b&lt;c&gt;\xEF\xBF\xBD.UCF  94-03-07 09:02:10</title>"), std::string::npos)
+    EXPECT_NE(sink.text.find("<title>a&amp;b&lt;c&gt;\xEF\xBF\xBD.UCF  1994-03-07 09:02:10</title>"), std::string::npos)
         << sink.text.substr(0, 400);
     EXPECT_EQ(sink.text.find("a&b"), std::string::npos);
     EXPECT_EQ(sink.text.find("\xEF\xBF\xBE"), std::string::npos);
@@ -211,40 +259,126 @@ std::string line_of(const std::map<int, std::string>& first) {
     return line + "\r\n";
 }
 
-// A label is cut only where it does not fit its key (a key of one width
-// holds six characters), and a key shows five bindings before it says how
-// many more it holds.
-TEST(SvgOutput, ALabelIsCutOnlyWhereItDoesNotFit) {
-    std::map<int, std::string> first{{48, "0021"}, {5, "0022"}};
-    for (int function = 1; function <= 5; ++function) {
-        first[function + 10] = "0023";  // F3: five
+// The labels on a key, as drawn: each binding's lines, and whether it is
+// hidden; the key's "+N more", or nothing.
+struct DrawnLabel {
+    std::vector<std::string> lines;
+    bool hidden;
+};
+std::vector<DrawnLabel> labels_on(const std::string& svg, std::string_view key) {
+    std::vector<DrawnLabel> labels;
+    const std::string mark = "class=\"binding";
+    for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
+        const std::size_t open = svg.find('>', at);
+        const std::string head = svg.substr(at, open - at);
+        if (head.find("data-key=\"" + std::string(key) + "\"") == std::string::npos) {
+            continue;
+        }
+        DrawnLabel label{{}, head.find("visibility=\"hidden\"") != std::string::npos};
+        const std::size_t end = svg.find("</text>", open);
+        for (std::size_t span = svg.find("<tspan", open); span < end; span = svg.find("<tspan", span + 1)) {
+            const std::size_t text = svg.find('>', span) + 1;
+            label.lines.push_back(svg.substr(text, svg.find("</tspan>", text) - text));
+        }
+        labels.push_back(std::move(label));
     }
-    for (int function = 1; function <= 6; ++function) {
-        first[function + 20] = "0024";  // F4: six
+    return labels;
+}
+std::string more_on(const std::string& svg, std::string_view key) {
+    const std::size_t at = svg.find("class=\"more\" data-key=\"" + std::string(key) + "\"");
+    if (at == std::string::npos) {
+        return "";
+    }
+    const std::size_t text = svg.find('>', at) + 1;
+    return svg.substr(text, svg.find('<', text) - text);
+}
+std::string joined(const DrawnLabel& label) {
+    std::string text;
+    for (const std::string& line : label.lines) {
+        text += line;
+    }
+    return text;
+}
+
+// A name is wrapped inside its key over the lines the key holds, and
+// shortened only where it cannot fit them, keeping both its ends; a key of
+// one width holds six lines, and shows five and "+N more" past six.
+TEST(SvgOutput, ALabelIsWrappedInItsKeyAndShortenedOnlyWhereItCannotFit) {
+    std::map<int, std::string> first{{39, "0021"}, {5, "0022"}};
+    for (int function = 11; function <= 16; ++function) {
+        first[function] = "0023";  // F3: six
+    }
+    for (int function = 17; function <= 23; ++function) {
+        first[function] = "0024";  // F4: seven
+    }
+    for (int function = 94; function <= 99; ++function) {
+        first[function] = "0025";  // F5: six long names
     }
     const std::string svg = svg_of(line_of(first));
-    const auto labels_on = [&svg](std::string_view key) {
-        std::vector<std::string> labels;
-        const std::string mark = "data-key=\"" + std::string(key) + "\"";
-        for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
-            const std::size_t open = svg.find('>', at) + 1;
-            const std::string hidden = svg.substr(at, open - at).find("hidden") != std::string::npos ? "(hidden)" : "";
-            labels.push_back(hidden + svg.substr(open, svg.find('<', open) - open));
-        }
-        return labels;
-    };
-    using Labels = std::vector<std::string>;
-    EXPECT_EQ(labels_on("F1"), Labels{"次候補群表示"});  // six: whole
-    EXPECT_EQ(labels_on("F2"), Labels{"半角(後)変…"});    // seven: cut
-    const Labels five = labels_on("F3");
-    ASSERT_EQ(five.size(), 5U);
-    for (const std::string& label : five) {
-        EXPECT_EQ(label.find_first_of("+("), std::string::npos) << label;
-    }
-    const Labels six = labels_on("F4");
+    const auto alone = labels_on(svg, "F1");
+    ASSERT_EQ(alone.size(), 1U);
+    EXPECT_EQ(alone[0].lines.size(), 2U);
+    EXPECT_EQ(joined(alone[0]), "１文字削除(カーソルの左側)");  // whole, over two lines
+    const auto short_one = labels_on(svg, "F2");
+    ASSERT_EQ(short_one.size(), 1U);
+    EXPECT_EQ(short_one[0].lines, std::vector<std::string>{"半角(後)変換"});
+    const auto six = labels_on(svg, "F3");
     ASSERT_EQ(six.size(), 6U);
-    EXPECT_EQ(six[4], "+2…");
-    EXPECT_EQ(six[5].rfind("(hidden)", 0), 0U) << six[5];
+    EXPECT_TRUE(std::none_of(six.begin(), six.end(), [](const DrawnLabel& l) { return l.hidden; }));
+    EXPECT_EQ(more_on(svg, "F3"), "");
+    const auto seven = labels_on(svg, "F4");
+    ASSERT_EQ(seven.size(), 7U);
+    EXPECT_EQ(std::count_if(seven.begin(), seven.end(), [](const DrawnLabel& l) { return l.hidden; }), 2);
+    EXPECT_EQ(more_on(svg, "F4"), "+2 more");
+    const auto long_names = labels_on(svg, "F5");
+    ASSERT_EQ(long_names.size(), 6U);
+    std::set<std::string> texts;
+    for (const DrawnLabel& label : long_names) {
+        EXPECT_EQ(label.lines.size(), 1U);
+        EXPECT_NE(joined(label).find("…"), std::string::npos) << joined(label);
+        texts.insert(joined(label));
+    }
+    EXPECT_EQ(texts.size(), 6U);  // their ends kept, no two alike
+    const std::string hiragana = joined(long_names[0]);  // 入力文字種全角ひらがな(あ)
+    EXPECT_EQ(hiragana.substr(0, 15), "入力文字種") << hiragana;
+    EXPECT_EQ(hiragana.substr(hiragana.size() - 4), "あ)") << hiragana;
+}
+
+// No two neighbouring keys show one shortened text for two functions, in
+// the sample and in generated environments.
+TEST(SvgOutput, NeighbouringKeysNeverShowOneShortenedTextForTwoFunctions) {
+    std::mt19937 random(20261221);
+    std::vector<std::string> files{test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF")};
+    for (int file = 0; file < 20; ++file) {
+        std::map<int, std::string> first;
+        for (int function = 1; function <= kFunctionCount; ++function) {
+            std::array<char, 5> code{};
+            std::snprintf(code.data(), code.size(), "%02X%02X", random() % 2 == 0 ? 0x00U : 0x11U,
+                          static_cast<unsigned>(random() % 0x20));
+            first[function] = code.data();
+        }
+        files.push_back(line_of(first));
+    }
+    const auto keys = keyboard();
+    for (const std::string& file : files) {
+        const std::string svg = svg_of(file);
+        for (std::size_t a = 0; a < keys.size(); ++a) {
+            for (std::size_t b = a + 1; b < keys.size(); ++b) {
+                const int dx = std::max(keys[a].x, keys[b].x) - std::min(keys[a].x + keys[a].width, keys[b].x + keys[b].width);
+                const int dy = std::max(keys[a].y, keys[b].y) - std::min(keys[a].y + keys[a].height, keys[b].y + keys[b].height);
+                if (dx > 5 || dy > 5) {
+                    continue;
+                }
+                for (const DrawnLabel& one : labels_on(svg, keys[a].id)) {
+                    for (const DrawnLabel& other : labels_on(svg, keys[b].id)) {
+                        if (joined(one).find("…") != std::string::npos) {
+                            EXPECT_NE(joined(one), joined(other)) << keys[a].id << " " << keys[b].id;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(SvgOutput, TakesOneFile) {
