@@ -158,6 +158,51 @@ try {
   // The picture under the listing: the layer switch shows one layer's
   // labels only, and a key's focus says its functions.
   await page.waitForSelector('.listing .keyboard svg');
+  // The picture, measured as Chromium draws it: every text inside its
+  // key, every label of 11 pixels at least, and no two neighbouring keys
+  // with one shortened text.
+  const picture = await page.evaluate(() => {
+    const problems = [];
+    const keys = [...document.querySelectorAll('.listing .keyboard .key')];
+    for (const key of keys) {
+      const cap = key.querySelector('rect').getBBox();
+      for (const text of key.querySelectorAll('text')) {
+        if (text.getAttribute('visibility') === 'hidden' || getComputedStyle(text).display === 'none') {
+          continue;
+        }
+        const box = text.getBBox();
+        if (box.x < cap.x || box.y < cap.y || box.x + box.width > cap.x + cap.width + 0.5 ||
+            box.y + box.height > cap.y + cap.height + 0.5) {
+          problems.push(`${key.id}: "${text.textContent}" crosses its key`);
+        }
+        if (text.classList.contains('binding') && Number(text.getAttribute('font-size')) < 11) {
+          problems.push(`${key.id}: "${text.textContent}" is smaller than 11 pixels`);
+        }
+      }
+    }
+    const shortened = (key) => [...key.querySelectorAll('.binding')]
+      .filter((label) => label.getAttribute('visibility') !== 'hidden' && label.textContent.includes('\u2026'))
+      .map((label) => [label.textContent, label.dataset.function]);
+    for (const a of keys) {
+      for (const b of keys) {
+        const ra = a.querySelector('rect').getBBox();
+        const rb = b.querySelector('rect').getBBox();
+        const near = Math.max(ra.x, rb.x) - Math.min(ra.x + ra.width, rb.x + rb.width) <= 50 &&
+          Math.max(ra.y, rb.y) - Math.min(ra.y + ra.height, rb.y + rb.height) <= 50;
+        if (a === b || !near) {
+          continue;
+        }
+        for (const [text, fn] of shortened(a)) {
+          if (shortened(b).some(([other, ofn]) => other === text && ofn !== fn)) {
+            problems.push(`${a.id} and ${b.id} both show "${text}"`);
+          }
+        }
+      }
+    }
+    return { problems, labels: document.querySelectorAll('.listing .keyboard .binding').length };
+  });
+  check(picture.labels > 0 && picture.problems.length === 0,
+        `the picture reads at its own size (${picture.problems.slice(0, 3).join('; ')})`);
   const shownLabels = () => page.evaluate(() => [...document.querySelectorAll('.listing .binding')]
     .filter((label) => label.style.display !== 'none' && getComputedStyle(label).visibility !== 'hidden')
     .map((label) => `${label.dataset.key}/${label.dataset.layer}`));
