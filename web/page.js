@@ -12,11 +12,14 @@ const inWorker = typeof document === 'undefined';
 
 // Runs bindlist with args on files [{name, bytes, lastModified}] and
 // images [{name, file}] and gives its status and the bytes of its streams.
-async function runHere(args, files, images) {
+async function runHere(args, files, images, locale) {
   const out = [];
   const err = [];
   const module = await createBindlist({
     preRun: [(instance) => {
+      // The program speaks the page's language: its messages and the
+      // picture's legend.
+      instance.ENV.LANG = locale;
       // The streams hand over bytes one at a time, as signed numbers.
       instance.FS.init(() => null,
                        (byte) => { if (byte !== null) out.push(byte & 0xFF); },
@@ -51,7 +54,7 @@ async function runHere(args, files, images) {
 
 if (inWorker) {
   self.onmessage = async ({ data }) => {
-    self.postMessage(await runHere(data.args, data.files, data.images));
+    self.postMessage(await runHere(data.args, data.files, data.images, data.locale));
   };
 }
 
@@ -68,6 +71,8 @@ const worker = (() => {
   }
 })();
 let queue = Promise.resolve();
+// The locale the program runs in: the page's language.
+let runLocale = 'en_US.UTF-8';
 
 // The same, in the worker where there is one: one run at a time.
 async function runBindlist(args, files, images = []) {
@@ -76,11 +81,11 @@ async function runBindlist(args, files, images = []) {
     const whole = await Promise.all(images.map(async (image) => ({
       name: image.name, bytes: await bytesOf(image.file), lastModified: image.file.lastModified,
     })));
-    return runHere(args, [...files, ...whole], []);
+    return runHere(args, [...files, ...whole], [], runLocale);
   }
   const run = queue.then(() => new Promise((resolve) => {
     worker.onmessage = ({ data }) => resolve(data);
-    worker.postMessage({ args, files, images });
+    worker.postMessage({ args, files, images, locale: runLocale });
   }));
   queue = run;
   return run;
@@ -97,6 +102,135 @@ async function bytesOf(file) {
 
 // Everything below is the page's; the worker has no document.
 if (!inWorker) {
+  // The page's texts in English and Japanese (markup of the page's own
+  // only), chosen by the browser's language or the switch in the header.
+  const kTexts = {
+    en: {
+      switchTo: '日本語',
+      switchLang: 'ja',
+      intro: 'Lists the key assignments stored in environment files (<code>*.UCF</code>) of ATOK8, a DOS-era '
+        + 'Japanese input method: each of its 124 functions with its two keys, also from disk images: every '
+        + 'environment file inside one is listed. An image is known by its content, whatever its name: the '
+        + 'hard disks of PC-98 emulators (HDI, NHD, THD, SLH, Virtual98), their floppies (FDI, D88 with one '
+        + 'disk or several, NFD r0 and r1, FDD, DIM), and raw images and dumps of real disks and floppies '
+        + '(with a PC/AT or PC-98 partition table, or a floppy formatted without a BPB). A compressed MAME '
+        + 'disk (CHD) or an LZH archive is to be unpacked first. The files are read in this page and go '
+        + 'nowhere else.',
+      pickLabel: 'Pick files',
+      pick: 'Pick one or more <code>.UCF</code> files or disk images, or drop them here',
+      sample: 'Try the sample',
+      sampleIs: '(an environment file made for bindlist)',
+      manual: 'the manual',
+      manualFile: 'bindlist.txt',
+      wide: 'Show ■ and the arrows two columns wide, as Japanese fonts draw them',
+      mozcBase: 'Mozc replaces its whole keymap with the one it imports: without your own, Esc and Backspace '
+        + 'while converting and F10 while typing stop working. So first export Mozc\'s keymap (Mozc\'s settings, '
+        + '<i>Keymap style</i>, <i>Customize...</i>, <i>Edit</i>, <i>Export to file...</i>) and pick it here; '
+        + 'the "Mozc keymap" download then keeps it:',
+      mozcBaseLabel: 'Mozc\'s own keymap, to keep',
+      mozcImport: 'To import the download: <i>Edit</i>, <i>Import from file...</i>, confirm the box, pick the '
+        + 'file, <i>OK</i> in the editor, then <i>Apply</i> in the settings window (on Debian and Ubuntu the '
+        + 'settings come with the package mozc-utils-gui).',
+      dos: 'DOS listing (Shift-JIS, CR LF)',
+      mozc: 'Mozc keymap',
+      mozcTitle: 'The keys as a Mozc keymap, for Mozc\'s keymap editor to import',
+      svgTitle: 'The picture of the keyboard below, as an SVG file',
+      layer: 'Layer',
+      allLayers: 'all at once',
+      plainLayer: 'plain',
+      keyInfo: 'Point at a key, or reach it with Tab, to see its functions.',
+      reading: 'Reading the files…',
+      listing: (i, n) => `Listing ${i} of ${n} files…`,
+      listed: (listed, total) => `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`,
+      taken: (n) => `${n} file${n === 1 ? '' : 's'} taken`,
+      kept: (name) => `${name} is kept`,
+      noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
+      unreadable: 'The file could not be read, or it is a disk image that holds no environment file: '
+        + 'the message above says which.',
+      status: (code) => `The program ended with status ${code}.`,
+      locale: 'en_US.UTF-8',
+    },
+    ja: {
+      switchTo: 'English',
+      switchLang: 'en',
+      intro: 'DOS 時代の日本語入力 ATOK8 の環境ファイル(<code>*.UCF</code>)に保存されたキー割り当てを、'
+        + '124 の機能ごとに 2 つのキーとともに一覧にします。ディスクイメージからも読め、中の環境ファイルを'
+        + 'すべて一覧にします。イメージの種類は名前でなく内容で判別します。PC-98 エミュレータのハードディスク'
+        + '(HDI、NHD、THD、SLH、Virtual98)とフロッピーディスク(FDI、D88(複数枚のものも)、NFD r0・r1、FDD、DIM)、'
+        + '実機のディスクやフロッピーのベタイメージ(PC/AT や PC-98 の領域情報のあるもの、BPB のないフロッピー)を'
+        + '読めます。MAME の圧縮イメージ(CHD)と LZH 書庫は先に展開してください。ファイルはこのページの中で'
+        + '読むだけで、どこにも送りません。',
+      pickLabel: 'ファイルを選ぶ',
+      pick: '<code>.UCF</code> ファイルかディスクイメージを選ぶか、ここにドロップしてください',
+      sample: 'サンプルを試す',
+      sampleIs: '(bindlist のために作った環境ファイル)',
+      manual: 'マニュアル',
+      manualFile: 'bindlist-ja.txt',
+      wide: '■ と矢印を、日本語フォントと同じく 2 桁の幅で表示します',
+      mozcBase: 'Mozc は取り込んだキーマップで自分のキーマップ全体を置き換えるため、そのままでは変換中の Esc や '
+        + 'BackSpace、入力中の F10 が効かなくなります。先に Mozc のキーマップを書き出し(Mozc の設定の'
+        + '<i>キー設定の選択</i>、<i>編集...</i>、<i>編集</i>、<i>エクスポート...</i>)、ここで選んでください。'
+        + '「Mozc のキーマップ」のダウンロードにそのキーマップを残します:',
+      mozcBaseLabel: '残す Mozc のキーマップ',
+      mozcImport: 'ダウンロードしたものは <i>編集</i>、<i>インポート...</i> で取り込みます。確認のダイアログの'
+        + 'あとでファイルを選び、編集画面の <i>OK</i>、設定画面の <i>適用</i> を押してください(Debian と Ubuntu '
+        + 'では、設定画面はパッケージ mozc-utils-gui にあります)。',
+      dos: 'DOS 版の一覧(Shift-JIS、CR LF)',
+      mozc: 'Mozc のキーマップ',
+      mozcTitle: 'キーを Mozc のキーマップにして、キーマップの編集画面で取り込めるようにします',
+      svgTitle: '下のキーボードの図を SVG ファイルにします',
+      layer: 'シフト',
+      allLayers: 'すべて',
+      plainLayer: 'なし',
+      keyInfo: 'キーを指すか Tab で移ると、その機能を表示します。',
+      reading: 'ファイルを読んでいます…',
+      listing: (i, n) => `${n} 個のファイルのうち ${i} 個目を一覧にしています…`,
+      listed: (listed, total) => `${total} 個のファイルのうち ${listed} 個を一覧にしました。`,
+      taken: (n) => `${n} 個のファイルを選びました`,
+      kept: (name) => `${name} を残します`,
+      noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
+      unreadable: 'ファイルが読めないか、環境ファイルのないディスクイメージです。上のメッセージをご覧ください。',
+      status: (code) => `プログラムはステータス ${code} で終わりました。`,
+      locale: 'ja_JP.UTF-8',
+    },
+  };
+  const kLanguageKey = 'bindlist-language';
+  let language = (() => {
+    try {
+      const stored = localStorage.getItem(kLanguageKey);
+      if (stored === 'en' || stored === 'ja') {
+        return stored;
+      }
+    } catch {
+      // no storage (a page opened from disk may have none)
+    }
+    return (navigator.languages && navigator.languages[0] || navigator.language || '').startsWith('ja') ? 'ja' : 'en';
+  })();
+  const t = (key) => kTexts[language][key];
+
+  // Every marked text of the page and of the listings' template.
+  function applyTexts() {
+    document.documentElement.lang = language;
+    const roots = [document, document.getElementById('listing-template').content];
+    for (const root of roots) {
+      for (const element of root.querySelectorAll('[data-text]')) {
+        element.innerHTML = t(element.dataset.text);
+      }
+      for (const element of root.querySelectorAll('[data-title]')) {
+        element.title = t(element.dataset.title);
+      }
+      for (const element of root.querySelectorAll('[data-label]')) {
+        element.setAttribute('aria-label', t(element.dataset.label));
+      }
+    }
+    const switcher = document.getElementById('language');
+    switcher.textContent = t('switchTo');
+    switcher.lang = t('switchLang');
+    if (!embedded) {
+      document.getElementById('manual').href = t('manualFile');
+    }
+  }
+
   // A name the program opens as it stands: the picked file's own, unless it
   // begins with "-" (an option) or holds a "/" (a folder).
   function safeName(name) {
@@ -128,13 +262,12 @@ if (!inWorker) {
   // replaced stops at its next step and shows nothing more.
   let showing = 0;
 
-  // What the program's status means, in a line of English beside its own
-  // message, which is Japanese as the DOS program wrote it.
+  // What the program's status means, in a line beside its own message.
   function meaning(code) {
     switch (code) {
-      case 1: return 'Not an environment file: it has no key-definition line (/KEY=).';
-      case 255: return 'The file could not be read, or it is a disk image that holds no environment file: the message above says which.';
-      default: return `The program ended with status ${code}.`;
+      case 1: return t('noKeyLine');
+      case 255: return t('unreadable');
+      default: return t('status')(code);
     }
   }
 
@@ -252,7 +385,7 @@ if (!inWorker) {
     let total = 0;
     for (const [index, file] of files.entries()) {
       if (files.length > 1) {
-        status.textContent = `Listing ${index + 1} of ${files.length} files…`;
+        status.textContent = t('listing')(index + 1, files.length);
       }
       const entries = await entriesOf(file);
       for (const entry of entries) {
@@ -319,7 +452,7 @@ if (!inWorker) {
       }
     }
     const listed = total - failed;
-    status.textContent = `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`;
+    status.textContent = t('listed')(listed, total);
   }
 
   // The keymap exported from Mozc that the Mozc download keeps, under a name
@@ -329,7 +462,7 @@ if (!inWorker) {
   document.getElementById('mozc-base').addEventListener('change', async (event) => {
     const file = event.target.files[0];
     mozcBase = file ? { name: kMozcBaseName, bytes: await bytesOf(file), lastModified: file.lastModified } : null;
-    document.getElementById('base-taken').textContent = file ? `${file.name} is kept` : '';
+    document.getElementById('base-taken').textContent = file ? t('kept')(file.name) : '';
   });
 
   let picking = 0;
@@ -338,7 +471,7 @@ if (!inWorker) {
   // counts; the sample is no pick.
   async function pick(fileList, fromPicker = true) {
     const mine = ++picking;
-    status.textContent = 'Reading the files…';  // the last pick's count no longer holds
+    status.textContent = t('reading');  // the last pick's count no longer holds
     // An image is handed over as the browser's File, read later where
     // needed; an environment file is read now.
     const files = await Promise.all(Array.from(fileList, async (file) => (await isImage(file)
@@ -347,8 +480,7 @@ if (!inWorker) {
     if (mine !== picking) {
       return;  // a newer pick came while these were read
     }
-    document.getElementById('taken').textContent = fromPicker
-      ? `${files.length} file${files.length === 1 ? '' : 's'} taken` : '';
+    document.getElementById('taken').textContent = fromPicker ? t('taken')(files.length) : '';
     picked = files;
     await show();
   }
@@ -382,7 +514,23 @@ if (!inWorker) {
   });
 
   if (embedded) {
-    const link = document.querySelector('a[href="bindlist.txt"]');
-    link.href = URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
+    // The page as one file holds the English manual.
+    document.getElementById('manual').href =
+      URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
   }
+  runLocale = t('locale');
+  applyTexts();
+  document.getElementById('language').addEventListener('click', () => {
+    language = t('switchLang');
+    try {
+      localStorage.setItem(kLanguageKey, language);
+    } catch {
+      // kept for this visit only
+    }
+    runLocale = t('locale');
+    applyTexts();
+    if (picked.length > 0) {
+      show();
+    }
+  });
 }

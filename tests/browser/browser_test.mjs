@@ -345,6 +345,38 @@ try {
   check(foreign.length === 0, `no request leaves the page's origin (${foreign.join(', ')})`);
   check(consoleErrors.length === 0, `no console error (${consoleErrors.join('; ')})`);
 
+  // Under a Japanese browser the page speaks Japanese, the program's
+  // messages too, and the switch turns it to English.
+  {
+    const japanese = await browser.newPage({ locale: 'ja-JP', timezoneId: 'UTC' });
+    await japanese.goto(`${origin}/index.html`);
+    await japanese.waitForFunction(() => document.getElementById('language').textContent === 'English');
+    check((await japanese.textContent('header p[data-text="intro"]')).includes('ATOK8 の環境ファイル'),
+          'a Japanese browser gets the Japanese page');
+    await japanese.setInputFiles('#files', join(work, 'PLAIN.UCF'));
+    await japanese.waitForSelector('.listing.error pre.text');
+    const nativeJapanese = spawnSync(nativeProgram, ['-u', 'PLAIN.UCF'],
+                                     { cwd: work, env: { ...zone, LC_ALL: '', LC_MESSAGES: '', LANG: 'ja_JP.UTF-8' } });
+    check(await japanese.textContent('.listing.error pre.text') === nativeJapanese.stderr.toString('utf8').replace(/^\n/, ''),
+          'the page shows the program\'s Japanese message');
+    check(await japanese.textContent('#taken') === '1 個のファイルを選びました', 'the picker counts in Japanese');
+    check(await japanese.getAttribute('#manual', 'href') === 'bindlist-ja.txt', 'the Japanese manual is linked');
+    await japanese.click('#language');
+    await japanese.waitForFunction(() => document.documentElement.lang === 'en');
+    check((await japanese.textContent('header p[data-text="intro"]')).startsWith('Lists the key assignments'),
+          'the switch turns the page to English');
+    await japanese.waitForFunction(() => (document.querySelector('.listing.error pre.text') || {}).textContent
+      ?.includes('has no key-definition line'));
+    check(true, 'the listings are shown again in English');
+    await japanese.close();
+  }
+  const english = await browser.newPage({ locale: 'en-US', timezoneId: 'UTC' });
+  await english.goto(`${origin}/index.html`);
+  await english.waitForFunction(() => document.getElementById('language').textContent === '日本語');
+  check((await english.textContent('header p[data-text="intro"]')).startsWith('Lists the key assignments'),
+        'an English browser gets the English page');
+  await english.close();
+
   // The page as one file, opened from disk: it lists a picked file and the
   // sample, under its Content-Security-Policy, with no request at all.
   check(Boolean(singleFile) && existsSync(singleFile), 'the page as one file was built');
