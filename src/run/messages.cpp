@@ -114,7 +114,7 @@ std::string function_numbers(std::span<const int> functions) {
 }
 
 // A text in the error stream's encoding.
-std::string in_encoding(std::string text, Encoding encoding) {
+std::string in_encoding(const std::string& text, Encoding encoding) {
     return encoding == Encoding::sjis ? to_cp932(text) : text;
 }
 

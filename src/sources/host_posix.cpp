@@ -198,7 +198,7 @@ namespace {
 // the C library for a locale's words.
 struct ErrorText {
     int error;
-    std::string_view text;
+    std::string_view text;  // cppcheck-suppress unusedStructMember
 };
 constexpr auto kErrorTexts = std::to_array<ErrorText>({
     {ENOENT, to_translate("No such file or directory")},

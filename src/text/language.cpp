@@ -2,6 +2,7 @@
 #include "text/language.hpp"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace {
 
 struct CatalogEntry {
     std::string_view msgid;
-    std::string_view msgstr;
+    std::string_view msgstr;  // cppcheck-suppress unusedStructMember
 };
 
 // Generated from po/ja.po by cmake/po_catalog.cmake: {"msgid", "msgstr"},
@@ -34,12 +35,10 @@ const std::vector<CatalogEntry>& sorted_catalog() {
 }
 
 const char* first_set(const char* lc_all, const char* lc_messages, const char* lang) {
-    for (const char* value : {lc_all, lc_messages, lang}) {
-        if (value != nullptr && *value != '\0') {
-            return value;
-        }
-    }
-    return nullptr;
+    const std::array<const char*, 3> values{lc_all, lc_messages, lang};
+    const auto* it = std::find_if(values.begin(), values.end(),
+                                  [](const char* value) { return value != nullptr && *value != '\0'; });
+    return it == values.end() ? nullptr : *it;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <span>
@@ -188,7 +189,8 @@ struct KeyLabels {
 };
 
 std::size_t lines_on(const KeyCap& key) {
-    return static_cast<std::size_t>((key.height * kScale - kFirstBaseline - 4) / kLineHeight + 1);
+    const int lines = (key.height * kScale - kFirstBaseline - 4) / kLineHeight + 1;
+    return static_cast<std::size_t>(lines);
 }
 
 // The labels of the bindings on a key, each as many lines as the key
@@ -258,7 +260,7 @@ void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on, 
         }
     }
     if (laid.more > 0) {
-        add(svg, {"<text class=\"more\" data-key=\"", key.id, "\" x=\"", number(x + kPadding), "\" y=\"",
+        add(svg, {R"(<text class="more" data-key=")", key.id, "\" x=\"", number(x + kPadding), "\" y=\"",
                   number(y + kFirstBaseline + static_cast<int>(lines_on(key) - 1) * kLineHeight), "\" font-size=\"",
                   number(kLabelSize), "\" fill=\"", ink, "\">",
                   escaped(tr_format("+%s more", {number(static_cast<int>(laid.more))})), "</text>\n"});
@@ -326,11 +328,10 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
                   R"(" width="16" height="16" fill=")", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
                   number(at + 22), "\" y=\"", number(legend_top + 13), R"(" font-size="13" fill="#000000">)",
                   escaped(name), "</text>\n"});
-        std::size_t width = 0;
-        for (const Glyph& g : glyphs_of(name)) {
-            width += static_cast<std::size_t>(g.width) * 13 / kLabelSize;
-        }
-        at += 40 + static_cast<int>(width);
+        const std::vector<Glyph> glyphs = glyphs_of(name);
+        const int width = std::accumulate(glyphs.begin(), glyphs.end(), 0,
+                                          [](int sum, const Glyph& g) { return sum + g.width * 13 / kLabelSize; });
+        at += 40 + width;
     }
     svg += "</g>\n";
     // What a label's prefix says: the layer it is on.
