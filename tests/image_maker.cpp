@@ -6,9 +6,12 @@
 //        image_maker folder COUNT FILE OUT
 //        image_maker crosslinked FOLDERS TAIL OUT
 //        image_maker tree FANOUT LEVELS OUT
-//   CONTAINER  raw, hdi, fdi, nhd, vhd, d88 or d88gap (d88: each track's sectors in
-//              reverse order, as a disk may hold them)
-//   TABLE      none, pc98 (the volume from cylinder 1), mbr (from the second cylinder),
+//   CONTAINER  raw, hdi, fdi, nhd, vhd, thd, slh; the floppies' nfd0, nfd1, fdd,
+//              dim, and d88 with its sets (d88x2, d88blank, d88blankfirst,
+//              d88end, d88old: see main)
+//   TABLE      a floppy's: none, or the damage its dump has (extra, twin,
+//              tail, gap, short:T:R: see held_tracks);
+//              a hard disk's: pc98 (the volume from cylinder 1), mbr (from the second cylinder),
 //              or pc98x2 and mbrx2: the volume twice, in two partitions;
 //              or pc98far: the volume from the first cylinder past 2 GiB,
 //              what comes before it a hole of the file (hdi only); pc98edge
@@ -28,6 +31,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -239,30 +243,123 @@ void append(Bytes& out, const Bytes& more) {
     out.insert(out.end(), more.begin(), more.end());
 }
 
-// D88: each track's sectors in reverse order, as a disk may hold them; the
-// track gap (none where it is the count of tracks) left unformatted.
-Bytes d88(const Layout& layout, std::uint32_t gap) {
-    Bytes out(0x2B0, 0);
+// A sector as a floppy container holds it: its ID's R and N, its data,
+// the retried copies that follow them (NFD r1), a CRC error in its data.
+struct Held {
+    std::uint32_t r;
+    char n;
+    Bytes data;
+    std::uint32_t retries = 0;
+    bool crc_error = false;
+};
+using Tracks = std::vector<std::vector<Held>>;  // an empty track: not dumped
+
+// The floppy's tracks as a dump holds them, each track's sectors in
+// reverse order (as a disk may hold them), spoilt as damage says:
+//   none        every track whole
+//   extra       copy-protection sectors: a 256-byte sector 0xF5 before
+//               track 1's and after track 40's, one more sector of the
+//               volume's size with a CRC error after track 2's
+//   twin        a sector 2 of half the volume's size before track 1's
+//               sector 2, and a second sector 3 of the volume's size
+//               after track 2's (the first serves)
+//   tail        the tracks after the last that holds data not dumped
+//   gap         the last track but one that holds nothing not dumped
+//   short:T:R   track T holds sectors 1 to R - 1 only
+Tracks held_tracks(const Layout& layout, const std::string& damage) {
+    Tracks held(layout.tracks());
+    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+        for (std::uint32_t r = layout.sectors; r >= 1; --r) {
+            held[track].push_back({r, layout.size_code(), layout.sector(track, r)});
+        }
+    }
+    const auto blank = [&layout](std::uint32_t track) {
+        const auto from = layout.disk.begin() + static_cast<std::ptrdiff_t>(track * layout.track_bytes());
+        return std::all_of(from, from + static_cast<std::ptrdiff_t>(layout.track_bytes()), [](char c) { return c == 0; });
+    };
+    const auto at = [&held](std::uint32_t track) -> std::vector<Held>& { return held.at(track); };
+    if (damage == "extra") {
+        const Held protection{0xF5, 1, Bytes(256, '\xF5')};
+        at(1).insert(at(1).begin(), protection);
+        at(40).push_back(protection);
+        at(2).push_back({layout.sectors + 1, layout.size_code(), Bytes(layout.sector_size, '\x4E'), 0, true});
+    } else if (damage == "twin") {
+        auto& one = at(1);
+        const auto two = std::find_if(one.begin(), one.end(), [](const Held& h) { return h.r == 2; });
+        one.insert(two, {2, static_cast<char>(layout.size_code() - 1), Bytes(layout.sector_size / 2, '\xE5')});
+        at(2).push_back({3, layout.size_code(), Bytes(layout.sector_size, '\xE5')});
+    } else if (damage == "tail") {
+        for (std::uint32_t track = layout.tracks(); track > 1 && blank(track - 1); --track) {
+            at(track - 1).clear();
+        }
+    } else if (damage == "gap") {
+        for (std::uint32_t track = layout.tracks() >= 2 ? layout.tracks() - 2 : 0; track > 0; --track) {
+            if (blank(track)) {
+                at(track).clear();
+                break;
+            }
+        }
+    } else if (damage.rfind("short:", 0) == 0) {
+        const std::size_t colon = damage.find(':', 6);
+        const auto track = static_cast<std::uint32_t>(std::stoul(damage.substr(6, colon - 6)));
+        const auto from = static_cast<std::uint32_t>(std::stoul(damage.substr(colon + 1)));
+        auto& sectors = at(track);
+        sectors.erase(std::remove_if(sectors.begin(), sectors.end(), [from](const Held& h) { return h.r >= from; }),
+                      sectors.end());
+    } else if (damage != "none") {
+        throw std::invalid_argument("no damage " + damage);
+    }
+    return held;
+}
+
+// D88: one disk's header and tracks, each sector after its 16 bytes; a
+// track not dumped is no entry (0, or the disk's end where end_marks); the
+// older header of 0x2A0 bytes and 160 entries where old.
+Bytes d88(const Layout& layout, const Tracks& held, bool end_marks = false, bool old = false) {
+    const std::size_t header = old ? 0x2A0 : 0x2B0;
+    const std::size_t entries = old ? 160 : 164;
+    Bytes out(header, 0);
     std::copy_n("BINDLIST TEST", 13, out.begin());
     out[0x1B] = '\x20';  // 2HD
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
-        if (track == gap) {
-            continue;  // its offset stays 0: unformatted
+    std::vector<std::size_t> unused;
+    for (std::uint32_t track = 0; track < entries; ++track) {
+        if (track >= held.size() || held[track].empty()) {
+            unused.push_back(track);
+            continue;
         }
         put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
-        for (std::uint32_t r = layout.sectors; r >= 1; --r) {
+        for (const Held& sector : held[track]) {
             Bytes head(16, 0);
             head[0] = static_cast<char>(track / layout.heads);
             head[1] = static_cast<char>(track % layout.heads);
-            head[2] = static_cast<char>(r);
-            head[3] = layout.size_code();
-            put16(head, 4, layout.sectors);
-            put16(head, 14, layout.sector_size);
+            head[2] = static_cast<char>(sector.r);
+            head[3] = sector.n;
+            put16(head, 4, static_cast<std::uint32_t>(held[track].size()));
+            head[8] = sector.crc_error ? '\xB0' : '\0';
+            put16(head, 14, static_cast<std::uint32_t>(sector.data.size()));
             append(out, head);
-            append(out, layout.sector(track, r));
+            append(out, sector.data);
         }
     }
     put32(out, 0x1C, static_cast<std::uint32_t>(out.size()));
+    if (end_marks) {
+        for (const std::size_t track : unused) {
+            put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
+        }
+    }
+    return out;
+}
+
+// An unformatted D88 disk: its header alone, the table empty, or ending
+// at its first entry (which names the disk's end).
+Bytes d88_blank(bool ends_at_first) {
+    Bytes out(0x2B0, 0);
+    std::copy_n("BLANK", 5, out.begin());
+    out[0x1B] = '\x20';
+    put32(out, 0x1C, 0x2B0);
+    if (ends_at_first) {
+        put32(out, 0x20, 0x2B0);
+    }
     return out;
 }
 
@@ -274,9 +371,9 @@ void chrn(Bytes& b, std::size_t at, std::uint32_t track, std::uint32_t heads, st
     b[at + 3] = n;
 }
 
-// NFD r0: the fixed map of 163 tracks of 26 sectors, each track's sectors
-// in reverse order, the data in the map's order.
-Bytes nfd0(const Layout& layout) {
+// NFD r0: the fixed map of 163 tracks of 26 sectors, the data in the
+// map's order.
+Bytes nfd0(const Layout& layout, const Tracks& held) {
     constexpr std::size_t kHeader = 0x120 + 163 * 26 * 16 + 16;
     Bytes out(kHeader, 0);
     std::copy_n("T98FDDIMAGE.R0", 15, out.begin());
@@ -285,62 +382,50 @@ Bytes nfd0(const Layout& layout) {
     for (std::size_t i = 0; i < 163 * 26; ++i) {
         out[0x120 + 16 * i] = '\xFF';
     }
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
-        for (std::uint32_t k = 0; k < layout.sectors; ++k) {
-            const std::uint32_t r = layout.sectors - k;
+    for (std::uint32_t track = 0; track < held.size(); ++track) {
+        for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
+            const Held& sector = held[track][k];
             const std::size_t at = 0x120 + 16 * (std::size_t{track} * 26 + k);
-            chrn(out, at, track, layout.heads, r, layout.size_code());
+            chrn(out, at, track, layout.heads, sector.r, sector.n);
             out[at + 4] = 1;  // MFM
             out[at + 10] = '\x90';
-            append(out, layout.sector(track, r));
+            append(out, sector.data);
         }
     }
     return out;
 }
 
-// NFD r1: each track's record after the fixed header. Track 1's last
-// sector is held as two of half its size, so that the track holds sectors
-// of two sizes; track 2's first sector is followed by one retried copy,
-// and track 3 by the data of a special read, which the disk holds nowhere.
-Bytes nfd1(const Layout& layout) {
+// NFD r1: each dumped track's record after the fixed header (a track not
+// dumped: no record, its place 0). Track 2's first sector is followed by
+// one retried copy, and track 3 by the data of a special read, which the
+// disk holds nowhere.
+Bytes nfd1(const Layout& layout, Tracks held) {
     constexpr std::size_t kFixed = 0x3C0;
-    struct Held {
-        std::uint32_t r;
-        char n;
-        Bytes data;
-        std::uint32_t retries;
-    };
-    std::vector<std::vector<Held>> held(layout.tracks());
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
-        for (std::uint32_t r = 1; r <= layout.sectors; ++r) {
-            Bytes data = layout.sector(track, r);
-            if (track == 1 && r == layout.sectors) {
-                const auto half = static_cast<std::ptrdiff_t>(data.size() / 2);
-                const auto n = static_cast<char>(layout.size_code() - 1);
-                held[track].push_back({r, n, Bytes(data.begin(), data.begin() + half), 0});
-                held[track].push_back({r + 1, n, Bytes(data.begin() + half, data.end()), 0});
-                continue;
-            }
-            held[track].push_back({r, layout.size_code(), std::move(data), track == 2 && r == 1 ? 1U : 0U});
-        }
+    if (held.size() > 2 && !held[2].empty()) {
+        held[2].front().retries = 1;
     }
+    const auto special = [&held](std::uint32_t track) { return track == 3 && !held[track].empty(); };
     Bytes out(kFixed, 0);
     std::copy_n("T98FDDIMAGE.R1", 15, out.begin());
     out[0x115] = static_cast<char>(layout.heads);
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+    for (std::uint32_t track = 0; track < held.size(); ++track) {
+        if (held[track].empty()) {
+            continue;
+        }
         put32(out, 0x120 + 4 * track, static_cast<std::uint32_t>(out.size()));
         Bytes record(16, 0);
         put16(record, 0, static_cast<std::uint32_t>(held[track].size()));
-        put16(record, 2, track == 3 ? 1 : 0);
+        put16(record, 2, special(track) ? 1 : 0);
         for (const Held& sector : held[track]) {
             Bytes entry(16, 0);
             chrn(entry, 0, track, layout.heads, sector.r, sector.n);
             entry[4] = 1;
+            entry[8] = sector.crc_error ? '\xB0' : '\0';
             entry[10] = static_cast<char>(sector.retries);
             entry[11] = '\x90';
             append(record, entry);
         }
-        if (track == 3) {
+        if (special(track)) {
             Bytes read(16, 0);
             read[9] = 1;           // one copy besides the first
             put32(read, 10, 64);  // of 64 bytes
@@ -349,13 +434,13 @@ Bytes nfd1(const Layout& layout) {
         append(out, record);
     }
     put32(out, 0x110, static_cast<std::uint32_t>(out.size()));
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
+    for (std::uint32_t track = 0; track < held.size(); ++track) {
         for (const Held& sector : held[track]) {
             for (std::uint32_t copy = 0; copy <= sector.retries; ++copy) {
                 append(out, sector.data);
             }
         }
-        if (track == 3) {
+        if (special(track)) {
             append(out, Bytes(128, '\x5A'));
         }
     }
@@ -363,8 +448,8 @@ Bytes nfd1(const Layout& layout) {
 }
 
 // FDD: the map of 160 tracks of 26 sectors; a sector of zeros is not
-// stored but filled, the others follow the header in reverse order.
-Bytes fdd(const Layout& layout) {
+// stored but filled, the others follow the header, the last first.
+Bytes fdd(const Layout& layout, const Tracks& held) {
     constexpr std::size_t kHeader = 0xC3FC;
     Bytes out(kHeader, 0);
     std::copy_n("VFD1.00", 7, out.begin());
@@ -372,17 +457,17 @@ Bytes fdd(const Layout& layout) {
         out[0xDC + 12 * i] = '\xFF';
     }
     std::vector<std::pair<std::size_t, Bytes>> stored;
-    for (std::uint32_t track = 0; track < layout.tracks(); ++track) {
-        for (std::uint32_t r = 1; r <= layout.sectors; ++r) {
-            const std::size_t at = 0xDC + 12 * (std::size_t{track} * 26 + r - 1);
-            chrn(out, at, track, layout.heads, r, layout.size_code());
-            Bytes data = layout.sector(track, r);
-            if (std::all_of(data.begin(), data.end(), [](char c) { return c == 0; })) {
+    for (std::uint32_t track = 0; track < held.size() && track < 160; ++track) {
+        for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
+            const Held& sector = held[track][k];
+            const std::size_t at = 0xDC + 12 * (std::size_t{track} * 26 + k);
+            chrn(out, at, track, layout.heads, sector.r, sector.n);
+            if (std::all_of(sector.data.begin(), sector.data.end(), [](char c) { return c == 0; })) {
                 out[at + 4] = 0;
                 put32(out, at + 8, 0xFFFFFFFF);
             } else {
                 out[at + 4] = '\xFF';
-                stored.emplace_back(at, std::move(data));
+                stored.emplace_back(at, sector.data);
             }
         }
     }
@@ -422,11 +507,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The volume's own sector size is the disk's; a hard disk's geometry.
-    const std::uint32_t volume_sector =
+    // A volume whose BPB is cleared (an old floppy's) is a 2HD one, of
+    // 1,024-byte sectors.
+    std::uint32_t volume_sector =
         static_cast<unsigned char>(volume[11]) | std::uint32_t{static_cast<unsigned char>(volume[12])} << 8U;
+    if (volume_sector == 0) {
+        volume_sector = 1024;
+    }
     // A SASI disk's sectors are 256 bytes, whatever its volume's; an IDE
     // disk of 2 GiB has 16 heads of 63 sectors.
-    const bool floppy = table == "none";
+    // A floppy's table names the damage its dump has (held_tracks).
+    const bool floppy = table == "none" || table == "extra" || table == "twin" || table == "tail" || table == "gap" ||
+                        table.rfind("short:", 0) == 0;
     const bool sasi = table == "pc98sasi";
     const bool ide = table == "pc98ide";
     const std::uint32_t sector_size = sasi ? 256 : volume_sector;
@@ -497,14 +589,14 @@ int main(int argc, char** argv) {
     const auto cylinders = static_cast<std::uint32_t>(disk.size() / cylinder);
     const Layout layout{disk, heads, sectors, sector_size};
     const std::uint32_t tracks = cylinders * heads;
-    // The last track but one that holds nothing, which d88gap and dim leave
-    // out, as a copy tool leaves an unused track.
-    std::uint32_t gap = tracks;
-    for (std::uint32_t track = tracks >= 2 ? tracks - 2 : 0; track > 0; --track) {
-        const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * layout.track_bytes());
-        if (std::all_of(from, from + static_cast<std::ptrdiff_t>(layout.track_bytes()), [](char c) { return c == 0; })) {
-            gap = track;
-            break;
+    // A floppy's tracks as its dump holds them.
+    Tracks held;
+    if (floppy) {
+        try {
+            held = held_tracks(layout, table);
+        } catch (const std::exception& e) {
+            std::cerr << "image_maker: " << e.what() << "\n";
+            return 64;
         }
     }
 
@@ -540,34 +632,50 @@ int main(int argc, char** argv) {
         put16(out, 0x92, cylinders);
         put32(out, 0x94, static_cast<std::uint32_t>(disk.size() / sector_size));
         out.insert(out.end(), disk.begin(), disk.end());
-    } else if (container == "d88" || container == "d88gap" || container == "d88x2") {
-        if (tracks > 164) {
-            std::cerr << "image_maker: a D88 disk holds 164 tracks\n";
+    } else if (container.rfind("d88", 0) == 0) {
+        if (tracks > 164 || (container == "d88old" && tracks > 160)) {
+            std::cerr << "image_maker: a D88 disk holds 164 tracks (160 in the older header)\n";
             return 1;
         }
-        out = d88(layout, container == "d88gap" ? gap : tracks);
-        if (container == "d88x2") {
-            const Bytes second = out;
-            append(out, second);
+        // d88x2: two disks; d88blank: an unformatted disk between them;
+        // d88blankfirst: one before the floppy; d88end: unused entries
+        // name the disk's end; d88old: the header of 160 entries.
+        const Bytes one = d88(layout, held, container == "d88end", container == "d88old");
+        if (container == "d88" || container == "d88end" || container == "d88old") {
+            out = one;
+        } else if (container == "d88x2") {
+            out = one;
+            append(out, one);
+        } else if (container == "d88blank") {
+            out = one;
+            append(out, d88_blank(true));
+            append(out, one);
+        } else if (container == "d88blankfirst") {
+            out = d88_blank(false);
+            append(out, one);
+        } else {
+            std::cerr << "image_maker: no container " << container << "\n";
+            return 64;
         }
     } else if (container == "nfd0") {
-        out = nfd0(layout);
+        out = nfd0(layout, held);
     } else if (container == "nfd1") {
-        out = nfd1(layout);
+        out = nfd1(layout, held);
     } else if (container == "fdd") {
-        out = fdd(layout);
+        out = fdd(layout, held);
     } else if (container == "dim") {
         if (sectors != 8 || sector_size != 1024 || cylinders != 77) {
             std::cerr << "image_maker: a DIM is made of a 2HD floppy of 1.25 MB\n";
             return 1;
         }
+        // A DIM holds whole tracks: a track is held or not.
         out.assign(256, 0);
         for (std::uint32_t track = 0; track < tracks; ++track) {
-            out[1 + track] = track == gap ? '\0' : '\1';
+            out[1 + track] = held[track].empty() ? '\0' : '\1';
         }
         std::copy_n("DIFC HEADER  ", 13, out.begin() + 0xAB);
         for (std::uint32_t track = 0; track < tracks; ++track) {
-            if (track != gap) {
+            if (!held[track].empty()) {
                 const auto from = disk.begin() + static_cast<std::ptrdiff_t>(track * layout.track_bytes());
                 out.insert(out.end(), from, from + static_cast<std::ptrdiff_t>(layout.track_bytes()));
             }

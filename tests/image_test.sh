@@ -93,8 +93,13 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
     case $name in
-    fd12) layouts="raw/none hdi/none fdi/none d88/none d88gap/none nfd0/none nfd1/none fdd/none dim/none" ;;
-    dd8) layouts="raw/none d88/none nfd1/none" ;;
+    # A floppy's dumps: whole, and with the damage owners' disks have
+    # (image_maker's held_tracks): copy-protection sectors, a number held
+    # twice, the last tracks or an unused one not dumped.
+    fd12) layouts="raw/none hdi/none fdi/none d88/none nfd0/none nfd1/none fdd/none dim/none
+                   d88/extra d88/twin d88/tail d88/gap nfd0/extra nfd1/extra nfd1/twin nfd1/tail fdd/extra fdd/twin
+                   fdd/tail dim/tail dim/gap d88end/none d88old/none" ;;
+    dd8) layouts="raw/none d88/none nfd1/none d88/extra nfd1/twin fdd/tail" ;;
     hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98" ;;
     hd16) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr raw/pc98 raw/pc98sasi thd/pc98sasi slh/pc98 raw/pc98ide" ;;
     *) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr" ;;
@@ -106,11 +111,17 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
         images=$((images + 1))
     done
     # An old floppy formatted without a BPB: its boot sector's BPB cleared,
-    # read by its FAT ID and size.
+    # read by its FAT ID and size, or in a D88 by its FAT ID and the
+    # sectors of its first track.
     if [ "${name:0:2}" = fd ] || [ "${name:0:2}" = dd ]; then
         cp "$volume" "$work/$name.nobpb"
         dd if=/dev/zero of="$work/$name.nobpb" bs=1 seek=11 count=25 conv=notrunc status=none
         check "$work/$name.nobpb" "$volume" ""
+        images=$((images + 1))
+    fi
+    if [ "$name" = fd12 ]; then
+        "$maker" d88 none "$work/$name.nobpb" "$work/$name.nobpb.d88" || fail "image_maker d88 of $name.nobpb"
+        check "$work/$name.nobpb.d88" "$volume" ""
         images=$((images + 1))
     fi
     # On the floppy, whose cluster is smaller than the file, it is in two
@@ -119,6 +130,30 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
         chain=$(mshowfat -i "$volume" ::FRAG.UCF)
         [ "$(grep -o '<' <<< "$chain" | wc -l)" -ge 2 ] || fail "FRAG.UCF is not fragmented on $name ($chain)"
     fi
+done
+
+# A track that lost its sectors from the one where FRAG.UCF starts on
+# (mshowfat's first cluster, as a sector by the BPB, and a track of 8 on
+# the 2HD floppy): FRAG.UCF lies on sectors the image does not hold (255), and
+# every other file still lists as mtools reads it, never with another's
+# bytes.
+first_cluster=$(mshowfat -i "$work/fd12.vol" ::FRAG.UCF | sed -n 's/^[^<]*<\([0-9]*\).*/\1/p')
+bpb() { od -An -tu"$2" -j "$1" -N "$2" "$work/fd12.vol" | tr -d ' '; }
+first_sector=$(($(bpb 14 2) + $(bpb 16 1) * $(bpb 22 2) + $(bpb 17 2) * 32 / $(bpb 11 2) + first_cluster - 2))
+lost="short:$((first_sector / 8)):$((first_sector % 8 + 1))"
+for container in d88 nfd1 fdd; do
+    image="$work/fd12.$container.lost"
+    "$maker" "$container" "$lost" "$work/fd12.vol" "$image" || { fail "image_maker $container $lost"; continue; }
+    got=$("$exe" -f tsv "$image::FRAG.UCF" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 255 ] && [[ "$got" == *"(the file lies on sectors the image does not hold)"* ]] ||
+        fail "$container with $lost: FRAG.UCF gives $status: $got"
+    for path in ATOK/KEYS.UCF A/B/C/D/DEEP.UCF; do
+        mcopy -n -i "$work/fd12.vol" "::$path" "$work/extracted.ucf"
+        [ "$("$exe" -f tsv "$image::$path" | cut -f2-)" = "$("$exe" -f tsv "$work/extracted.ucf" | cut -f2-)" ] ||
+            fail "$container with $lost: $path does not list as the file mcopy extracts"
+    done
+    images=$((images + 1))
 done
 
 # Hostile headers of each new container, one row each: LAYOUT VOLUME AT
@@ -173,20 +208,33 @@ done
 
 # Two volumes: each path names the first that has it, N: names volume N,
 # and IMAGE:: lists both, each path with its volume's number.
-# A D88 file of two floppies numbers them as it would two volumes.
-for layout in raw/mbrx2 hdi/pc98x2 d88x2/none; do
+# A D88 file of two floppies numbers them as it would two volumes; an
+# unformatted floppy between them takes its number, 2, so that the second
+# is 3.
+for layout in raw/mbrx2 hdi/pc98x2 d88x2/none d88blank/none; do
     image="$work/two.${layout%/*}.${layout#*/}"
     volume=$work/hd16.vol
-    [ "$layout" = d88x2/none ] && volume=$work/fd12.vol
+    second=2
+    case $layout in d88*) volume=$work/fd12.vol ;; esac
+    [ "$layout" = d88blank/none ] && second=3
     "$maker" "${layout%/*}" "${layout#*/}" "$volume" "$image" || { fail "image_maker $layout"; continue; }
     got=$("$exe" -f tsv "$image::ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
     [ "$got" = '1:\\ATOK\\KEYS.UCF' ] || fail "$image::ATOK/KEYS.UCF is shown as '$got'"
-    got=$("$exe" -f tsv "$image::2:ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
-    [ "$got" = '2:\\ATOK\\KEYS.UCF' ] || fail "$image::2:ATOK/KEYS.UCF is shown as '$got'"
+    got=$("$exe" -f tsv "$image::$second:ATOK/KEYS.UCF" | awk -F'\t' 'NR == 2 { print $1 }' | sed 's|.*::||')
+    [ "$got" = "$second:\\\\ATOK\\\\KEYS.UCF" ] || fail "$image::$second:ATOK/KEYS.UCF is shown as '$got'"
     got=$("$exe" -f tsv "$image::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
     [ "$got" = 8 ] || fail "$image:: lists $got files, not 8"
     images=$((images + 1))
 done
+
+# A set whose first floppy holds no volume (unformatted, or a game's boot
+# disk): the floppy after it is 2, by its place in the file.
+"$maker" d88blankfirst none "$work/fd12.vol" "$work/second.d88"
+got=$("$exe" -f tsv "$work/second.d88::2:ATOK/KEYS.UCF" |
+    awk -F'\t' 'NR > 1 && $2 == 1 { print $1 }' | sed 's|.*::||')
+[ "$got" = '2:\\ATOK\\KEYS.UCF' ] || fail "the second floppy of a set after an unformatted one is shown as '$got'"
+got=$("$exe" -f tsv "$work/second.d88::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
+[ "$got" = 4 ] || fail "a set after an unformatted floppy lists $got files, not 4"
 
 [ "$images" -ge 40 ] || fail "only $images images were made"
 [ "$failed" = 0 ] && echo "$images images list as mtools reads them"

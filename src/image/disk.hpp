@@ -1,6 +1,7 @@
 // A disk: its bytes in the order of its sectors, read by place, and its
-// geometry where its container gives one (disk_image.hpp finds the disks
-// in a file; containers/ reads each kind).
+// geometry where its container gives one; or a floppy's sectors by their
+// address (disk_image.hpp finds the disks in a file; containers/ reads
+// each kind).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "image/random_access.hpp"
 
 namespace bindlist {
+
+class SectorMap;
 
 struct Geometry {
     std::uint32_t cylinders = 0;
@@ -23,6 +26,10 @@ public:
     std::string_view container() const { return container_; }
     // The geometry a header gives: none for a raw image.
     const std::optional<Geometry>& geometry() const { return geometry_; }
+    // A floppy's sectors by their address, where the container keeps them
+    // so (sector_map.hpp): its volume lays them out by its own geometry,
+    // and the disk's bytes (read_at) are only its first track's guess.
+    virtual SectorMap* sector_map() { return nullptr; }
 
 protected:
     DiskImage(std::string_view container, std::optional<Geometry> geometry)

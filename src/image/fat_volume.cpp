@@ -257,7 +257,7 @@ std::optional<FatEntry> entry_of(const char* entry) {
 }  // namespace
 
 bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, std::string& why,
-                           std::vector<bool>* read) {
+                           ClusterMarks* read) {
     // Hands over the entries of block up to the first that ends the folder;
     // whether one did, and whether take went on.
     bool ended = false;
@@ -298,12 +298,9 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
             why = tr("a folder's cluster chain leaves the volume");
             return false;
         }
-        if (read != nullptr) {
-            if ((*read)[cluster]) {
-                why = tr("folders share clusters");
-                return false;
-            }
-            (*read)[cluster] = true;
+        if (read != nullptr && !read->mark(cluster)) {
+            why = tr("folders share clusters");
+            return false;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
             why = tr("a folder lies outside the image");
@@ -390,12 +387,9 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     // its entry stands: a walk holds one cluster a level, not whole folders.
     return each_entry(cluster, [&](const FatEntry& entry) {
         if (entry.folder) {
-            if (entry.cluster == 0 || (in_volume(entry.cluster) && marks.begun[entry.cluster])) {
+            if (entry.cluster == 0 || (in_volume(entry.cluster) && !marks.begun.mark(entry.cluster))) {
                 why = tr("a folder contains itself");
                 return false;
-            }
-            if (in_volume(entry.cluster)) {
-                marks.begun[entry.cluster] = true;
             }
             names.push_back(entry.name);
             if (!walk(entry.cluster, names, marks, found, why)) {
@@ -421,11 +415,11 @@ bool FatVolume::find_environment_files(std::vector<Found>& found, std::string& w
 
 bool FatVolume::find_environment_files(const FatEntry& folder, std::vector<std::string> names,
                                        std::vector<Found>& found, std::string& why) {
-    // Bounded by the volume's clusters, whatever its folders hold.
-    Walk marks{std::vector<bool>(std::size_t{clusters_} + 2), std::vector<bool>(std::size_t{clusters_} + 2)};
+    // Bounded by the folder clusters read, whatever the BPB claims.
+    Walk marks;
     const std::uint32_t start = folder.cluster == 0 && fat_bits_ == 32 ? root_cluster_ : folder.cluster;
     if (in_volume(start)) {
-        marks.begun[start] = true;
+        marks.begun.mark(start);
     }
     return walk(folder.cluster, names, marks, found, why);
 }

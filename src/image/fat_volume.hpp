@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "facts/dos_time.hpp"
@@ -42,6 +43,31 @@ struct FatEntry {
 // boot sector that has one, which a user of the image wants to hear.
 inline constexpr std::string_view kNoVolumeThere = to_translate("no FAT volume is there");
 inline constexpr std::string_view kNoBpb = to_translate("its boot sector holds no valid BPB");
+
+// A set of clusters, one bit each, kept in blocks of 65,536 clusters made
+// as a cluster in them is first marked: it grows with the clusters marked,
+// never with the clusters a BPB claims, and stays a bit a cluster for the
+// many folders of a large tree.
+class ClusterMarks {
+public:
+    // Marks cluster; false where it was marked already.
+    bool mark(std::uint32_t cluster) {
+        std::vector<std::uint64_t>& block = blocks_[cluster >> kBlockBits];
+        if (block.empty()) {
+            block.resize(std::size_t{1} << (kBlockBits - 6));
+        }
+        const std::uint32_t bit = cluster & ((1U << kBlockBits) - 1);
+        std::uint64_t& word = block[bit >> 6U];
+        const std::uint64_t mask = std::uint64_t{1} << (bit & 63U);
+        const bool fresh = (word & mask) == 0;
+        word |= mask;
+        return fresh;
+    }
+
+private:
+    static constexpr std::uint32_t kBlockBits = 16;
+    std::unordered_map<std::uint32_t, std::vector<std::uint64_t>> blocks_;
+};
 
 class FatVolume {
 public:
@@ -107,7 +133,7 @@ private:
     // left). Where read is given, the folder's clusters are marked there,
     // and one marked already is a chain that runs into another folder's.
     bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, std::string& why,
-                    std::vector<bool>* read);
+                    ClusterMarks* read);
     // The same, collected.
     bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why);
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
@@ -117,11 +143,11 @@ private:
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
     }
-    // A walk's marks, one bit per cluster: the folders it has begun, and
-    // every folder cluster it has read.
+    // A walk's marks: the folders it has begun, and every folder cluster
+    // it has read.
     struct Walk {
-        std::vector<bool> begun;
-        std::vector<bool> read;
+        ClusterMarks begun;
+        ClusterMarks read;
     };
     bool walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
               std::string& why);

@@ -10,6 +10,7 @@
 
 #include "image/little_endian.hpp"
 #include "image/pc98_disks.hpp"
+#include "image/sector_map.hpp"
 #include "text/language.hpp"
 
 namespace bindlist {
@@ -111,6 +112,19 @@ bool hidden_sectors_agree(const FatVolume& volume, std::uint64_t start, std::uin
     return false;
 }
 
+// The BPB's geometry: where it lies in a boot sector.
+constexpr std::size_t kBpbSectorSize = 11;
+constexpr std::size_t kBpbSectorsPerTrack = 24;
+constexpr std::size_t kBpbHeads = 26;
+constexpr std::size_t kBpbGeometryEnd = 28;
+
+// Whether the FAT after the boot sector starts with the format's FAT ID.
+bool fat_id_at(RandomAccess& disk, const Pc98Floppy& format) {
+    std::array<char, 3> fat{};
+    return disk.read_at(format.bpb.sector_size, fat) && static_cast<unsigned char>(fat[0]) == format.fat_id &&
+           fat[1] == '\xFF' && fat[2] == '\xFF';
+}
+
 class Finder {
 public:
     explicit Finder(RandomAccess& disk) : disk_(disk), size_(disk.size()) {}
@@ -143,14 +157,61 @@ public:
             return false;
         }
         for (const Pc98Floppy& format : kPc98Floppies) {
-            std::array<char, 3> fat{};
-            if (size_ != floppy_bytes(format) || !disk_.read_at(format.bpb.sector_size, fat) ||
-                static_cast<unsigned char>(fat[0]) != format.fat_id || fat[1] != '\xFF' || fat[2] != '\xFF') {
+            if (size_ != floppy_bytes(format) || !fat_id_at(disk_, format)) {
                 continue;
             }
             if (auto volume = FatVolume::open_with(disk_, 0, size_, format.bpb, why)) {
                 volumes_.push_back(std::move(volume));
                 return true;
+            }
+        }
+        return false;
+    }
+
+    // A floppy of sectors found by address: its boot sector is sector 1 of
+    // track 0, whose size is the volume's; its geometry the BPB's where
+    // the first track agrees (holds the last sector it names), else the
+    // sectors the first track holds, on 2 heads, as PC-98 DOS knew a
+    // floppy by the IDs its tracks hold. Without a BPB, a PC-98 floppy
+    // format of that sector size and track whose FAT starts with its FAT ID.
+    bool addressed(SectorMap& map) {
+        const std::optional<std::uint32_t> size = map.size_of(0, 1);
+        std::vector<char> boot(size.value_or(0));
+        if (!size || *size < 128 || !map.read({0, 1, *size}, 0, boot)) {
+            floppy_why_ = tr(kNoVolumeThere);
+            return false;
+        }
+        const std::uint32_t run = map.run(0, *size);
+        Geometry geometry{0, 2, run, *size};
+        if (boot.size() >= kBpbGeometryEnd) {
+            const std::uint32_t sectors = le16(boot.data() + kBpbSectorsPerTrack);
+            const std::uint32_t heads = le16(boot.data() + kBpbHeads);
+            if (le16(boot.data() + kBpbSectorSize) == *size && sectors >= 1 && sectors <= 255 && heads >= 1 &&
+                heads <= 2 && map.holds({0, sectors, *size})) {
+                geometry.sectors = sectors;
+                geometry.heads = heads;
+            }
+        }
+        RandomAccess& disk = map.laid_out(geometry);
+        std::string why;
+        if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
+            volumes_.push_back(std::move(volume));
+            return true;
+        }
+        floppy_why_ = why;
+        if (why != tr(kNoBpb)) {
+            return false;
+        }
+        for (const Pc98Floppy& format : kPc98Floppies) {
+            if (format.bpb.sector_size != *size || format.sectors != run) {
+                continue;
+            }
+            RandomAccess& laid = map.laid_out({0, 2, format.sectors, *size});
+            if (fat_id_at(laid, format)) {
+                if (auto volume = FatVolume::open_with(laid, 0, laid.size(), format.bpb, why)) {
+                    volumes_.push_back(std::move(volume));
+                    return true;
+                }
             }
         }
         return false;
@@ -291,9 +352,15 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const std::optional<Geometry>& geometry,
-                                                     std::string& why) {
+std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, std::string& why) {
     Finder finder(disk);
+    if (SectorMap* map = disk.sector_map()) {
+        if (!finder.addressed(*map)) {
+            why = finder.reason(false);
+        }
+        return finder.volumes();
+    }
+    const std::optional<Geometry>& geometry = disk.geometry();
     std::array<char, kMbrSectorSize> first{};
     if (!disk.read_at(0, first)) {
         return {};

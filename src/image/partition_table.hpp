@@ -35,12 +35,12 @@
 
 namespace bindlist {
 
-// The volumes of disk, in the order of its table; geometry where the
-// container gives one (PC-98's table needs it). Where there is none, why
+// The volumes of disk, in the order of its table, by the geometry its
+// container gives where it gives one (PC-98's table needs it); a floppy
+// of sectors found by address, by its own. Where there is none, why
 // holds the boot sector check's own reason ("its root folder lies outside
 // the volume"): the first partition's, or the disk's first sector's where
 // it has no table; nothing where no place could be read.
-std::vector<std::unique_ptr<FatVolume>> open_volumes(RandomAccess& disk, const std::optional<Geometry>& geometry,
-                                                     std::string& why);
+std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, std::string& why);
 
 }  // namespace bindlist

@@ -20,25 +20,40 @@ namespace {
 
 // An image opened: its file, its disk and its FAT volumes, each opened once
 // and shared by every entry read from them.
+struct Volumes {
+    std::vector<std::unique_ptr<FatVolume>> opened;  // every disk's, in order
+    std::vector<std::size_t> numbers;                // each one's number, from 1
+    bool several = false;                            // whether a name shows the number
+};
+
 struct OpenedImage {
     std::unique_ptr<RandomAccess> file;
     std::vector<std::unique_ptr<DiskImage>> disks;
-    std::vector<std::unique_ptr<FatVolume>> volumes;  // every disk's, in order
+    Volumes volumes;
 };
 
-// The volumes of every disk, numbered on from one disk to the next; why
-// holds the first disk's reason where none has a volume.
-std::vector<std::unique_ptr<FatVolume>> volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks,
-                                                   std::string& why) {
-    std::vector<std::unique_ptr<FatVolume>> volumes;
+// The volumes of every disk, numbered on from one disk to the next, each
+// disk taking a number even where it holds no volume (a floppy's number is
+// its place in the file, a game's boot disk or an unformatted one among
+// them); why holds the first disk's reason where none has a volume.
+Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, std::string& why) {
+    Volumes volumes;
+    std::size_t number = 1;
     for (const auto& disk : disks) {
         std::string here;
-        auto opened = open_volumes(*disk, disk->geometry(), here);
-        std::move(opened.begin(), opened.end(), std::back_inserter(volumes));
+        auto opened = open_volumes(*disk, here);
+        for (auto& volume : opened) {
+            volumes.opened.push_back(std::move(volume));
+            volumes.numbers.push_back(number++);
+        }
+        if (opened.empty()) {
+            ++number;
+        }
         if (why.empty()) {
             why = here;
         }
     }
+    volumes.several = number > 2;
     return volumes;
 }
 
@@ -99,10 +114,10 @@ public:
         }
         const Found& file = found_[at_++];
         const std::string volume =
-            image_->volumes.size() > 1 ? std::to_string(file.volume + 1) + ":" : std::string();
+            image_->volumes.several ? std::to_string(image_->volumes.numbers[file.volume]) + ":" : std::string();
         std::string shown = word_.image + "::" + volume + joined(file.names, &from_cp932);
         std::string why;
-        auto bytes = image_->volumes[file.volume]->open_file(file.entry, why);
+        auto bytes = image_->volumes.opened[file.volume]->open_file(file.entry, why);
         if (!bytes) {
             return std::make_unique<ImageFileSource>(why, std::move(shown));
         }
@@ -126,9 +141,9 @@ std::unique_ptr<Entries> failed(std::string why, std::string shown = {}) {
 // Every *.UCF file of every volume, in order; false, and why, where a
 // folder is broken or there is none.
 bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& why) {
-    for (std::size_t i = 0; i < image.volumes.size(); ++i) {
+    for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
         std::vector<FatVolume::Found> here;
-        if (!image.volumes[i]->find_environment_files(here, why)) {
+        if (!image.volumes.opened[i]->find_environment_files(here, why)) {
             return false;
         }
         std::transform(here.begin(), here.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
@@ -184,25 +199,26 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 // a folder stands for every *.UCF file under it.
 bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
     const std::optional<VolumePick> pick = volume_prefix(inside);
-    if (pick && (!pick->index || *pick->index >= image.volumes.size())) {
+    const auto& numbers = image.volumes.numbers;
+    if (pick && (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end())) {
         why = tr_format("the image has no volume %s", {pick->given});
         return false;
     }
     const std::string path = to_cp932(inside);
-    for (std::size_t i = 0; i < image.volumes.size(); ++i) {
-        if (pick && *pick->index != i) {
+    for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
+        if (pick && *pick->index + 1 != numbers[i]) {
             continue;
         }
         std::vector<std::string> stored;
         std::string here;
-        std::optional<FatEntry> entry = image.volumes[i]->find(path, stored, here);
+        std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
             found.push_back({i, std::move(*entry), std::move(stored)});
             return true;
         }
         if (entry) {
             std::vector<FatVolume::Found> under;
-            if (!image.volumes[i]->find_environment_files(*entry, stored, under, why)) {
+            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, why)) {
                 return false;
             }
             if (under.empty()) {
@@ -241,7 +257,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     }
     std::string place_why;
     image->volumes = volumes_of(image->disks, place_why);
-    if (image->volumes.empty()) {
+    if (image->volumes.opened.empty()) {
         const std::string_view container = image->disks.front()->container();
         return failed(place_why.empty() ? tr_format("no FAT volume is in the image (%s)", {container})
                                         : tr_format("no FAT volume is in the image (%s): %s", {container, place_why}));
@@ -270,7 +286,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
 
 bool holds_fat_volume(RandomAccess& file) {
     std::string why;
-    return !volumes_of(open_disk_images(file, why), why).empty();
+    return !volumes_of(open_disk_images(file, why), why).opened.empty();
 }
 
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {

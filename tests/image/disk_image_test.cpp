@@ -129,24 +129,51 @@ constexpr std::size_t kD88PerTrack = 8;
 std::size_t track_start(std::size_t track) {
     return kD88Header + track * kD88PerTrack * (16 + kSector);
 }
-std::string d88_of(const std::string& volume) {
+// A D88 track's sectors: R, N and data, in the track's order.
+struct D88Sector {
+    unsigned r;
+    char n;
+    std::string data;
+};
+using D88Tracks = std::vector<std::vector<D88Sector>>;
+
+D88Tracks tracks_of(const std::string& volume) {
+    D88Tracks tracks;
+    for (std::size_t track = 0; track * kD88PerTrack * kSector < volume.size(); ++track) {
+        tracks.emplace_back();
+        for (std::size_t sector = 0; sector < kD88PerTrack; ++sector) {
+            tracks.back().push_back({static_cast<unsigned>(sector + 1), 2,
+                                     volume.substr((track * kD88PerTrack + sector) * kSector, kSector)});
+        }
+    }
+    return tracks;
+}
+
+std::string d88_of(const D88Tracks& tracks) {
     std::string disk(kD88Header, '\0');
     std::memcpy(disk.data(), "BINDTEST", 8);
-    for (std::size_t track = 0; track * kD88PerTrack * kSector < volume.size(); ++track) {
+    for (std::size_t track = 0; track < tracks.size(); ++track) {
+        if (tracks[track].empty()) {
+            continue;
+        }
         put32(disk, 0x20 + 4 * track, static_cast<std::uint32_t>(disk.size()));
-        for (std::size_t sector = 0; sector < kD88PerTrack; ++sector) {
+        for (const D88Sector& sector : tracks[track]) {
             std::string head(16, '\0');
             head[0] = static_cast<char>(track / 2);
             head[1] = static_cast<char>(track % 2);
-            head[2] = static_cast<char>(sector + 1);
-            head[3] = 2;
-            put16(head, 4, kD88PerTrack);
-            put16(head, 14, kSector);
-            disk += head + volume.substr((track * kD88PerTrack + sector) * kSector, kSector);
+            head[2] = static_cast<char>(sector.r);
+            head[3] = sector.n;
+            put16(head, 4, static_cast<unsigned>(tracks[track].size()));
+            put16(head, 14, static_cast<unsigned>(sector.data.size()));
+            disk += head + sector.data;
         }
     }
     put32(disk, 0x1C, static_cast<std::uint32_t>(disk.size()));
     return disk;
+}
+
+std::string d88_of(const std::string& volume) {
+    return d88_of(tracks_of(volume));
 }
 
 // The floppy with \ATOK\KEYS.UCF's data on track 4 (clusters 30 to 32).
@@ -654,6 +681,92 @@ TEST(DiskImage, AD88DiskIsReadThroughItsTrackTable) {
     EXPECT_EQ(rows_of(moved.out), rows_of(plain));
 }
 
+// A floppy is read as the BIOS reads it: each sector by its track, number
+// and size, so that sectors the volume does not ask for move nothing and
+// a sector a track lacks is a hole for the file on it alone.
+TEST(DiskImage, AFloppysSectorsAreFoundByTheirAddress) {
+    test::TempDir dir;
+    const std::string volume = floppy_with_keys_on_track_4();
+    const std::string plain = run_words({"-f", "tsv", dir.write("fd.img", volume).string() + "::"}).out;
+    struct Case {
+        const char* what;
+        std::function<void(D88Tracks&)> spoil;
+    } const cases[] = {
+        {"a protection sector of 256 bytes first on track 1",
+         [](D88Tracks& t) { t[1].insert(t[1].begin(), {0xF5, 1, std::string(256, '\xF5')}); }},
+        {"a 9th sector on track 2", [](D88Tracks& t) { t[2].push_back({9, 2, std::string(kSector, 'x')}); }},
+        {"sector 3 also in 256 bytes, before it",
+         [](D88Tracks& t) { t[1].insert(t[1].begin() + 5, {3, 1, std::string(256, 'x')}); }},
+        {"sector 4 twice in the volume's size: the first serves",
+         [](D88Tracks& t) { t[1].push_back({4, 2, std::string(kSector, 'x')}); }},
+        {"a track's sectors in another order",
+         [](D88Tracks& t) { std::reverse(t[3].begin(), t[3].end()); }},
+        {"the last tracks not dumped", [](D88Tracks& t) { t.resize(5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        D88Tracks tracks = tracks_of(volume);
+        c.spoil(tracks);
+        const Ran got = run_words({"-f", "tsv", dir.write("fd.d88", d88_of(tracks)).string() + "::"});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(rows_of(got.out), rows_of(plain));
+    }
+    // Track 4, where KEYS.UCF lies (sectors 1 to 3), lost all but its
+    // first: KEYS.UCF is on sectors the image does not hold.
+    D88Tracks tracks = tracks_of(volume);
+    tracks[4].resize(1);
+    const std::string lost = dir.write("lost.d88", d88_of(tracks)).string();
+    const Ran keys = run_words({"-f", "tsv", lost + "::ATOK\\KEYS.UCF"});
+    EXPECT_EQ(keys.status, 255);
+    EXPECT_NE(keys.err.find("(the file lies on sectors the image does not hold)"), std::string::npos) << keys.err;
+}
+
+// A D88 file's disks as other writers make them: an unformatted disk is a
+// floppy without a volume, which takes its number; unused track entries
+// may name the disk's end; the older header has 160 entries.
+TEST(DiskImage, D88SetsOfOtherWritersAreRead) {
+    test::TempDir dir;
+    const std::string volume = floppy_with_keys_on_track_4();
+    const std::string one = rows_of(run_words({"-f", "tsv", dir.write("fd.img", volume).string() + "::"}).out);
+    const std::string floppy = d88_of(volume);
+    std::string blank(kD88Header, '\0');
+    blank[0x1B] = '\x20';
+    put32(blank, 0x1C, kD88Header);
+    std::string ends = floppy;  // every unused entry at the disk's end
+    for (std::size_t track = tracks_of(volume).size(); track < 164; ++track) {
+        put32(ends, 0x20 + 4 * track, static_cast<std::uint32_t>(ends.size()));
+    }
+    // The older header: 0x10 bytes fewer, every track start with them.
+    std::string old = floppy.substr(0, 0x2A0) + floppy.substr(kD88Header);
+    for (std::size_t track = 0; track < 160; ++track) {
+        const std::uint32_t at = static_cast<std::uint32_t>(static_cast<unsigned char>(old[0x20 + 4 * track])) |
+                                 static_cast<std::uint32_t>(static_cast<unsigned char>(old[0x21 + 4 * track])) << 8U;
+        if (at != 0) {
+            put32(old, 0x20 + 4 * track, at - 0x10);
+        }
+    }
+    put32(old, 0x1C, static_cast<std::uint32_t>(old.size()));
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* word;
+        const char* shown;  // where the file is shown
+    } const cases[] = {
+        {"an unformatted disk first", blank + floppy, "::2:ATOK\\KEYS.UCF", "::2:\\\\ATOK"},
+        {"an unformatted disk between two", floppy + blank + floppy, "::3:ATOK\\KEYS.UCF", "::3:\\\\ATOK"},
+        {"unused entries that name the disk's end", ends, "::ATOK\\KEYS.UCF", "::\\\\ATOK"},
+        {"the older header of 160 entries", old, "::ATOK\\KEYS.UCF", "::\\\\ATOK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string image = dir.write("set.d88", c.file).string();
+        const Ran got = run_words({"-f", "tsv", image + c.word});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(rows_of(got.out), one);
+        EXPECT_NE(got.out.find(c.shown), std::string::npos) << got.out.substr(0, 200);
+    }
+}
+
 // The fuzzer's seeds hold one image of each container, made by the tests'
 // image maker from volumes that mkfs.fat made and mcopy filled with the
 // sample as \ATOK\KEYS.UCF: on every target each lists the sample's rows.
@@ -794,10 +907,21 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          [](std::string& b) { b = d88_of(b); put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1)); },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+         "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},
         {"a D88 sector whose data run past the disk",
          [](std::string& b) { b = d88_of(b); put16(b, track_start(7) + 7 * (16 + kSector) + 14, 0xFFFF); },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
+         "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},
+        {"a D88 sector whose data run into the next track",
+         [](std::string& b) { b = d88_of(b); put16(b, track_start(2) + 7 * (16 + kSector) + 14, kSector + 1); },
+         "::ATOK\\KEYS.UCF", "its D88 tracks overlap"},
+        {"a D88 table that names one track for every track",
+         [](std::string& b) {
+             b = d88_of(b);
+             for (std::size_t track = 0; track < 164; ++track) {
+                 put32(b, 0x20 + 4 * track, static_cast<std::uint32_t>(track_start(0)));
+             }
+         },
+         "::ATOK\\KEYS.UCF", "its D88 tracks overlap"},
         {"a D88 track start inside its header", [](std::string& b) { b = d88_of(b); put32(b, 0x20 + 4 * 5, 0x100); },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"an LZH archive", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",

@@ -63,13 +63,12 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
         if (data + track_bytes > file.size()) {
             return refused(tr("its DIM header holds more tracks than the file"));
         }
-        for (std::uint32_t sector = 0; sector < format->sectors; ++sector) {
-            sectors.push_back({track, sector, data, format->sector_size, {}});
+        for (std::uint32_t r = 1; r <= format->sectors; ++r) {
+            sectors.push_back({track, r, data, format->sector_size, {}});
             data += format->sector_size;
         }
     }
-    auto disk = sector_disk("DIM", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(tr("its DIM header holds no track"));
+    return one_disk(sector_disk("DIM", file, sectors, tracks));
 }
 
 }  // namespace bindlist

@@ -61,8 +61,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
         }
         sectors.push_back(sector);
     }
-    auto disk = sector_disk("FDD", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
+    return one_disk(sector_disk("FDD", file, sectors, kTracks));
 }
 
 }  // namespace bindlist

@@ -77,8 +77,7 @@ ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
             return refused(tr(kBadMap));
         }
     }
-    auto disk = sector_disk("NFD r0", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
+    return one_disk(sector_disk("NFD r0", file, sectors, kTracks0));
 }
 
 ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint64_t header_size) {
@@ -123,8 +122,7 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
             data += bytes;
         }
     }
-    auto disk = sector_disk("NFD r1", file, std::move(sectors));
-    return disk ? one_disk(std::move(disk)) : refused(tr(kBadMap));
+    return one_disk(sector_disk("NFD r1", file, sectors, kTracks1));
 }
 
 }  // namespace

@@ -1,121 +1,95 @@
-// A floppy's disk from its sectors, found once, read by place.
+// A floppy's sectors, kept by ID, each found by a binary search.
 #include "image/containers/sector_disk.hpp"
 
 #include <algorithm>
-#include <map>
 #include <span>
+#include <tuple>
 #include <utility>
+
+#include "image/sector_map.hpp"
 
 namespace bindlist {
 
 namespace {
 
-class SectorDisk final : public DiskImage {
+class SectorDisk final : public DiskImage, public SectorMap {
 public:
-    struct Piece {
-        std::uint64_t disk_offset;  // where it starts on the disk
-        std::uint64_t file_offset;
-        std::uint32_t size;
-        std::optional<unsigned char> fill;
-    };
-    SectorDisk(std::string_view container, RandomAccess& file, std::vector<Piece> pieces, Geometry geometry)
-        : DiskImage(container, geometry), file_(file), pieces_(std::move(pieces)) {}
+    SectorDisk(std::string_view container, RandomAccess& file, const std::vector<DiskSector>& sectors,
+               std::uint32_t tracks)
+        : DiskImage(container, std::nullopt), file_(file), tracks_(tracks) {
+        kept_.reserve(sectors.size());
+        for (const DiskSector& sector : sectors) {
+            kept_.push_back({sector, static_cast<std::uint32_t>(kept_.size())});
+        }
+        // By ID, the track's order kept among sectors of one ID; then the
+        // first of each ID alone.
+        std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) < key(b); });
+        kept_.erase(std::unique(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) == key(b); }),
+                    kept_.end());
+        const std::optional<std::uint32_t> size = size_of(0, 1);
+        guessed_ = &laid_out({0, 2, size ? run(0, *size) : 0, size.value_or(0)});
+    }
 
-    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
-        return each_run(offset, buffer.size(), [this, &buffer](const Piece& piece, std::uint64_t within, std::size_t count) {
-            if (piece.fill) {
-                std::fill_n(buffer.begin(), count, static_cast<char>(*piece.fill));
-            } else if (!file_.read_at(piece.file_offset + within, buffer.first(count))) {
-                return false;
+    SectorMap* sector_map() override { return this; }
+
+    std::uint32_t tracks() const override { return tracks_; }
+    std::optional<std::uint32_t> size_of(std::uint32_t track, std::uint32_t number) const override {
+        // The first of that number in the track's order, whatever its size.
+        const Kept* first = nullptr;
+        for (auto it = lower(std::tuple(track, number, 0U)); it != kept_.end() && it->sector.track == track &&
+                                                             it->sector.number == number;
+             ++it) {
+            if (first == nullptr || it->order < first->order) {
+                first = &*it;
             }
-            buffer = buffer.subspan(count);
-            return true;
-        });
+        }
+        return first != nullptr ? std::optional(first->sector.size) : std::nullopt;
     }
-    bool holds(std::uint64_t offset, std::uint64_t length) const override {
-        return each_run(offset, length, [](const Piece&, std::uint64_t, std::size_t) { return true; });
-    }
-    std::uint64_t size() const override {
-        return pieces_.empty() ? 0 : pieces_.back().disk_offset + pieces_.back().size;
-    }
-
-private:
-    // Hands take the runs of pieces that hold length bytes from offset on,
-    // in order (the piece, where in it, how many bytes), until take says
-    // no; false where a place no piece holds (a track left out, or past the
-    // end) comes first.
-    template <typename Take>
-    bool each_run(std::uint64_t offset, std::uint64_t length, Take take) const {
-        if (offset > size() || length > size() - offset) {
+    bool read(const SectorId& id, std::uint32_t within, std::span<char> buffer) override {
+        const DiskSector* sector = find(id);
+        if (sector == nullptr || within > sector->size || buffer.size() > sector->size - within) {
             return false;
         }
-        // The last piece that starts at or before offset, then those after it.
-        auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
-                                   [](std::uint64_t at, const Piece& piece) { return at < piece.disk_offset; });
-        if (it == pieces_.begin()) {
-            return length == 0;
+        if (sector->fill) {
+            std::fill(buffer.begin(), buffer.end(), static_cast<char>(*sector->fill));
+            return true;
         }
-        for (--it; length > 0; ++it) {
-            if (it == pieces_.end() || offset < it->disk_offset || offset - it->disk_offset >= it->size) {
-                return false;
-            }
-            const std::uint64_t within = offset - it->disk_offset;
-            const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(length, it->size - within));
-            if (!take(*it, within, count)) {
-                return false;
-            }
-            length -= count;
-            offset += count;
-        }
-        return true;
+        return file_.read_at(sector->file_offset + within, buffer);
+    }
+    bool holds(const SectorId& id) const override { return find(id) != nullptr; }
+
+    // Read as a whole, the disk is laid out as its first track suggests.
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override { return guessed_->read_at(offset, buffer); }
+    bool holds(std::uint64_t offset, std::uint64_t length) const override { return guessed_->holds(offset, length); }
+    std::uint64_t size() const override { return guessed_->size(); }
+
+private:
+    struct Kept {
+        DiskSector sector;
+        std::uint32_t order;  // its place in its track's order
+    };
+    using Key = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>;
+    static Key key(const Kept& k) { return {k.sector.track, k.sector.number, k.sector.size}; }
+    std::vector<Kept>::const_iterator lower(const Key& k) const {
+        return std::lower_bound(kept_.begin(), kept_.end(), k, [](const Kept& s, const Key& at) { return key(s) < at; });
+    }
+    const DiskSector* find(const SectorId& id) const {
+        const Key k{id.track, id.number, id.size};
+        const auto it = lower(k);
+        return it != kept_.end() && key(*it) == k ? &it->sector : nullptr;
     }
 
     RandomAccess& file_;
-    std::vector<Piece> pieces_;
+    std::vector<Kept> kept_;
+    std::uint32_t tracks_;
+    RandomAccess* guessed_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<DiskImage> sector_disk(std::string_view container, RandomAccess& file, std::vector<DiskSector> sectors) {
-    std::stable_sort(sectors.begin(), sectors.end(), [](const DiskSector& a, const DiskSector& b) {
-        return a.track != b.track ? a.track < b.track : a.number < b.number;
-    });
-    // The geometry of the fullest track: what a track left out takes.
-    std::map<std::uint32_t, std::pair<std::uint64_t, std::uint32_t>> tracks;  // bytes, sectors
-    for (const DiskSector& sector : sectors) {
-        auto& [bytes, count] = tracks[sector.track];
-        bytes += sector.size;
-        ++count;
-    }
-    Geometry geometry{0, 2, 0, 0};
-    std::uint64_t track_bytes = 0;
-    for (const auto& [track, size] : tracks) {
-        if (size.first > track_bytes) {
-            track_bytes = size.first;
-            geometry.sectors = size.second;
-        }
-    }
-    std::vector<SectorDisk::Piece> pieces;
-    std::uint64_t disk_offset = 0;
-    std::int64_t placed = -1;  // the last track placed
-    for (const DiskSector& sector : sectors) {
-        if (sector.track > placed + 1) {
-            disk_offset += static_cast<std::uint64_t>(sector.track - placed - 1) * track_bytes;
-        }
-        placed = sector.track;
-        if (sector.size != 0) {
-            if (geometry.sector_size == 0) {
-                geometry.sector_size = sector.size;
-            }
-            pieces.push_back({disk_offset, sector.file_offset, sector.size, sector.fill});
-            disk_offset += sector.size;
-        }
-    }
-    if (pieces.empty()) {
-        return nullptr;
-    }
-    geometry.cylinders = static_cast<std::uint32_t>(placed / 2 + 1);
-    return std::make_unique<SectorDisk>(container, file, std::move(pieces), geometry);
+std::unique_ptr<DiskImage> sector_disk(std::string_view container, RandomAccess& file, const std::vector<DiskSector>& sectors,
+                                       std::uint32_t tracks) {
+    return std::make_unique<SectorDisk>(container, file, sectors, tracks);
 }
 
 }  // namespace bindlist

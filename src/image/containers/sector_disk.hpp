@@ -1,7 +1,9 @@
-// A disk put together sector by sector from a floppy container's map (D88,
-// NFD, FDD, DIM): each track's sectors in sector-number order, the tracks
-// in order, a track the container leaves out a hole of a track's size that
-// no read gets through, so that the tracks after it stay at their places.
+// A floppy whose container maps it sector by sector (D88, NFD, FDD, DIM,
+// DCP): each sector kept by its ID, in its track's order, and found by its
+// address (sector_map.hpp), so that a track holding extra sectors, a
+// number twice in two sizes, or fewer sectors than the others moves
+// nothing else. Where a track holds one ID twice, the first in the track's
+// order serves, as a controller finds it first.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +19,16 @@ namespace bindlist {
 
 struct DiskSector {
     std::uint32_t track;   // cylinder * 2 + head
-    std::uint32_t number;  // its R, which orders a track's sectors
+    std::uint32_t number;  // its R
     std::uint64_t file_offset;
     std::uint32_t size;
     std::optional<unsigned char> fill;  // a sector the file does not store: this byte throughout
 };
 
-// The disk of these sectors, each within file; nothing where none holds data.
-std::unique_ptr<DiskImage> sector_disk(std::string_view container, RandomAccess& file, std::vector<DiskSector> sectors);
+// The disk of these sectors (each within file, in their tracks' order),
+// whose map has room for tracks tracks; a disk of no sector is an
+// unformatted floppy, which holds no volume.
+std::unique_ptr<DiskImage> sector_disk(std::string_view container, RandomAccess& file, const std::vector<DiskSector>& sectors,
+                                       std::uint32_t tracks);
 
 }  // namespace bindlist
