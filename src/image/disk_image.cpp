@@ -33,12 +33,22 @@ constexpr auto kReaders = std::to_array<ContainerReader>({
     &read_d88,
 });
 
+// The file's first kContainerHead bytes, or as many as it has.
+std::span<const char> head_of(RandomAccess& file, std::array<char, kContainerHead>& head) {
+    const auto have = static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), file.size()));
+    return {head.data(), file.read_at(0, std::span(head.data(), have)) ? have : 0};
+}
+
 }  // namespace
+
+bool is_compressed_image(RandomAccess& file) {
+    std::array<char, kContainerHead> head{};
+    return is_compressed(head_of(file, head));
+}
 
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, std::string& why) {
     std::array<char, kContainerHead> head{};
-    const auto have = static_cast<std::size_t>(std::min<std::uint64_t>(head.size(), file.size()));
-    const std::span<const char> start(head.data(), file.read_at(0, std::span(head.data(), have)) ? have : 0);
+    const std::span<const char> start = head_of(file, head);
     for (const ContainerReader reader : kReaders) {
         ContainerRead read = reader(file, start);
         if (read.known) {

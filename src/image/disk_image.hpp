@@ -25,4 +25,8 @@ namespace bindlist {
 // a map that points outside the file) or the file is compressed.
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, std::string& why);
 
+// Whether file holds a disk compressed (CHD, LZH, gzip), which
+// open_disk_images refuses with the way out.
+bool is_compressed_image(RandomAccess& file);
+
 }  // namespace bindlist

@@ -284,9 +284,13 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     return std::make_unique<ImageEntries>(std::move(image), word, std::move(found));
 }
 
-bool holds_fat_volume(RandomAccess& file) {
-    std::string why;
-    return !volumes_of(open_disk_images(file, why), why).opened.empty();
+ImageCheck check_image(RandomAccess& file, std::string& why) {
+    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, why);
+    if (disks.empty() && is_compressed_image(file)) {
+        return ImageCheck::compressed;
+    }
+    std::string place_why;
+    return volumes_of(disks, place_why).opened.empty() ? ImageCheck::none : ImageCheck::image;
 }
 
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {

@@ -44,9 +44,11 @@ std::optional<ImageWord> image_word(std::string_view word);
 // environment file; a single entry that says why where there is none.
 std::unique_ptr<Entries> open_image_word(const ImageWord& word);
 
-// Whether file is a disk image that holds a FAT volume: a word that names
-// one names no environment file.
-bool holds_fat_volume(RandomAccess& file);
+// What a file is as a disk image: none, one that holds a FAT volume, or a
+// compressed one (why: the way out). A word that names either of the last
+// two names no environment file.
+enum class ImageCheck { none, image, compressed };
+ImageCheck check_image(RandomAccess& file, std::string& why);
 
 // The same for an image already open (named word.image), which the entries
 // keep open until the last of them is gone.

@@ -27,9 +27,17 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     }
     // A disk image named as a file is no environment file: its sectors
     // would be scanned as text.
-    if (!dos_call && file->is_open() && file->size() > 0 && holds_fat_volume(*file)) {
-        return std::make_unique<OneEntry>(std::make_unique<Unopened>(
-            tr_format("a disk image: name a file in it as %1$s::PATH, or every environment file as %1$s::", {word})));
+    if (!dos_call && file->is_open() && file->size() > 0) {
+        std::string why;
+        switch (check_image(*file, why)) {
+        case ImageCheck::image:
+            return std::make_unique<OneEntry>(std::make_unique<Unopened>(tr_format(
+                "a disk image: name a file in it as %1$s::PATH, or every environment file as %1$s::", {word})));
+        case ImageCheck::compressed:
+            return std::make_unique<OneEntry>(std::make_unique<Unopened>(why));
+        case ImageCheck::none:
+            break;
+        }
     }
     return std::make_unique<OneEntry>(std::move(file));
 }

@@ -969,6 +969,28 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
                              image + "::)"),
               std::string::npos)
         << whole.err;
+    // A compressed disk so named says its way out, rather than be scanned.
+    struct Compressed {
+        const char* name;
+        std::string head;
+        const char* way_out;
+    } const compressed[] = {
+        {"disk.chd", "MComprHD", "a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first"},
+        {"disk.lzh", std::string("\x1F\x00-lh5-", 7), "an LZH archive: unpack it with 'lha' or 'lhasa' first"},
+        {"disk.hdm.gz", std::string("\x1F\x8B\x08\x00", 4), "a gzip-compressed file: gunzip it first"},
+    };
+    for (const Compressed& c : compressed) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write(c.name, c.head + std::string(2000, 'x')).string();
+        for (const char* format : {"-ftsv", "-u"}) {
+            const Ran listed = run_words({format, path});
+            EXPECT_EQ(listed.status, 255);
+            EXPECT_NE(listed.err.find(std::string("(") + c.way_out + ")"), std::string::npos) << listed.err;
+        }
+        const Ran inside = run_words({"-f", "tsv", path + "::"});
+        EXPECT_EQ(inside.status, 255);
+        EXPECT_NE(inside.err.find(c.way_out), std::string::npos) << inside.err;
+    }
 }
 
 }  // namespace

@@ -1,22 +1,55 @@
-// CHD and LZH, refused with the way out.
+// CHD, LZH and gzip, refused with the way out.
 #include "image/containers/compressed_files.hpp"
-#include "text/language.hpp"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 #include <string_view>
+
+#include "text/language.hpp"
 
 namespace bindlist {
 
-ContainerRead read_compressed(RandomAccess& /*file*/, std::span<const char> head) {
-    constexpr std::string_view kChd = "MComprHD";
-    if (head.size() >= kChd.size() && std::memcmp(head.data(), kChd.data(), kChd.size()) == 0) {
-        return refused(tr("a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first"));
-    }
+namespace {
+
+struct Compressed {
+    std::size_t at;
+    std::string_view mark;  // '?' stands for any byte
+    std::string_view way_out;
+};
+
+constexpr auto kCompressed = std::to_array<Compressed>({
+    {0, "MComprHD", to_translate("a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first")},
     // An LZH archive's first header: its method, "-lh5-" and the like, at 2.
-    if (head.size() >= 7 && head[2] == '-' && head[3] == 'l' && head[4] == 'h' && head[6] == '-') {
-        return refused(tr("an LZH archive: unpack it with 'lha' or 'lhasa' first"));
+    {2, "-lh?-", to_translate("an LZH archive: unpack it with 'lha' or 'lhasa' first")},
+    // gzip: its magic and the one method it has, deflate.
+    {0, "\x1F\x8B\x08", to_translate("a gzip-compressed file: gunzip it first")},
+});
+
+bool marked(std::span<const char> head, const Compressed& c) {
+    if (head.size() < c.at + c.mark.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < c.mark.size(); ++i) {
+        if (c.mark[i] != '?' && head[c.at + i] != c.mark[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+ContainerRead read_compressed(RandomAccess& /*file*/, std::span<const char> head) {
+    for (const Compressed& c : kCompressed) {
+        if (marked(head, c)) {
+            return refused(tr(c.way_out));
+        }
     }
     return not_this_kind();
+}
+
+bool is_compressed(std::span<const char> head) {
+    return std::any_of(kCompressed.begin(), kCompressed.end(), [head](const Compressed& c) { return marked(head, c); });
 }
 
 }  // namespace bindlist

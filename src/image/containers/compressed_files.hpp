@@ -3,6 +3,7 @@
 //
 //   CHD (MAME)    "MComprHD" at 0     convert it with chdman extracthd first
 //   LZH archive   "-lh?-" at 2        unpack it with lha or lhasa first
+//   gzip          1F 8B 08 at 0       gunzip it first (.hdm.gz, .hdi.gz)
 #pragma once
 
 #include <span>
@@ -12,5 +13,7 @@
 namespace bindlist {
 
 ContainerRead read_compressed(RandomAccess& file, std::span<const char> head);
+// Whether a file of this head is one of them.
+bool is_compressed(std::span<const char> head);
 
 }  // namespace bindlist
