@@ -6,6 +6,8 @@
 //        image_maker folder COUNT FILE OUT
 //        image_maker crosslinked FOLDERS TAIL OUT
 //        image_maker tree FANOUT LEVELS OUT
+//        image_maker d88disks BYTES repeat|distinct OUT
+//        image_maker claims VOLUMES CLUSTERS OUT
 //   CONTAINER  raw, hdi, fdi, nhd, vhd, thd, slh; the floppies' nfd0, nfd1, fdd,
 //              dim, and d88 with its sets (d88x2, d88blank, d88blankfirst,
 //              d88end, d88old: see main)
@@ -24,7 +26,8 @@
 // full cluster each, every chain running on into one shared tail of TAIL
 // full clusters: a hostile image, which a walk must refuse at once. The
 // fourth writes a FAT32 volume of empty folders, FANOUT in each, LEVELS
-// deep: many distinct folders for a walk to check.
+// deep: many distinct folders for a walk to check. The last two write
+// hostile files for the bench: see d88_disks and claims.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -221,6 +224,106 @@ int tree(std::uint32_t fanout, std::uint32_t levels, const char* out) {
     return volume.write(out) ? 0 : 1;
 }
 
+void append(Bytes& out, const Bytes& more) {
+    out.insert(out.end(), more.begin(), more.end());
+}
+
+// D88 disks one after another, bytes of them in all, every track of 255
+// sectors of 16 bytes: each disk's 164 entries name one track (repeat), or
+// a track each. A hostile file, which is answered at once, in memory
+// bounded by the sectors the file holds.
+int d88_disks(std::uint64_t bytes, bool repeat, const char* out) {
+    constexpr std::uint32_t kSectors = 255;
+    const std::uint32_t tracks = repeat ? 1 : 164;
+    Bytes disk(0x2B0, 0);
+    disk[0x1B] = '\x20';
+    for (std::uint32_t track = 0; track < tracks; ++track) {
+        for (std::uint32_t i = 0; i < 164; ++i) {
+            if (repeat || i == track) {
+                put32(disk, 0x20 + 4 * i, static_cast<std::uint32_t>(disk.size()));
+            }
+        }
+        for (std::uint32_t r = 1; r <= kSectors; ++r) {
+            Bytes head(16 + 16, 0);  // its 16 bytes, and 16 of data
+            head[2] = static_cast<char>(r);
+            put16(head, 4, kSectors);
+            put16(head, 14, 16);
+            append(disk, head);
+        }
+    }
+    put32(disk, 0x1C, static_cast<std::uint32_t>(disk.size()));
+    std::ofstream file(out, std::ios::binary);
+    for (std::uint64_t written = 0; written + disk.size() <= bytes; written += disk.size()) {
+        file.write(disk.data(), static_cast<std::streamsize>(disk.size()));
+    }
+    return file ? 0 : 1;
+}
+
+// A disk of count FAT32 volumes in an extended partition's chain, each
+// with an empty root and a BPB that claims clusters clusters: a sparse
+// file of some 138 GB for 268 million, of which a few sectors a volume
+// are written.
+int claims(std::uint32_t count, std::uint32_t clusters, const char* out) {
+    constexpr std::uint64_t kSector = 512;
+    constexpr std::uint32_t kSpacing = 64;  // sectors from one link to the next
+    constexpr std::uint32_t kReserved = 32;
+    const std::uint32_t fat_sectors = static_cast<std::uint32_t>((std::uint64_t{clusters} + 2) * 4 / kSector + 1);
+    const std::uint64_t total = std::uint64_t{kReserved} + fat_sectors + clusters;
+    const std::uint64_t disk = 1 + std::uint64_t{count} * kSpacing + total;
+    if (total > 0xFFFFFFFFU || disk > 0xFFFFFFFFU) {
+        std::cerr << "image_maker: a volume of at most 4 G sectors\n";
+        return 64;
+    }
+    std::ofstream file(out, std::ios::binary);
+    const auto write = [&file](std::uint64_t sector, const Bytes& bytes) {
+        file.seekp(static_cast<std::streamoff>(sector * kSector));
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    };
+    Bytes mbr(kSector, 0);
+    mbr[446 + 4] = '\x05';
+    put32(mbr, 446 + 8, 1);
+    put32(mbr, 446 + 12, static_cast<std::uint32_t>(disk - 1));
+    mbr[510] = '\x55';
+    mbr[511] = '\xAA';
+    write(0, mbr);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint64_t link = 1 + std::uint64_t{k} * kSpacing;
+        Bytes ebr(kSector, 0);
+        ebr[446 + 4] = '\x0C';
+        put32(ebr, 446 + 8, 1);
+        put32(ebr, 446 + 12, static_cast<std::uint32_t>(total));
+        if (k + 1 < count) {
+            ebr[462 + 4] = '\x05';
+            put32(ebr, 462 + 8, (k + 1) * kSpacing);
+            put32(ebr, 462 + 12, kSpacing);
+        }
+        ebr[510] = '\x55';
+        ebr[511] = '\xAA';
+        write(link, ebr);
+        Bytes boot(kSector, 0);
+        boot[0] = '\xEB';
+        put16(boot, 11, kSector);
+        boot[13] = 1;
+        put16(boot, 14, kReserved);
+        boot[16] = 1;
+        boot[21] = '\xF8';
+        put32(boot, 32, static_cast<std::uint32_t>(total));
+        put32(boot, 36, fat_sectors);
+        put32(boot, 44, 2);
+        boot[510] = '\x55';
+        boot[511] = '\xAA';
+        write(link + 1, boot);
+        Bytes fat(16, 0);
+        put32(fat, 0, 0x0FFFFFF8);
+        put32(fat, 4, 0x0FFFFFFF);
+        put32(fat, 8, 0x0FFFFFFF);  // the root, one empty cluster
+        write(link + 1 + kReserved, fat);
+    }
+    file.seekp(static_cast<std::streamoff>(disk * kSector - 1));
+    file.put('\0');
+    return file ? 0 : 1;
+}
+
 // A floppy's disk, track by track (cylinder * heads + head).
 struct Layout {
     const Bytes& disk;
@@ -238,10 +341,6 @@ struct Layout {
     }
     std::uint32_t tracks() const { return static_cast<std::uint32_t>(disk.size() / track_bytes()); }
 };
-
-void append(Bytes& out, const Bytes& more) {
-    out.insert(out.end(), more.begin(), more.end());
-}
 
 // A sector as a floppy container holds it: its ID's R and N, its data,
 // the retried copies that follow them (NFD r1), a CRC error in its data.
@@ -483,12 +582,20 @@ Bytes fdd(const Layout& layout, const Tracks& held) {
 int main(int argc, char** argv) {
     if (argc != 5) {
         std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n"
-                     "       image_maker crosslinked FOLDERS TAIL OUT\n       image_maker tree FANOUT LEVELS OUT\n";
+                     "       image_maker crosslinked FOLDERS TAIL OUT\n       image_maker tree FANOUT LEVELS OUT\n"
+                     "       image_maker d88disks BYTES repeat|distinct OUT\n       image_maker claims VOLUMES CLUSTERS OUT\n";
         return 64;
     }
     if (std::string(argv[1]) == "crosslinked") {
         return crosslinked(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])),
                            argv[4]);
+    }
+    if (std::string(argv[1]) == "d88disks") {
+        return d88_disks(std::stoull(argv[2]), std::string(argv[3]) == "repeat", argv[4]);
+    }
+    if (std::string(argv[1]) == "claims") {
+        return claims(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])),
+                      argv[4]);
     }
     if (std::string(argv[1]) == "tree") {
         return tree(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])), argv[4]);
