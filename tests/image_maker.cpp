@@ -15,6 +15,7 @@
 //              tail, gap, short:T:R: see held_tracks);
 //              a hard disk's: pc98 (the volume from cylinder 1), mbr (from the second cylinder),
 //              or pc98x2 and mbrx2: the volume twice, in two partitions;
+//              or pc98g:H:S, pc98 on a disk of H heads of S sectors;
 //              or pc98far: the volume from the first cylinder past 2 GiB,
 //              what comes before it a hole of the file (hdi only); pc98edge
 //              the same from the last cylinder before 2 GiB, so that a file
@@ -628,9 +629,17 @@ int main(int argc, char** argv) {
                         table.rfind("short:", 0) == 0;
     const bool sasi = table == "pc98sasi";
     const bool ide = table == "pc98ide";
+    // pc98g:H:S, a PC-98 table on a disk of H heads of S sectors (of the
+    // volume's size): a geometry no list of PC-98 disks need hold.
+    const bool any_geometry = table.rfind("pc98g:", 0) == 0;
     const std::uint32_t sector_size = sasi ? 256 : volume_sector;
-    const std::uint32_t heads = floppy ? 2 : ide ? 16 : 8;
-    const std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : sasi ? 33 : ide ? 63 : 32;
+    std::uint32_t heads = floppy ? 2 : ide ? 16 : 8;
+    std::uint32_t sectors = floppy ? static_cast<std::uint32_t>(8 * 1024 / sector_size) : sasi ? 33 : ide ? 63 : 32;
+    if (any_geometry) {
+        const std::size_t colon = table.find(':', 6);
+        heads = static_cast<std::uint32_t>(std::stoul(table.substr(6, colon - 6)));
+        sectors = static_cast<std::uint32_t>(std::stoul(table.substr(colon + 1)));
+    }
     const std::uint64_t cylinder = std::uint64_t{heads} * sectors * sector_size;
 
     if (table == "pc98far" || table == "pc98edge") {
@@ -662,7 +671,7 @@ int main(int argc, char** argv) {
     Bytes disk;
     const std::uint64_t copies = table == "pc98x2" || table == "mbrx2" ? 2 : 1;
     const std::uint64_t volume_cylinders = (volume.size() + cylinder - 1) / cylinder;
-    if (table == "pc98" || table == "pc98x2" || sasi || ide) {
+    if (table == "pc98" || table == "pc98x2" || sasi || ide || any_geometry) {
         // IPL and table in cylinder 0; each volume on whole cylinders after it.
         disk.assign(cylinder, 0);
         disk[sector_size - 2] = '\x55';

@@ -88,7 +88,8 @@ check() {
 images=0
 for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 -f 2 -r 112 -M 0xFB" \
     "hd16 20480 -F 16 -S 512" "hd16k 20480 -F 16 -S 1024" \
-    "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1"; do
+    "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1" \
+    "hd16f 20480 -F 16 -S 512 -g 8/25 -h 200"; do
     read -r name options <<< "$format"
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
@@ -101,7 +102,13 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
                    fdd/tail dim/tail dim/gap d88end/none d88old/none" ;;
     dd8) layouts="raw/none d88/none nfd1/none d88/extra nfd1/twin fdd/tail" ;;
     hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98" ;;
-    hd16) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr raw/pc98 raw/pc98sasi thd/pc98sasi slh/pc98 raw/pc98ide" ;;
+    # As FORMAT leaves a volume: the BPB's heads, sectors and hidden
+    # sectors those of its disk, which tell its geometry.
+    hd16f) layouts="raw/pc98g:8:25" ;;
+    # Raw PC-98 dumps: their geometry found from the disk, a 12 x 17 IDE
+    # disk and an emulated SCSI disk of 8 x 25 among them.
+    hd16) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr raw/pc98 raw/pc98sasi thd/pc98sasi slh/pc98 raw/pc98ide
+                   raw/pc98g:12:17 raw/pc98g:8:25" ;;
     *) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr" ;;
     esac
     for layout in $layouts; do
@@ -186,8 +193,15 @@ dim/none|fd12|0|\x44|its DIM header names a format this program does not know
 dim/none|fd12|cut|600000|its DIM header holds more tracks than the file
 slh/pc98|hd16|20|\x00\x00\x00\x00|its SLH header holds sizes that cannot be
 slh/pc98|hd16|4|\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF|its SLH header holds sizes that cannot be
-thd/pc98sasi|hd16|0|\x00\x00|no FAT volume is in the image (raw): its PC-98 partition table fits none of the geometries tried (4 heads of 33 sectors of 256 bytes, 6 heads of 33 sectors of 256 bytes, 8 heads of 33 sectors of 256 bytes, 8 heads of 17 sectors of 512 bytes, 8 heads of 32 sectors of 512 bytes, 16 heads of 63 sectors of 512 bytes, 15 heads of 63 sectors of 512 bytes)
 ROWS
+# A THD whose header is spoilt is no THD: read as a raw dump, its volume
+# is found where the disk's geometry puts it, 256 bytes into the file.
+"$maker" thd pc98sasi "$work/hd16.vol" "$work/spoilt.thd"
+printf '\x00\x00' | dd of="$work/spoilt.thd" bs=1 conv=notrunc status=none
+mcopy -n -i "$work/hd16.vol" ::ATOK/KEYS.UCF "$work/extracted.ucf"
+[ "$("$exe" -f tsv "$work/spoilt.thd::ATOK/KEYS.UCF" | cut -f2-)" = "$("$exe" -f tsv "$work/extracted.ucf" | cut -f2-)" ] ||
+    fail "a THD of 0 cylinders is not read as the raw dump it holds"
+
 # A D88 file's disk after one that cannot be is not read; the first is.
 "$maker" d88x2 none "$work/fd12.vol" "$work/hostile.d88"
 first=$(od -An -tu4 -j 28 -N 4 "$work/hostile.d88" | tr -d ' ')

@@ -30,6 +30,8 @@ bool power_of_two(std::uint32_t n) {
 //     19      2   sectors in the volume, where fewer than 65,536
 //     21      1   media descriptor (F0 to FF)
 //     22      2   sectors per FAT (0 on FAT32)
+//     24      2   sectors a track
+//     26      2   heads
 //     28      4   hidden sectors, before the volume (2 before DOS 3.31)
 //     32      4   sectors in the volume, where the 16-bit count is 0
 //     36      4   FAT32: sectors per FAT
@@ -43,6 +45,8 @@ constexpr std::size_t kRootEntries = 17;
 constexpr std::size_t kTotalSectors16 = 19;
 constexpr std::size_t kMedia = 21;
 constexpr std::size_t kFatSectors16 = 22;
+constexpr std::size_t kSectorsPerTrack = 24;
+constexpr std::size_t kHeads = 26;
 constexpr std::size_t kHiddenSectors = 28;
 constexpr std::size_t kTotalSectors32 = 32;
 constexpr std::size_t kFatSectors32 = 36;
@@ -150,6 +154,9 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     volume->root_start_ = reserved + fats * fat_size;
     volume->root_entries_ = root_entries;
     volume->hidden_sectors_ = le32(boot + bpb::kHiddenSectors);
+    volume->sectors_per_track_ = le16(boot + bpb::kSectorsPerTrack);
+    volume->heads_ = le16(boot + bpb::kHeads);
+    volume->media_ = media;
     volume->first_data_ = first_data;
     const std::uint64_t clusters = (total - first_data) / per_cluster;
     volume->fat_bits_ = clusters < 4085 ? 12 : clusters < 65525 ? 16 : 32;
@@ -221,6 +228,12 @@ std::optional<std::uint32_t> FatVolume::next(std::uint32_t cluster) {
     default:
         return le32(at) & 0x0FFFFFFFU;
     }
+}
+
+bool FatVolume::fat_marked() {
+    const std::optional<std::uint32_t> first = next(0);
+    const std::uint32_t ones = fat_bits_ == 12 ? 0xF00 : fat_bits_ == 16 ? 0xFF00 : 0x0FFFFF00;
+    return first && *first == (ones | media_);
 }
 
 bool FatVolume::is_end(std::uint32_t value) const {

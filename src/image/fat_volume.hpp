@@ -99,6 +99,13 @@ public:
     // The boot sector's count of the sectors before the volume: 32 bits
     // from DOS 3.31 on, 16 before (the low half then), 0 where unset.
     std::uint32_t hidden_sectors() const { return hidden_sectors_; }
+    // The boot sector's geometry, in its own sectors: 0 where unset.
+    std::uint32_t sectors_per_track() const { return sectors_per_track_; }
+    std::uint32_t heads() const { return heads_; }
+    // Whether the first FAT begins with the media descriptor, as FORMAT
+    // writes it: a volume found where it was put, not a copy of its boot
+    // sector elsewhere.
+    bool fat_marked();
 
     // The entry a path names ("ATOK\KEYS.UCF", '\' or '/' between names,
     // Shift-JIS; empty names are passed over, as DOS passes them), a file
@@ -164,6 +171,9 @@ private:
     std::uint32_t clusters_ = 0;
     std::uint32_t root_cluster_ = 0;  // FAT32
     std::uint32_t hidden_sectors_ = 0;
+    std::uint32_t sectors_per_track_ = 0;
+    std::uint32_t heads_ = 0;
+    unsigned char media_ = 0;
     int fat_bits_ = 12;
     // The two FAT sectors read last, from this one on.
     std::uint64_t cached_sector_ = ~std::uint64_t{0};

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <tuple>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -123,6 +124,60 @@ bool fat_id_at(RandomAccess& disk, const Pc98Floppy& format) {
     std::array<char, 3> fat{};
     return disk.read_at(format.bpb.sector_size, fat) && static_cast<unsigned char>(fat[0]) == format.fat_id &&
            fat[1] == '\xFF' && fat[2] == '\xFF';
+}
+
+// A cylinder of a raw disk is at most 255 heads of 255 sectors.
+constexpr std::uint64_t kMostPerCylinder = 255 * 255;
+constexpr std::size_t kBootBytes = 64;  // what a look at a boot sector reads
+constexpr std::size_t kChunk = 64 * 1024;
+
+// The start cylinder of the table's lowest place that starts a cylinder
+// (head 0, sector 0), the place a geometry is found by.
+std::optional<std::uint32_t> first_cylinder(std::span<const char> table) {
+    std::optional<std::uint32_t> first;
+    for (std::size_t i = 0; i < kPc98Entries; ++i) {
+        const char* entry = table.data() + kPc98EntrySize * i;
+        if ((entry[0] == 0 && entry[1] == 0) || entry[kPc98StartHead] != 0 || entry[kPc98StartSector] != 0) {
+            continue;
+        }
+        const std::uint32_t cylinder = le16(entry + kPc98StartCylinder);
+        if (cylinder != 0 && (!first || cylinder < *first)) {
+            first = cylinder;
+        }
+    }
+    return first;
+}
+
+// A quick look before a volume is opened: a sector size, a power of two
+// of sectors a cluster, 1 to 4 FATs, a media descriptor.
+bool looks_like_bpb(std::span<const char> boot) {
+    const std::uint32_t sector_size = le16(boot.data() + 11);
+    const auto per_cluster = static_cast<unsigned char>(boot[13]);
+    const auto fats = static_cast<unsigned char>(boot[16]);
+    return sector_size >= 128 && sector_size <= 4096 && (sector_size & (sector_size - 1)) == 0 && per_cluster != 0 &&
+           (per_cluster & (per_cluster - 1)) == 0 && fats >= 1 && fats <= 4 && static_cast<unsigned char>(boot[21]) >= 0xF0;
+}
+
+// per_cylinder sectors as heads of sectors a track: a geometry PC-98 disks
+// had where one has that many, else the most heads that divide it into
+// tracks of at most 255 sectors.
+Geometry factored(std::uint64_t per_cylinder, std::uint32_t sector_size) {
+    for (const Pc98Geometry& row : kPc98Geometries) {
+        if (row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder) {
+            return {0, row.heads, row.sectors, sector_size};
+        }
+    }
+    // The most heads a disk's drive had, 16, where they make tracks of at
+    // most 255 sectors; else as many as that takes.
+    for (const std::uint64_t most : {std::uint64_t{16}, std::uint64_t{255}}) {
+        for (std::uint64_t heads = std::min(most, per_cylinder); heads >= 1; --heads) {
+            if (per_cylinder % heads == 0 && per_cylinder / heads <= 255) {
+                return {0, static_cast<std::uint32_t>(heads), static_cast<std::uint32_t>(per_cylinder / heads),
+                        sector_size};
+            }
+        }
+    }
+    return {0, 1, static_cast<std::uint32_t>(per_cylinder), sector_size};
 }
 
 class Finder {
@@ -262,61 +317,63 @@ public:
         }
     }
 
-    // A raw disk's PC-98 table, read under each geometry PC-98 disks had
-    // whose sector size puts a plausible table in the second sector: taken
-    // where the geometries under which its places hold FAT volumes (whose
-    // hidden sectors, where set, agree with their places) agree on them.
+    // A raw disk's PC-98 table, read under the geometry the disk gives
+    // away. Its first place is a cylinder: under P sectors a cylinder it
+    // lies at C * P, so each P a place can have (up to 255 heads of 255
+    // sectors, within the disk) is looked at for a boot sector whose volume
+    // opens and whose FAT starts with its media descriptor. Each such P is
+    // weighed by what the volumes under it say of themselves (their BPB's
+    // heads and sectors, or hidden sectors, that make P), then by how many
+    // of the table's places hold volumes; a tie that disagrees on the
+    // places is broken by the geometries PC-98 disks had, else said.
     void pc98_raw() {
-        struct Fit {
-            Geometry geometry;
-            std::vector<std::uint64_t> starts;
-        };
         std::vector<Fit> fits;
-        std::string tried;
+        bool plausible = false;
         std::array<char, kPc98Entries * kPc98EntrySize> table{};
         for (const std::uint32_t sector_size : {256U, 512U}) {
             if (!disk_.read_at(sector_size, table) || !plausible_pc98_table(table)) {
                 continue;
             }
-            for (const Pc98Geometry& row : kPc98Geometries) {
-                if (row.sector_size != sector_size) {
-                    continue;
-                }
-                const Geometry geometry{0, row.heads, row.sectors, row.sector_size};
-                tried += (tried.empty() ? "" : ", ") + geometry_text(geometry);
-                Fit fit{geometry, {}};
-                bool agrees = true;
-                for (const Place& place : pc98_places(table, geometry, size_)) {
-                    std::string why;
-                    const auto volume = FatVolume::open(disk_, place.start, place.length, why);
-                    if (volume && !hidden_sectors_agree(*volume, place.start, sector_size)) {
-                        agrees = false;
-                    } else if (volume) {
-                        fit.starts.push_back(place.start);
-                    }
-                }
-                if (agrees && !fit.starts.empty()) {
-                    fits.push_back(std::move(fit));
-                }
+            plausible = true;
+            for (const std::uint64_t per_cylinder : cylinder_sizes(table, sector_size)) {
+                fits.push_back(fit_of(table, sector_size, per_cylinder));
             }
         }
         if (fits.empty()) {
-            if (!tried.empty()) {
-                raw_why_ = tr_format("its PC-98 partition table fits none of the geometries tried (%s)", {tried});
+            if (plausible) {
+                raw_why_ = tr("its PC-98 partition table's places hold no FAT volume under any geometry");
             }
             return;
         }
-        if (std::any_of(fits.begin(), fits.end(), [&fits](const Fit& fit) { return fit.starts != fits.front().starts; })) {
+        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.starts.size()); };
+        const auto best = rank(*std::max_element(fits.begin(), fits.end(),
+                                                  [&rank](const Fit& a, const Fit& b) { return rank(a) < rank(b); }));
+        std::erase_if(fits, [&](const Fit& f) { return rank(f) != best; });
+        // One reading a set of places, by a geometry PC-98 disks had where
+        // one reads it so.
+        std::vector<Fit> readings;
+        for (Fit& fit : fits) {
+            const auto same = std::find_if(readings.begin(), readings.end(),
+                                           [&fit](const Fit& r) { return r.starts == fit.starts; });
+            if (same == readings.end()) {
+                readings.push_back(std::move(fit));
+            } else if (fit.listed && !same->listed) {
+                *same = std::move(fit);
+            }
+        }
+        if (readings.size() > 1 && std::count_if(readings.begin(), readings.end(), [](const Fit& f) { return f.listed; }) >= 1) {
+            std::erase_if(readings, [](const Fit& f) { return !f.listed; });
+        }
+        if (readings.size() > 1) {
             std::string which;
-            for (const Fit& fit : fits) {
+            for (const Fit& fit : readings) {
                 which += (which.empty() ? "" : ", ") + geometry_text(fit.geometry);
             }
             raw_why_ = tr_format("its PC-98 partition table fits geometries that disagree (%s)", {which});
             return;
         }
-        pc98(fits.front().geometry);
+        pc98(readings.front().geometry);
     }
-
     std::vector<std::unique_ptr<FatVolume>> volumes() { return std::move(volumes_); }
     bool any() const { return !volumes_.empty(); }
     // The first partition's reason; else the first sector's as a boot
@@ -333,6 +390,83 @@ public:
     }
 
 private:
+    struct Fit {
+        Geometry geometry;
+        std::vector<std::uint64_t> starts;  // of the places that hold volumes
+        bool agrees = false;                // a volume's own BPB makes its geometry
+        bool listed = false;                // one PC-98 disks had
+    };
+
+    // The cylinder sizes, in sectors, under which the table's first place
+    // starts with a boot sector whose volume is there: each looked at once,
+    // in a read of a sector (or, for a small stride, of many at a time).
+    std::vector<std::uint64_t> cylinder_sizes(std::span<const char> table, std::uint32_t sector_size) {
+        std::vector<std::uint64_t> found;
+        const std::optional<std::uint32_t> first = first_cylinder(table);
+        if (!first) {
+            return found;
+        }
+        const std::uint64_t stride = std::uint64_t{*first} * sector_size;
+        const std::uint64_t most = std::min<std::uint64_t>(kMostPerCylinder, size_ / stride);
+        std::vector<char> chunk;
+        std::uint64_t chunk_at = 0;
+        for (std::uint64_t per_cylinder = 1; per_cylinder <= most; ++per_cylinder) {
+            const std::uint64_t at = per_cylinder * stride;
+            if (at + kBootBytes > size_) {
+                break;
+            }
+            if (chunk.empty() || at < chunk_at || at + kBootBytes > chunk_at + chunk.size()) {
+                chunk_at = at;
+                chunk.resize(static_cast<std::size_t>(
+                    std::min<std::uint64_t>(size_ - at, stride <= kChunk / 64 ? kChunk : kBootBytes)));
+                if (!disk_.read_at(at, chunk)) {
+                    chunk.clear();
+                    continue;
+                }
+            }
+            const std::span<const char> boot(chunk.data() + (at - chunk_at), kBootBytes);
+            if (!looks_like_bpb(boot)) {
+                continue;
+            }
+            std::string why;
+            const auto volume = FatVolume::open(disk_, at, size_ - at, boot, why);
+            if (volume && volume->fat_marked()) {
+                found.push_back(per_cylinder);
+            }
+        }
+        return found;
+    }
+
+    // The table read under per_cylinder sectors a cylinder: the places that
+    // hold volumes, and whether one's own BPB (its heads and sectors, or its
+    // hidden sectors) makes that geometry.
+    Fit fit_of(std::span<const char> table, std::uint32_t sector_size, std::uint64_t per_cylinder) {
+        Fit fit;
+        fit.geometry = factored(per_cylinder, sector_size);
+        for (const Pc98Geometry& row : kPc98Geometries) {
+            fit.listed = fit.listed || (row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder);
+        }
+        for (const Place& place : pc98_places(table, fit.geometry, size_)) {
+            std::string why;
+            auto volume = FatVolume::open(disk_, place.start, place.length, why);
+            if (!volume || !volume->fat_marked() || !hidden_sectors_agree(*volume, place.start, sector_size)) {
+                continue;
+            }
+            const std::uint64_t claimed =
+                std::uint64_t{volume->heads()} * volume->sectors_per_track() * volume->bytes_per_sector();
+            if (claimed == per_cylinder * sector_size || (volume->hidden_sectors() != 0)) {
+                fit.agrees = true;
+            }
+            if (fit.starts.empty() && claimed == per_cylinder * sector_size && volume->heads() <= 255 &&
+                volume->bytes_per_sector() == sector_size) {
+                fit.geometry.heads = volume->heads();
+                fit.geometry.sectors = volume->sectors_per_track();
+            }
+            fit.starts.push_back(place.start);
+        }
+        return fit;
+    }
+
     RandomAccess& disk_;
     std::uint64_t size_;
     std::vector<std::unique_ptr<FatVolume>> volumes_;

@@ -535,10 +535,11 @@ TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
 }
 
 // A raw dump of a PC-98 hard disk has no header to give its geometry: its
-// table (in its second sector) is read under each geometry PC-98 disks had,
-// and taken where those under which it finds volumes agree. The table's
-// one partition starts at cylinder 1: sector 136 under 8 heads of 17
-// sectors, 256 under 8 heads of 32.
+// table's first place is a cylinder, and the disk gives the cylinder's
+// size away where a boot sector lies whose volume's FAT starts there. The
+// table's one partition starts at cylinder 1: sector 136 under 8 heads of
+// 17 sectors, 256 under 8 heads of 32, 204 under 12 heads of 17 (a disk of
+// some 100 MB), 200 under 8 heads of 25 (an emulated SCSI disk's).
 TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
     const auto disk_with = [](const std::vector<std::pair<std::size_t, std::string>>& volumes) {
         std::string disk(300 * kSector, '\0');
@@ -557,13 +558,15 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
         put32(volume, 28, sectors);
         return volume;
     };
+    // The geometry FORMAT writes in the BPB: sectors a track and heads.
+    const auto formatted = [](unsigned heads, unsigned sectors) {
+        std::string volume = good_floppy().bytes;
+        put16(volume, 24, sectors);
+        put16(volume, 26, heads);
+        return volume;
+    };
     const std::string volume = good_floppy().bytes;
-    // (The table read from the second sector of 256 bytes takes in the
-    // entry too, so that the geometries of 256-byte sectors are tried.)
-    const std::string none = "its PC-98 partition table fits none of the geometries tried (4 heads of 33 sectors of "
-                             "256 bytes, 6 heads of 33 sectors of 256 bytes, 8 heads of 33 sectors of 256 bytes, 8 heads "
-                             "of 17 sectors of 512 bytes, 8 heads of 32 sectors of 512 bytes, 16 heads of 63 sectors of "
-                             "512 bytes, 15 heads of 63 sectors of 512 bytes)";
+    const std::string none = "its PC-98 partition table's places hold no FAT volume under any geometry";
     struct Case {
         const char* what;
         std::string disk;
@@ -576,6 +579,11 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
         {"the hidden sectors tell them apart", disk_with({{136, hidden(999)}, {256, hidden(256)}}), ""},
         {"hidden sectors of DOS before 3.31: 16 bits",
          disk_with({{136, hidden(0x55550000 | 999)}, {256, hidden(0x55550000 | 256)}}), ""},
+        {"12 heads of 17 sectors, which no list holds", disk_with({{204, volume}}), ""},
+        {"8 heads of 25 sectors, an emulated SCSI disk's", disk_with({{200, formatted(8, 25)}}), ""},
+        {"the BPB's own geometry tells two apart", disk_with({{136, volume}, {200, formatted(8, 25)}}), ""},
+        {"a copy of a boot sector with no FAT after it is no volume",
+         disk_with({{136, volume.substr(0, kSector)}, {256, volume}}), ""},
         {"none fits", disk_with({}), none},
     };
     test::TempDir dir;
