@@ -8,9 +8,11 @@
 //        image_maker tree FANOUT LEVELS OUT
 //        image_maker d88disks BYTES repeat|distinct OUT
 //        image_maker claims VOLUMES CLUSTERS OUT
-//   CONTAINER  raw, hdi, fdi, nhd, vhd, thd, slh; the floppies' nfd0, nfd1, fdd,
+//   CONTAINER  raw, hdi, fdi, nhd, vhd (Virtual98's), msvhd and msvhddyn (Microsoft's
+//              VHD, fixed and dynamic), thd, slh; the floppies' nfd0, nfd1, fdd,
 //              dim, and d88 with its sets (d88x2, d88blank, d88blankfirst,
-//              d88end, d88old: see main)
+//              d88end, d88old: see main); dcp, dcu and dip (see dcp_dip),
+//              whose TABLE is a DCP's format
 //   TABLE      a floppy's: none, or the damage its dump has (extra, twin,
 //              tail, gap, short:T:R: see held_tracks);
 //              a hard disk's: pc98 (the volume from cylinder 1), mbr (from the second cylinder),
@@ -325,6 +327,137 @@ int claims(std::uint32_t count, std::uint32_t clusters, const char* out) {
     return file ? 0 : 1;
 }
 
+void put32be(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    }
+}
+void put64be(Bytes& b, std::size_t at, std::uint64_t v) {
+    put32be(b, at, static_cast<std::uint32_t>(v >> 32));
+    put32be(b, at + 4, static_cast<std::uint32_t>(v));
+}
+// The complement of the sum of the bytes, the checksum's own as 0.
+void vhd_checksum(Bytes& b, std::size_t at) {
+    put32be(b, at, 0);
+    std::uint32_t sum = 0;
+    for (const char c : b) {
+        sum += static_cast<unsigned char>(c);
+    }
+    put32be(b, at, ~sum);
+}
+
+// Microsoft's VHD of the disk: fixed (the disk, then the footer), or
+// dynamic (the footer's copy, the header, the block table, the blocks of
+// 64 KiB that hold data, each after its bitmap, and the footer): a block
+// of zeros is not allocated, and a sector of zeros in a block is marked
+// so in its bitmap, its bytes in the file spoilt.
+Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic) {
+    constexpr std::uint32_t kBlock = 64 * 1024;
+    Bytes footer(512, 0);
+    std::copy_n("conectix", 8, footer.begin());
+    put32be(footer, 8, 2);
+    put32be(footer, 12, 0x00010000);
+    put64be(footer, 16, dynamic ? 512 : ~std::uint64_t{0});
+    put64be(footer, 40, disk.size());
+    put64be(footer, 48, disk.size());
+    const auto cylinders = static_cast<std::uint32_t>(disk.size() / (512ULL * heads * sectors));
+    put32be(footer, 56, (cylinders & 0xFFFF) << 16 | (heads & 0xFF) << 8 | (sectors & 0xFF));
+    put32be(footer, 60, dynamic ? 3 : 2);
+    vhd_checksum(footer, 64);
+    if (!dynamic) {
+        Bytes out = disk;
+        append(out, footer);
+        return out;
+    }
+    const auto blocks = static_cast<std::uint32_t>((disk.size() + kBlock - 1) / kBlock);
+    const std::size_t table_bytes = (std::size_t{blocks} * 4 + 511) / 512 * 512;
+    Bytes header(1024, 0);
+    std::copy_n("cxsparse", 8, header.begin());
+    put64be(header, 8, ~std::uint64_t{0});
+    put64be(header, 16, 512 + 1024);
+    put32be(header, 24, 0x00010000);
+    put32be(header, 28, blocks);
+    put32be(header, 32, kBlock);
+    vhd_checksum(header, 36);
+    Bytes out = footer;
+    append(out, header);
+    Bytes table(table_bytes, '\xFF');
+    const std::size_t table_at = out.size();
+    append(out, table);
+    for (std::uint32_t block = 0; block < blocks; ++block) {
+        const auto from = disk.begin() + static_cast<std::ptrdiff_t>(std::uint64_t{block} * kBlock);
+        const auto to = disk.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(disk.size(), (block + 1ULL) * kBlock));
+        Bytes data(from, to);
+        data.resize(kBlock, 0);
+        if (std::all_of(data.begin(), data.end(), [](char c) { return c == 0; })) {
+            continue;
+        }
+        put32be(out, table_at + 4 * block, static_cast<std::uint32_t>(out.size() / 512));
+        Bytes bitmap(512, 0);
+        for (std::uint32_t sector = 0; sector < kBlock / 512; ++sector) {
+            const auto at = data.begin() + 512 * sector;
+            if (std::all_of(at, at + 512, [](char c) { return c == 0; })) {
+                std::fill(at, at + 512, '\xE5');
+            } else {
+                bitmap[sector / 8] = static_cast<char>(bitmap[sector / 8] | (0x80 >> (sector % 8)));
+            }
+        }
+        append(out, bitmap);
+        append(out, data);
+    }
+    append(out, footer);
+    return out;
+}
+
+// DCP or DCU (the same header): the volume as a floppy of format (the
+// first byte, in hex: 01 2HD, 02 2HC, 03 2HQ, 04 and 05 2DD, 08 2HD of 9
+// sectors), every track held, or ":tail" the tracks after the last that
+// holds data not held, or ":all" every track held by the header's flag
+// and its map left empty. DIP: a 256-byte header and the volume, a 2HD
+// floppy's.
+int dcp_dip(const std::string& container, const std::string& table, const Bytes& volume, const char* out) {
+    Bytes bytes;
+    if (container == "dip") {
+        bytes.assign(256, 0);
+        bytes[0] = 1;
+        append(bytes, volume);
+    } else {
+        struct Format {
+            unsigned format, cylinders, sectors, size;
+        };
+        constexpr Format kFormats[] = {{0x01, 77, 8, 1024}, {0x02, 80, 15, 512}, {0x03, 80, 18, 512},
+                                       {0x04, 80, 8, 512},  {0x05, 80, 9, 512},  {0x08, 80, 9, 1024}};
+        const unsigned code = static_cast<unsigned>(std::stoul(table.substr(0, 2), nullptr, 16));
+        const Format* format = nullptr;
+        for (const Format& f : kFormats) {
+            format = f.format == code ? &f : format;
+        }
+        const std::string how = table.size() > 2 ? table.substr(3) : "";
+        if (format == nullptr || volume.size() != std::size_t{format->cylinders} * 2 * format->sectors * format->size) {
+            std::cerr << "image_maker: no DCP format " << table << " of " << volume.size() << " bytes\n";
+            return 64;
+        }
+        const std::size_t track_bytes = std::size_t{format->sectors} * format->size;
+        const std::uint32_t tracks = format->cylinders * 2;
+        std::uint32_t held = tracks;
+        while (how == "tail" && held > 1 &&
+               std::all_of(volume.begin() + static_cast<std::ptrdiff_t>((held - 1) * track_bytes),
+                           volume.begin() + static_cast<std::ptrdiff_t>(held * track_bytes), [](char c) { return c == 0; })) {
+            --held;
+        }
+        bytes.assign(0xA2, 0);
+        bytes[0] = static_cast<char>(code);
+        for (std::uint32_t track = 0; track < held && how != "all"; ++track) {
+            bytes[1 + track] = 1;
+        }
+        bytes[0xA1] = how == "all" ? 1 : 0;
+        bytes.insert(bytes.end(), volume.begin(), volume.begin() + static_cast<std::ptrdiff_t>(held * track_bytes));
+    }
+    std::ofstream file(out, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return file ? 0 : 1;
+}
+
 // A floppy's disk, track by track (cylinder * heads + head).
 struct Layout {
     const Bytes& disk;
@@ -614,6 +747,9 @@ int main(int argc, char** argv) {
         std::cerr << "image_maker: no volume in " << argv[3] << "\n";
         return 1;
     }
+    if (container == "dcp" || container == "dcu" || container == "dip") {
+        return dcp_dip(container, table, volume, argv[4]);
+    }
     // The volume's own sector size is the disk's; a hard disk's geometry.
     // A volume whose BPB is cleared (an old floppy's) is a 2HD one, of
     // 1,024-byte sectors.
@@ -729,6 +865,8 @@ int main(int argc, char** argv) {
         put32(out, 24, heads);
         put32(out, 28, cylinders);
         out.insert(out.end(), disk.begin(), disk.end());
+    } else if (container == "msvhd" || container == "msvhddyn") {
+        out = vhd(disk, heads, sectors, container == "msvhddyn");
     } else if (container == "nhd") {
         out.assign(512, 0);
         std::copy_n("T98HDDIMAGE.R0", 15, out.begin());

@@ -3,10 +3,13 @@
 # dosfstools: volumes made by mkfs.fat (FAT12, FAT16 and FAT32, sectors of
 # 512, 1024 and 2048 bytes), filled by mmd and mcopy -m (which keeps a file's
 # time in its folder entry), wrapped by image_maker in each container (the
-# hard disks' HDI, NHD, Virtual98, THD and SLH; the floppies' FDI, D88, NFD
-# r0 and r1, FDD and DIM) and behind a PC-98 partition table and an MBR,
-# raw PC-98 dumps of SASI, SCSI and 2 GiB IDE disks among them, and old
-# floppies whose BPB is cleared. For each image, IMAGE::PATH lists as the
+# hard disks' HDI, NHD, Virtual98, THD, SLH and Microsoft's VHD, fixed and
+# dynamic; the floppies' FDI, DIP, D88 and its sets, NFD r0 and r1, FDD,
+# DIM, DCP and DCU) and behind a PC-98 partition table and an MBR, raw
+# PC-98 dumps of SASI, SCSI and 2 GiB IDE disks and of geometries no list
+# holds among them, floppies whose dumps hold copy-protection sectors, a
+# sector number twice, lost or undumped tracks, and old floppies whose BPB
+# is cleared. For each image, IMAGE::PATH lists as the
 # file mcopy extracts lists, with the date and time mdir shows; IMAGE::
 # finds every *.UCF file, in folder order, and no deleted one.
 #
@@ -89,7 +92,9 @@ images=0
 for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 -f 2 -r 112 -M 0xFB" \
     "hd16 20480 -F 16 -S 512" "hd16k 20480 -F 16 -S 1024" \
     "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1" \
-    "hd16f 20480 -F 16 -S 512 -g 8/25 -h 200"; do
+    "hd16f 20480 -F 16 -S 512 -g 8/25 -h 200" "hc15 1200 -S 512 -s 1 -r 224 -M 0xF9 -g 2/15" \
+    "hq18 1440 -S 512 -s 1 -r 224 -M 0xF0 -g 2/18" "dt8 640 -S 512 -s 2 -r 112 -M 0xFB -g 2/8" \
+    "dt9 720 -S 512 -s 2 -r 112 -M 0xF9 -g 2/9" "hk9 1440 -S 1024 -s 1 -r 192 -M 0xF0 -g 2/9"; do
     read -r name options <<< "$format"
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
@@ -99,16 +104,23 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
     # twice, the last tracks or an unused one not dumped.
     fd12) layouts="raw/none hdi/none fdi/none d88/none nfd0/none nfd1/none fdd/none dim/none
                    d88/extra d88/twin d88/tail d88/gap nfd0/extra nfd1/extra nfd1/twin nfd1/tail fdd/extra fdd/twin
-                   fdd/tail dim/tail dim/gap d88end/none d88old/none" ;;
+                   fdd/tail dim/tail dim/gap d88end/none d88old/none dcp/01 dcp/01:tail dcu/01:all dip/none" ;;
+    # DCP of each format a FAT volume is made on (the 256-byte ones are
+    # BASIC's).
+    hc15) layouts="dcp/02 dcu/02:tail" ;;
+    hq18) layouts="dcp/03" ;;
+    dt8) layouts="dcp/04" ;;
+    dt9) layouts="dcp/05 dcu/05:all" ;;
+    hk9) layouts="dcp/08" ;;
     dd8) layouts="raw/none d88/none nfd1/none d88/extra nfd1/twin fdd/tail" ;;
-    hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98" ;;
+    hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98 msvhd/mbr msvhddyn/pc98" ;;
     # As FORMAT leaves a volume: the BPB's heads, sectors and hidden
     # sectors those of its disk, which tell its geometry.
     hd16f) layouts="raw/pc98g:8:25" ;;
     # Raw PC-98 dumps: their geometry found from the disk, a 12 x 17 IDE
     # disk and an emulated SCSI disk of 8 x 25 among them.
     hd16) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr raw/pc98 raw/pc98sasi thd/pc98sasi slh/pc98 raw/pc98ide
-                   raw/pc98g:12:17 raw/pc98g:8:25" ;;
+                   raw/pc98g:12:17 raw/pc98g:8:25 msvhd/mbr msvhd/pc98 msvhddyn/mbr msvhddyn/pc98" ;;
     *) layouts="raw/none raw/mbr hdi/pc98 nhd/pc98 vhd/pc98 hdi/mbr" ;;
     esac
     for layout in $layouts; do
@@ -192,6 +204,10 @@ fdd/none|fd12|cut|40000|its FDD header holds sectors that cannot be
 dim/none|fd12|0|\x44|its DIM header names a format this program does not know
 dim/none|fd12|cut|600000|its DIM header holds more tracks than the file
 slh/pc98|hd16|20|\x00\x00\x00\x00|its SLH header holds sizes that cannot be
+msvhddyn/mbr|hd16|64|\x00\x00\x00\x00|its VHD footer's checksum is wrong
+msvhddyn/mbr|hd16|0x21C|\x00\x00\x10\x00|its VHD dynamic header cannot be read or its checksum is wrong
+msvhddyn/mbr|hd16|0x600|\x7F\xFF\xFF\xFF|its VHD block table points outside the file
+dcp/01|fd12|0x9C|\x01|its DCP header marks tracks its format does not have
 slh/pc98|hd16|4|\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF|its SLH header holds sizes that cannot be
 ROWS
 # A THD whose header is spoilt is no THD: read as a raw dump, its volume

@@ -26,18 +26,23 @@ public:
     std::string_view container() const { return container_; }
     // The geometry a header gives: none for a raw image.
     const std::optional<Geometry>& geometry() const { return geometry_; }
+    // A geometry the container suggests without vouching for it (a VHD's
+    // CHS): a raw disk's own geometry is found from its data, and this
+    // only breaks a tie.
+    const std::optional<Geometry>& hint() const { return hint_; }
     // A floppy's sectors by their address, where the container keeps them
     // so (sector_map.hpp): its volume lays them out by its own geometry,
     // and the disk's bytes (read_at) are only its first track's guess.
     virtual SectorMap* sector_map() { return nullptr; }
 
 protected:
-    DiskImage(std::string_view container, std::optional<Geometry> geometry)
-        : container_(container), geometry_(geometry) {}
+    DiskImage(std::string_view container, std::optional<Geometry> geometry, std::optional<Geometry> hint = std::nullopt)
+        : container_(container), geometry_(geometry), hint_(hint) {}
 
 private:
     std::string_view container_;
     std::optional<Geometry> geometry_;
+    std::optional<Geometry> hint_;
 };
 
 }  // namespace bindlist

@@ -8,18 +8,20 @@
 
 #include "image/containers/compressed_files.hpp"
 #include "image/containers/d88_container.hpp"
+#include "image/containers/dcp_container.hpp"
 #include "image/containers/dim_container.hpp"
 #include "image/containers/fdd_container.hpp"
 #include "image/containers/flat_containers.hpp"
 #include "image/containers/flat_disk.hpp"
 #include "image/containers/nfd_container.hpp"
+#include "image/containers/vhd_container.hpp"
 
 namespace bindlist {
 
 namespace {
 
 // The readers, those that know a file by its mark first, then those that
-// know it by sizes that agree (FDI and HDI, THD, D88).
+// know it by sizes that agree (FDI and HDI, THD, DIP, DCP and DCU, D88).
 constexpr auto kReaders = std::to_array<ContainerReader>({
     &read_nhd,
     &read_nfd,
@@ -28,8 +30,11 @@ constexpr auto kReaders = std::to_array<ContainerReader>({
     &read_slh,
     &read_dim,
     &read_compressed,
+    &read_vhd,
     &read_fdi_hdi,
     &read_thd,
+    &read_dip,
+    &read_dcp,
     &read_d88,
 });
 

@@ -1,13 +1,16 @@
 // The disks inside a disk image: each disk's bytes in the order of its
-// sectors, and its geometry where the container gives one. The container is
-// known by its content, never by the file's extension; containers/ holds a
-// reader for each, and disk_image.cpp the one table that tries them:
+// sectors, and its geometry where the container gives one, or a floppy's
+// sectors by their address. The container is known by its content, never
+// by the file's extension; containers/ holds a reader for each, and
+// disk_image.cpp the one table that tries them:
 //
-//   hard disks   NHD, Virtual98, SLH, HDI, THD     a header, then the disk
-//   floppies     FDI                               a header, then the disk
-//                NFD r0 and r1, FDD, DIM, D88      a map of tracks or sectors
-//                                                  (a D88 file may hold several disks)
-//   refused      CHD, LZH                          compressed: said with the way out
+//   hard disks   NHD, Virtual98, SLH, HDI, THD,    a header (or VHD's footer),
+//                VHD fixed                         and the disk
+//                VHD dynamic                       a table of blocks
+//   floppies     FDI, DIP                          a header, then the disk
+//                NFD r0 and r1, FDD, DIM, D88,     a map of tracks or sectors
+//                DCP and DCU                       (a D88 file may hold several disks)
+//   refused      CHD, LZH, gzip                    compressed: said with the way out
 //   raw          anything else (.hdm, .img, a dump of a real disk): the whole file
 #pragma once
 

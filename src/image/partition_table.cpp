@@ -326,7 +326,7 @@ public:
     // heads and sectors, or hidden sectors, that make P), then by how many
     // of the table's places hold volumes; a tie that disagrees on the
     // places is broken by the geometries PC-98 disks had, else said.
-    void pc98_raw() {
+    void pc98_raw(const std::optional<Geometry>& hint) {
         std::vector<Fit> fits;
         bool plausible = false;
         std::array<char, kPc98Entries * kPc98EntrySize> table{};
@@ -336,7 +336,7 @@ public:
             }
             plausible = true;
             for (const std::uint64_t per_cylinder : cylinder_sizes(table, sector_size)) {
-                fits.push_back(fit_of(table, sector_size, per_cylinder));
+                fits.push_back(fit_of(table, sector_size, per_cylinder, hint));
             }
         }
         if (fits.empty()) {
@@ -394,7 +394,7 @@ private:
         Geometry geometry;
         std::vector<std::uint64_t> starts;  // of the places that hold volumes
         bool agrees = false;                // a volume's own BPB makes its geometry
-        bool listed = false;                // one PC-98 disks had
+        bool listed = false;                // one PC-98 disks had, or the container's hint
     };
 
     // The cylinder sizes, in sectors, under which the table's first place
@@ -440,9 +440,15 @@ private:
     // The table read under per_cylinder sectors a cylinder: the places that
     // hold volumes, and whether one's own BPB (its heads and sectors, or its
     // hidden sectors) makes that geometry.
-    Fit fit_of(std::span<const char> table, std::uint32_t sector_size, std::uint64_t per_cylinder) {
+    Fit fit_of(std::span<const char> table, std::uint32_t sector_size, std::uint64_t per_cylinder,
+               const std::optional<Geometry>& hint) {
         Fit fit;
         fit.geometry = factored(per_cylinder, sector_size);
+        if (hint && hint->sector_size == sector_size && std::uint64_t{hint->heads} * hint->sectors == per_cylinder) {
+            fit.geometry = *hint;
+            fit.geometry.cylinders = 0;
+            fit.listed = true;
+        }
         for (const Pc98Geometry& row : kPc98Geometries) {
             fit.listed = fit.listed || (row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder);
         }
@@ -512,7 +518,7 @@ std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, std::strin
     if (geometry) {
         finder.pc98(*geometry);
     } else {
-        finder.pc98_raw();
+        finder.pc98_raw(disk.hint());
     }
     why = finder.reason(mbr);
     return finder.volumes();

@@ -62,6 +62,10 @@ constexpr std::size_t kHeads = 24;
 constexpr std::size_t kCylinders = 28;
 constexpr std::uint64_t kHeaderSize = 32;
 }  // namespace fdi
+namespace dip {
+constexpr std::uint64_t kStart = 256;
+constexpr Geometry k2hd{77, 2, 8, 1024};
+}  // namespace dip
 namespace thd {
 constexpr std::size_t kCylinders = 0;
 constexpr std::uint64_t kStart = 256;
@@ -135,6 +139,14 @@ ContainerRead read_fdi_hdi(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     return flat("FDI or HDI", g, file, start);
+}
+
+ContainerRead read_dip(RandomAccess& file, std::span<const char> /*head*/) {
+    // No mark: the file is the header and a 2HD floppy, to the byte.
+    if (file.size() != dip::kStart + bytes_of(dip::k2hd)) {
+        return not_this_kind();
+    }
+    return flat("DIP", dip::k2hd, file, dip::kStart);
 }
 
 ContainerRead read_thd(RandomAccess& file, std::span<const char> head) {

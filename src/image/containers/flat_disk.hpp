@@ -15,8 +15,8 @@ namespace bindlist {
 class FlatDisk final : public DiskImage {
 public:
     FlatDisk(std::string_view container, std::optional<Geometry> geometry, RandomAccess& file, std::uint64_t start,
-             std::uint64_t size)
-        : DiskImage(container, geometry), part_(file, start, size) {}
+             std::uint64_t size, std::optional<Geometry> hint = std::nullopt)
+        : DiskImage(container, geometry, hint), part_(file, start, size) {}
     bool read_at(std::uint64_t offset, std::span<char> buffer) override { return part_.read_at(offset, buffer); }
     bool holds(std::uint64_t offset, std::uint64_t length) const override { return part_.holds(offset, length); }
     std::uint64_t size() const override { return part_.size(); }
