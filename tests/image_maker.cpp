@@ -514,7 +514,9 @@ Tracks held_tracks(const Layout& layout, const std::string& damage) {
     if (damage == "extra") {
         const Held protection{0xF5, 1, Bytes(256, '\xF5')};
         at(1).insert(at(1).begin(), protection);
-        at(40).push_back(protection);
+        if (held.size() > 40) {
+            at(40).push_back(protection);
+        }
         at(2).push_back({layout.sectors + 1, layout.size_code(), Bytes(layout.sector_size, '\x4E'), 0, true});
     } else if (damage == "twin") {
         auto& one = at(1);

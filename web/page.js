@@ -111,11 +111,13 @@ if (!inWorker) {
       intro: 'Lists the key assignments stored in environment files (<code>*.UCF</code>) of ATOK8, a DOS-era '
         + 'Japanese input method: each of its 124 functions with its two keys, also from disk images: every '
         + 'environment file inside one is listed. An image is known by its content, whatever its name: the '
-        + 'hard disks of PC-98 emulators (HDI, NHD, THD, SLH, Virtual98), their floppies (FDI, D88 with one '
-        + 'disk or several, NFD r0 and r1, FDD, DIM), and raw images and dumps of real disks and floppies '
-        + '(with a PC/AT or PC-98 partition table, or a floppy formatted without a BPB). A compressed MAME '
-        + 'disk (CHD) or an LZH archive is to be unpacked first. The files are read in this page and go '
-        + 'nowhere else.',
+        + 'hard disks of PC-98 emulators (HDI, NHD, THD, SLH, Virtual98, and VHD, fixed or dynamic), their '
+        + 'floppies (FDI, DIP, D88 with one disk or several, NFD r0 and r1, FDD, DIM, DCP and DCU), and raw '
+        + 'images and dumps of real disks and floppies (with a PC/AT or PC-98 partition table, whatever its '
+        + 'geometry, or a floppy formatted without a BPB). A floppy is read as DOS reads it, each sector by '
+        + 'its number on its track, so that copy-protection sectors and damaged tracks move nothing. A '
+        + 'compressed MAME disk (CHD), an LZH archive or a gzip file is to be unpacked first. The files are '
+        + 'read in this page and go nowhere else.',
       pickLabel: 'Pick files',
       pick: 'Pick one or more <code>.UCF</code> files or disk images, or drop them here',
       sample: 'Try the sample',
@@ -156,9 +158,12 @@ if (!inWorker) {
       intro: 'DOS 時代の日本語入力 ATOK8 の環境ファイル(<code>*.UCF</code>)に保存されたキー割り当てを、'
         + '124 の機能ごとに 2 つのキーとともに一覧にします。ディスクイメージからも読め、中の環境ファイルを'
         + 'すべて一覧にします。イメージの種類は名前でなく内容で判別します。PC-98 エミュレータのハードディスク'
-        + '(HDI、NHD、THD、SLH、Virtual98)とフロッピーディスク(FDI、D88(複数枚のものも)、NFD r0・r1、FDD、DIM)、'
-        + '実機のディスクやフロッピーのベタイメージ(PC/AT や PC-98 の領域情報のあるもの、BPB のないフロッピー)を'
-        + '読めます。MAME の圧縮イメージ(CHD)と LZH 書庫は先に展開してください。ファイルはこのページの中で'
+        + '(HDI、NHD、THD、SLH、Virtual98、VHD の固定と容量可変)とフロッピーディスク(FDI、DIP、'
+        + 'D88(複数枚のものも)、NFD r0・r1、FDD、DIM、DCP・DCU)、実機のディスクやフロッピーのベタイメージ'
+        + '(PC/AT や PC-98 の領域情報のあるもの、BPB のないフロッピー)を読めます。ハードディスクのジオメトリは'
+        + 'ディスクの内容から求めます。フロッピーディスクは DOS と同じくセクタをトラック上の番号で探して読むので、'
+        + 'プロテクト用のセクタや傷んだトラックがあっても、ほかのセクタの位置はずれません。MAME の圧縮イメージ'
+        + '(CHD)、LZH 書庫、gzip で圧縮したファイルは先に展開してください。ファイルはこのページの中で'
         + '読むだけで、どこにも送りません。',
       pickLabel: 'ファイルを選ぶ',
       pick: '<code>.UCF</code> ファイルかディスクイメージを選ぶか、ここにドロップしてください',

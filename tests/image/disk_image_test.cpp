@@ -785,7 +785,9 @@ TEST(DiskImage, EveryContainerOfTheSeedsListsTheSample) {
     } const cases[] = {
         {"nfd-r0-floppy", 1}, {"nfd-r1-floppy-of-mixed-sectors", 1}, {"fdd-floppy", 1},
         {"dim-floppy-of-9-tracks", 1}, {"d88-two-floppies", 2}, {"thd-sasi-disk", 1},
-        {"slh-sasi-disk", 1}, {"raw-pc98-sasi-dump", 1},
+        {"slh-sasi-disk", 1}, {"raw-pc98-sasi-dump", 1}, {"vhd-dynamic-disk", 1},
+        {"d88-floppy-with-protection-sectors", 1}, {"d88-set-after-an-unformatted-floppy", 1},
+        {"raw-pc98-dump-of-12-heads-of-17-sectors", 1}, {"dcp-2hd-floppy-of-its-first-tracks", 1},
     };
     test::TempDir dir;
     const std::string one = rows_of(run_words({"-f", "tsv", dir.write("KEYS.UCF", sample()).string()}).out);
