@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <set>
 #include <tuple>
 #include <cstddef>
@@ -127,9 +128,9 @@ bool fat_id_at(RandomAccess& disk, const Pc98Floppy& format) {
 }
 
 // A cylinder of a raw disk is at most 255 heads of 255 sectors.
-constexpr std::uint64_t kMostPerCylinder = 255 * 255;
+constexpr std::uint64_t kMostPerCylinder = std::uint64_t{255} * 255;
 constexpr std::size_t kBootBytes = 64;  // what a look at a boot sector reads
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // The start cylinder of the table's lowest place that starts a cylinder
 // (head 0, sector 0), the place a geometry is found by.
@@ -335,9 +336,10 @@ public:
                 continue;
             }
             plausible = true;
-            for (const std::uint64_t per_cylinder : cylinder_sizes(table, sector_size)) {
-                fits.push_back(fit_of(table, sector_size, per_cylinder, hint));
-            }
+            const std::vector<std::uint64_t> sizes = cylinder_sizes(table, sector_size);
+            std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
+                return fit_of(table, sector_size, per_cylinder, hint);
+            });
         }
         if (fits.empty()) {
             if (plausible) {
@@ -449,9 +451,9 @@ private:
             fit.geometry.cylinders = 0;
             fit.listed = true;
         }
-        for (const Pc98Geometry& row : kPc98Geometries) {
-            fit.listed = fit.listed || (row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder);
-        }
+        fit.listed = fit.listed || std::any_of(kPc98Geometries.begin(), kPc98Geometries.end(), [&](const Pc98Geometry& row) {
+            return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
+        });
         for (const Place& place : pc98_places(table, fit.geometry, size_)) {
             std::string why;
             auto volume = FatVolume::open(disk_, place.start, place.length, why);

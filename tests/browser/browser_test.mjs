@@ -46,6 +46,8 @@ const written = 763030931;  // 1994-03-07 09:02:11 UTC
 copyFileSync(sample, join(work, 'SAMPLE.UCF'));
 copyFileSync(join(dirname(sample), 'SAMPLE.HDI'), join(work, 'SAMPLE.HDI'));
 writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
+// A compressed MAME hard disk, which is to be converted first.
+writeFileSync(join(work, 'DISK.CHD'), Buffer.concat([Buffer.from('MComprHD'), Buffer.alloc(1024)]));
 writeFileSync(join(work, 'keymap.txt'), 'status\tkey\tcommand\nPrecomposition\tF10\tToggleAlphanumericMode\n');
 // The sample image's volume (its disk is one volume, after the 4,096-byte
 // header) as a raw dump of a PC-98 hard disk of 8 heads of 32 sectors (a
@@ -266,6 +268,17 @@ try {
         'Not an environment file: it has no key-definition line (/KEY=).',
         'an English line says what the status means');
   check(await page.textContent('#taken') === '1 file taken', 'the picker says how many files it took');
+
+  // A compressed disk picked is said with its way out, as the native
+  // program says it, not as a file without a key-definition line.
+  await page.setInputFiles('#files', join(work, 'DISK.CHD'));
+  await page.waitForFunction(() => [...document.querySelectorAll('.listing.error pre.text')]
+    .some((shown) => shown.textContent.includes('chdman extracthd')));
+  const chdMessage = await page.textContent('.listing.error pre.text');
+  const nativeChd = native(['-u', 'DISK.CHD']);
+  check(nativeChd.status === 255 && nativeChd.err.toString('utf8').includes('chdman extracthd'),
+        'the native program says how to convert a CHD');
+  check(chdMessage.includes("convert it with 'chdman extracthd' first"), 'the page shows the way out of a CHD');
 
   // For a first visit: the sample at a click, with its own date; the
   // manual's text beside it.

@@ -689,6 +689,61 @@ TEST(DiskImage, AD88DiskIsReadThroughItsTrackTable) {
     EXPECT_EQ(rows_of(moved.out), rows_of(plain));
 }
 
+// A VHD's footer (big-endian), its checksum right: the disk's size and
+// its kind (2 fixed, 3 dynamic, 4 differencing).
+std::string vhd_footer(std::uint64_t size, unsigned kind) {
+    std::string footer(512, '\0');
+    std::memcpy(footer.data(), "conectix", 8);
+    const auto be = [&footer](std::size_t at, std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            footer[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (bytes - 1 - i))) & 0xFF);
+        }
+    };
+    be(16, kind == 2 ? ~std::uint64_t{0} : 512, 8);
+    be(48, size, 8);
+    be(60, kind, 4);
+    std::uint32_t sum = 0;
+    for (const char c : footer) {
+        sum += static_cast<unsigned char>(c);
+    }
+    be(64, ~sum, 4);
+    return footer;
+}
+
+// A fixed VHD is its disk and a footer; what a footer says that cannot
+// be is refused with its reason.
+TEST(DiskImage, AVhdIsReadByItsFooter) {
+    test::TempDir dir;
+    const std::string volume = good_floppy().bytes;
+    const std::string one = rows_of(run_words({"-f", "tsv", dir.write("fd.img", volume).string() + "::"}).out);
+    const Ran fixed = run_words({"-f", "tsv", dir.write("fixed.vhd", volume + vhd_footer(volume.size(), 2)).string() + "::"});
+    EXPECT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_EQ(rows_of(fixed.out), one);
+    std::string spoilt = volume + vhd_footer(volume.size(), 2);
+    spoilt[spoilt.size() - 512 + 70] ^= 1;  // a byte the checksum covers
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* reason;
+    } const cases[] = {
+        {"a disk larger than the file", volume + vhd_footer(volume.size() + 512, 2),
+         "its VHD footer holds sizes that cannot be"},
+        {"a checksum that does not sum", spoilt, "its VHD footer's checksum is wrong"},
+        {"a differencing disk", volume + vhd_footer(volume.size(), 4),
+         "a differencing VHD, whose disk is its parent's with changes: name the parent"},
+        {"a kind of no VHD", volume + vhd_footer(volume.size(), 9),
+         "its VHD footer names a kind of disk this program does not know"},
+        {"a dynamic disk whose header is not there", vhd_footer(volume.size(), 3) + std::string(600, '\0'),
+         "its VHD dynamic header cannot be read or its checksum is wrong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ran got = run_words({"-f", "tsv", dir.write("bad.vhd", c.file).string() + "::ATOK\\KEYS.UCF"});
+        EXPECT_EQ(got.status, 255);
+        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+    }
+}
+
 // A floppy is read as the BIOS reads it: each sector by its track, number
 // and size, so that sectors the volume does not ask for move nothing and
 // a sector a track lacks is a hole for the file on it alone.

@@ -14,7 +14,7 @@ namespace {
 struct Compressed {
     std::size_t at;
     std::string_view mark;  // '?' stands for any byte
-    std::string_view way_out;
+    std::string_view way_out;  // cppcheck-suppress unusedStructMember
 };
 
 constexpr auto kCompressed = std::to_array<Compressed>({
@@ -40,12 +40,9 @@ bool marked(std::span<const char> head, const Compressed& c) {
 }  // namespace
 
 ContainerRead read_compressed(RandomAccess& /*file*/, std::span<const char> head) {
-    for (const Compressed& c : kCompressed) {
-        if (marked(head, c)) {
-            return refused(tr(c.way_out));
-        }
-    }
-    return not_this_kind();
+    const auto* found =
+        std::find_if(kCompressed.begin(), kCompressed.end(), [head](const Compressed& c) { return marked(head, c); });
+    return found != kCompressed.end() ? refused(tr(found->way_out)) : not_this_kind();
 }
 
 bool is_compressed(std::span<const char> head) {

@@ -2,6 +2,7 @@
 #include "image/containers/sector_disk.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -18,16 +19,16 @@ public:
                std::uint32_t tracks)
         : DiskImage(container, std::nullopt), file_(file), tracks_(tracks) {
         kept_.reserve(sectors.size());
-        for (const DiskSector& sector : sectors) {
-            kept_.push_back({sector, static_cast<std::uint32_t>(kept_.size())});
-        }
+        std::uint32_t order = 0;
+        std::transform(sectors.begin(), sectors.end(), std::back_inserter(kept_),
+                       [&order](const DiskSector& sector) { return Kept{sector, order++}; });
         // By ID, the track's order kept among sectors of one ID; then the
         // first of each ID alone.
         std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) < key(b); });
         kept_.erase(std::unique(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) == key(b); }),
                     kept_.end());
-        const std::optional<std::uint32_t> size = size_of(0, 1);
-        guessed_ = &laid_out({0, 2, size ? run(0, *size) : 0, size.value_or(0)});
+        const std::optional<std::uint32_t> boot = size_of(0, 1);
+        guessed_ = &laid_out({0, 2, boot ? run(0, *boot) : 0, boot.value_or(0)});
     }
 
     SectorMap* sector_map() override { return this; }

@@ -163,17 +163,19 @@ ContainerRead read_dynamic(RandomAccess& file, const std::array<char, footer::kS
         return refused(tr(kBadTable));
     }
     std::vector<char> bytes(std::size_t{entries} * 4);
-    std::vector<std::uint32_t> table(entries);
+    std::vector<std::uint32_t> table;
+    table.reserve(entries);
     if (!file.read_at(table_at, bytes)) {
         return refused(tr(kBadTable));
     }
     const std::uint64_t bitmap_bytes = (block_size / kSector / 8 + kSector - 1) / kSector * kSector;
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        table[i] = be32(bytes.data() + std::size_t{i} * 4);
-        const std::uint64_t at = std::uint64_t{table[i]} * kSector;
-        if (table[i] != sparse::kUnused && (at > file.size() || bitmap_bytes + block_size > file.size() - at)) {
+    for (std::size_t at_entry = 0; at_entry < bytes.size(); at_entry += 4) {
+        const std::uint32_t entry = be32(bytes.data() + at_entry);
+        const std::uint64_t at = std::uint64_t{entry} * kSector;
+        if (entry != sparse::kUnused && (at > file.size() || bitmap_bytes + block_size > file.size() - at)) {
             return refused(tr(kBadTable));
         }
+        table.push_back(entry);
     }
     return one_disk(std::make_unique<DynamicDisk>(file, size, block_size, std::move(table), hint_of(f)));
 }
