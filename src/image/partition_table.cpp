@@ -203,25 +203,8 @@ public:
     // Without a BPB, a PC-98 floppy format of the disk's size whose FAT
     // starts with its FAT ID, as DOS knew such a disk.
     bool floppy(std::span<const char> first) {
-        std::string why;
-        if (auto volume = FatVolume::open(disk_, 0, size_, first, why)) {
-            volumes_.push_back(std::move(volume));
-            return true;
-        }
-        floppy_why_ = why;
-        if (why != tr(kNoBpb)) {
-            return false;
-        }
-        for (const Pc98Floppy& format : kPc98Floppies) {
-            if (size_ != floppy_bytes(format) || !fat_id_at(disk_, format)) {
-                continue;
-            }
-            if (auto volume = FatVolume::open_with(disk_, 0, size_, format.bpb, why)) {
-                volumes_.push_back(std::move(volume));
-                return true;
-            }
-        }
-        return false;
+        return open_floppy(disk_, first,
+                           [this](const Pc98Floppy& format) { return size_ == floppy_bytes(format) ? &disk_ : nullptr; });
     }
 
     // A floppy of sectors found by address: its boot sector is sector 1 of
@@ -248,29 +231,10 @@ public:
                 geometry.heads = heads;
             }
         }
-        RandomAccess& disk = map.laid_out(geometry);
-        std::string why;
-        if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
-            volumes_.push_back(std::move(volume));
-            return true;
-        }
-        floppy_why_ = why;
-        if (why != tr(kNoBpb)) {
-            return false;
-        }
-        for (const Pc98Floppy& format : kPc98Floppies) {
-            if (format.bpb.sector_size != *size || format.sectors != run) {
-                continue;
-            }
-            RandomAccess& laid = map.laid_out({0, 2, format.sectors, *size});
-            if (fat_id_at(laid, format)) {
-                if (auto volume = FatVolume::open_with(laid, 0, laid.size(), format.bpb, why)) {
-                    volumes_.push_back(std::move(volume));
-                    return true;
-                }
-            }
-        }
-        return false;
+        return open_floppy(map.laid_out(geometry), boot, [&](const Pc98Floppy& format) {
+            return format.bpb.sector_size == *size && format.sectors == run ? &map.laid_out({0, 2, format.sectors, *size})
+                                                                             : nullptr;
+        });
     }
 
     void mbr(std::span<const char> first) {
@@ -392,6 +356,33 @@ public:
     }
 
 private:
+    // The floppy's volume at the start of disk, by its boot sector; without
+    // a BPB, by a PC-98 floppy format whose FAT starts with its FAT ID, on
+    // the disk on(format) gives (none: not this disk's format).
+    template <typename On>
+    bool open_floppy(RandomAccess& disk, std::span<const char> boot, On on) {
+        std::string why;
+        if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
+            volumes_.push_back(std::move(volume));
+            return true;
+        }
+        floppy_why_ = why;
+        if (why != tr(kNoBpb)) {
+            return false;
+        }
+        for (const Pc98Floppy& format : kPc98Floppies) {
+            RandomAccess* laid = on(format);
+            if (laid == nullptr || !fat_id_at(*laid, format)) {
+                continue;
+            }
+            if (auto volume = FatVolume::open_with(*laid, 0, laid->size(), format.bpb, why)) {
+                volumes_.push_back(std::move(volume));
+                return true;
+            }
+        }
+        return false;
+    }
+
     struct Fit {
         Geometry geometry;
         std::vector<std::uint64_t> starts;  // of the places that hold volumes
