@@ -107,6 +107,25 @@ bool is_environment_file(std::string_view name) {
 
 }  // namespace
 
+bool FatVolume::plausible_bpb(std::span<const char> boot) {
+    if (boot.size() < 32) {
+        return false;
+    }
+    const std::uint32_t sector_size = le16(boot.data() + bpb::kBytesPerSector);
+    const auto per_cluster = static_cast<unsigned char>(boot[bpb::kSectorsPerCluster]);
+    const auto fats = static_cast<unsigned char>(boot[bpb::kFats]);
+    return sector_size >= 128 && sector_size <= 4096 && power_of_two(sector_size) && power_of_two(per_cluster) &&
+           fats >= 1 && fats <= 4 && static_cast<unsigned char>(boot[bpb::kMedia]) >= 0xF0;
+}
+
+Geometry FatVolume::bpb_geometry(std::span<const char> boot) {
+    if (boot.size() < bpb::kHeads + 2) {
+        return {};
+    }
+    return {0, le16(boot.data() + bpb::kHeads), le16(boot.data() + bpb::kSectorsPerTrack),
+            le16(boot.data() + bpb::kBytesPerSector)};
+}
+
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                            std::string& why) {
     std::array<char, bpb::kSize> boot{};

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "facts/dos_time.hpp"
+#include "image/disk.hpp"
 #include "image/random_access.hpp"
 #include "text/text_stream.hpp"
 #include "text/language.hpp"
@@ -94,6 +95,14 @@ public:
     // The volume at start with these fields in place of its boot sector's.
     static std::unique_ptr<FatVolume> open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
                                                 const Bpb& fields, std::string& why);
+
+    // A quick look at a boot sector's first 32 bytes, before a volume is
+    // opened there: a sector size, a power of two of sectors a cluster, 1
+    // to 4 FATs, a media descriptor.
+    static bool plausible_bpb(std::span<const char> boot);
+    // The geometry a boot sector's BPB names: its sector size, sectors a
+    // track and heads; 0 where it is too short to hold them.
+    static Geometry bpb_geometry(std::span<const char> boot);
 
     std::uint32_t bytes_per_sector() const { return sector_size_; }
     // The boot sector's count of the sectors before the volume: 32 bits

@@ -114,12 +114,6 @@ bool hidden_sectors_agree(const FatVolume& volume, std::uint64_t start, std::uin
     return false;
 }
 
-// The BPB's geometry: where it lies in a boot sector.
-constexpr std::size_t kBpbSectorSize = 11;
-constexpr std::size_t kBpbSectorsPerTrack = 24;
-constexpr std::size_t kBpbHeads = 26;
-constexpr std::size_t kBpbGeometryEnd = 28;
-
 // Whether the FAT after the boot sector starts with the format's FAT ID.
 bool fat_id_at(RandomAccess& disk, const Pc98Floppy& format) {
     std::array<char, 3> fat{};
@@ -147,16 +141,6 @@ std::optional<std::uint32_t> first_cylinder(std::span<const char> table) {
         }
     }
     return first;
-}
-
-// A quick look before a volume is opened: a sector size, a power of two
-// of sectors a cluster, 1 to 4 FATs, a media descriptor.
-bool looks_like_bpb(std::span<const char> boot) {
-    const std::uint32_t sector_size = le16(boot.data() + 11);
-    const auto per_cluster = static_cast<unsigned char>(boot[13]);
-    const auto fats = static_cast<unsigned char>(boot[16]);
-    return sector_size >= 128 && sector_size <= 4096 && (sector_size & (sector_size - 1)) == 0 && per_cluster != 0 &&
-           (per_cluster & (per_cluster - 1)) == 0 && fats >= 1 && fats <= 4 && static_cast<unsigned char>(boot[21]) >= 0xF0;
 }
 
 // per_cylinder sectors as heads of sectors a track: a geometry PC-98 disks
@@ -222,14 +206,11 @@ public:
         }
         const std::uint32_t run = map.run(0, *size);
         Geometry geometry{0, 2, run, *size};
-        if (boot.size() >= kBpbGeometryEnd) {
-            const std::uint32_t sectors = le16(boot.data() + kBpbSectorsPerTrack);
-            const std::uint32_t heads = le16(boot.data() + kBpbHeads);
-            if (le16(boot.data() + kBpbSectorSize) == *size && sectors >= 1 && sectors <= 255 && heads >= 1 &&
-                heads <= 2 && map.holds({0, sectors, *size})) {
-                geometry.sectors = sectors;
-                geometry.heads = heads;
-            }
+        const Geometry named = FatVolume::bpb_geometry(boot);
+        if (named.sector_size == *size && named.sectors >= 1 && named.sectors <= 255 && named.heads >= 1 &&
+            named.heads <= 2 && map.holds({0, named.sectors, *size})) {
+            geometry.sectors = named.sectors;
+            geometry.heads = named.heads;
         }
         return open_floppy(map.laid_out(geometry), boot, [&](const Pc98Floppy& format) {
             return format.bpb.sector_size == *size && format.sectors == run ? &map.laid_out({0, 2, format.sectors, *size})
@@ -418,7 +399,7 @@ private:
                 }
             }
             const std::span<const char> boot(chunk.data() + (at - chunk_at), kBootBytes);
-            if (!looks_like_bpb(boot)) {
+            if (!FatVolume::plausible_bpb(boot)) {
                 continue;
             }
             std::string why;
