@@ -125,6 +125,11 @@ bool fat_id_at(RandomAccess& disk, const Pc98Floppy& format) {
 constexpr std::uint64_t kMostPerCylinder = std::uint64_t{255} * 255;
 constexpr std::size_t kBootBytes = 64;  // what a look at a boot sector reads
 constexpr std::size_t kChunk = std::size_t{64} * 1024;
+// A real disk has a volume at one or two cylinder sizes (a second
+// partition's boot sector lies at a multiple of the first's); a disk with
+// more than this many is no disk a table can be read on, and is not
+// weighed further, so that a hostile one costs a scan and no more.
+constexpr std::size_t kMostCylinderSizes = 8;
 
 // The start cylinder of the table's lowest place that starts a cylinder
 // (head 0, sector 0), the place a geometry is found by.
@@ -282,6 +287,14 @@ public:
             }
             plausible = true;
             const std::vector<std::uint64_t> sizes = cylinder_sizes(table, sector_size);
+            if (sizes.size() > kMostCylinderSizes) {
+                std::string which;
+                for (const std::uint64_t per_cylinder : sizes) {
+                    which += (which.empty() ? "" : ", ") + geometry_text(factored(per_cylinder, sector_size));
+                }
+                raw_why_ = tr_format("its PC-98 partition table fits geometries that disagree (%s)", {which});
+                return;
+            }
             std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
                 return fit_of(table, sector_size, per_cylinder, hint);
             });
@@ -406,6 +419,9 @@ private:
             const auto volume = FatVolume::open(disk_, at, size_ - at, boot, why);
             if (volume && volume->fat_marked()) {
                 found.push_back(per_cylinder);
+                if (found.size() > kMostCylinderSizes) {
+                    break;  // no real disk: said as readings that disagree
+                }
             }
         }
         return found;

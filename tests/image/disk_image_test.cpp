@@ -598,6 +598,19 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
             EXPECT_EQ(got.status, 0) << got.err;
         }
     }
+    // A volume at every cylinder size (a hostile disk whose every sector is
+    // a boot sector and a FAT's start) is no disk a table is read on: said
+    // after a few, not weighed at each of the thousands a scan finds.
+    std::string every = disk_with({});
+    const std::string head = volume.substr(0, kSector);
+    for (std::size_t sector = 2; sector < every.size() / kSector; ++sector) {
+        every.replace(sector * kSector, kSector, head);
+        every.replace(sector * kSector, 3, "\xF0\xFF\xFF");
+    }
+    const Ran hostile = run_words({"-f", "tsv", dir.write("every.hdd", every).string() + "::"});
+    EXPECT_EQ(hostile.status, 255);
+    EXPECT_NE(hostile.err.find("its PC-98 partition table fits geometries that disagree ("), std::string::npos)
+        << hostile.err;
 }
 
 // A floppy formatted without a BPB is known by the FAT ID its FAT starts
