@@ -9,7 +9,6 @@
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
 #include "image/little_endian.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -127,19 +126,19 @@ Geometry FatVolume::bpb_geometry(std::span<const char> boot) {
 }
 
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           std::string& why) {
+                                           ImageFailure& why) {
     std::array<char, bpb::kSize> boot{};
     if (length < 512 || !disk.read_at(start, boot)) {
-        why = tr(kNoVolumeThere);
+        why = ImageFault::no_volume_there;
         return nullptr;
     }
     return open(disk, start, length, boot, why);
 }
 
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           std::span<const char> boot_sector, std::string& why) {
+                                           std::span<const char> boot_sector, ImageFailure& why) {
     if (length < 512 || boot_sector.size() < bpb::kSize) {
-        why = tr(kNoVolumeThere);
+        why = ImageFault::no_volume_there;
         return nullptr;
     }
     const char* boot = boot_sector.data();
@@ -157,13 +156,13 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
         per_cluster > 128 || reserved == 0 || fats == 0 || fats > 4 || media < 0xF0 || fat_size == 0 || total == 0) {
-        why = tr(kNoBpb);
+        why = ImageFault::no_bpb;
         return nullptr;
     }
     const std::uint64_t root_sectors = (std::uint64_t{root_entries} * kEntry + sector_size - 1) / sector_size;
     const std::uint64_t first_data = reserved + fats * fat_size + root_sectors;
     if (first_data >= total || total * sector_size > length) {
-        why = tr("its FAT volume is larger than the space it has");
+        why = ImageFault::volume_larger_than_space;
         return nullptr;
     }
     auto volume = std::unique_ptr<FatVolume>(new FatVolume(disk, start));
@@ -182,29 +181,29 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     if (volume->fat_bits_ == 32) {
         volume->root_cluster_ = le32(boot + bpb::kRootCluster32);
         if (fat16_size != 0 || clusters > 0x0FFFFFF5) {
-            why = tr("its FAT volume has more clusters than its FAT can count");
+            why = ImageFault::more_clusters_than_fat_counts;
             return nullptr;
         }
     } else if (root_entries == 0) {
-        why = tr("its FAT volume has no root folder");
+        why = ImageFault::no_root_folder;
         return nullptr;
     }
     // The FAT must have an entry for every cluster.
     if (fat_size * sector_size * 8 < (clusters + 2) * static_cast<std::uint64_t>(volume->fat_bits_)) {
-        why = tr("its FAT is too small for its clusters");
+        why = ImageFault::fat_too_small;
         return nullptr;
     }
     volume->clusters_ = static_cast<std::uint32_t>(clusters);
     volume->cache_.resize(std::size_t{sector_size} * 2);
     if (volume->fat_bits_ == 32 && !volume->in_volume(volume->root_cluster_)) {
-        why = tr("its root folder lies outside the volume");
+        why = ImageFault::root_outside_volume;
         return nullptr;
     }
     return volume;
 }
 
 std::unique_ptr<FatVolume> FatVolume::open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                                const Bpb& fields, std::string& why) {
+                                                const Bpb& fields, ImageFailure& why) {
     std::array<char, bpb::kSize> boot{};
     const auto put16 = [&boot](std::size_t at, std::uint32_t value) {
         boot[at] = static_cast<char>(value & 0xFFU);
@@ -288,7 +287,7 @@ std::optional<FatEntry> entry_of(const char* entry) {
 
 }  // namespace
 
-bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, std::string& why,
+bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, ImageFailure& why,
                            ClusterMarks* read) {
     // Hands over the entries of block up to the first that ends the folder;
     // whether one did, and whether take went on.
@@ -313,7 +312,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         // FAT12 and FAT16 keep the root folder in a place of its own.
         block.resize(std::size_t{root_entries_} * kEntry);
         if (!disk_.read_at(start_ + root_start_ * sector_size_, block)) {
-            why = tr("its root folder cannot be read");
+            why = ImageFault::root_unreadable;
             return false;
         }
         take_block(block);
@@ -327,15 +326,15 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
     for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
-            why = tr("a folder's cluster chain leaves the volume");
+            why = ImageFault::folder_chain_leaves_volume;
             return false;
         }
         if (read != nullptr && !read->mark(cluster)) {
-            why = tr("folders share clusters");
+            why = ImageFault::folders_share_clusters;
             return false;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
-            why = tr("a folder lies outside the image");
+            why = ImageFault::folder_outside_image;
             return false;
         }
         take_block(block);
@@ -347,7 +346,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = tr("the FAT cannot be read");
+            why = ImageFault::fat_unreadable;
             return false;
         }
         if (is_end(*following)) {
@@ -355,11 +354,11 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         cluster = *following;
     }
-    why = tr("a folder's cluster chain loops");
+    why = ImageFault::folder_chain_loops;
     return false;
 }
 
-bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::string& why) {
+bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, ImageFailure& why) {
     out.clear();
     return each_entry(cluster, [&out](const FatEntry& entry) {
         out.push_back(entry);
@@ -367,7 +366,7 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, std::
     }, why, nullptr);
 }
 
-std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, std::string& why) {
+std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, ImageFailure& why) {
     FatEntry found;  // the root, until a name is found
     found.folder = true;
     std::vector<FatEntry> list;
@@ -387,11 +386,11 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             continue;  // "ATOK//KEYS.UCF" is "ATOK\KEYS.UCF", as DOS reads it
         }
         if (!found.folder) {
-            why = tr("Not a directory");
+            why = ImageFault::not_a_directory;
             return std::nullopt;
         }
         if (static_cast<int>(stored.size()) > kMaxDepth) {
-            why = tr("its folders are nested deeper than DOS allows");
+            why = ImageFault::nested_too_deep;
             return std::nullopt;
         }
         if (!entries(found.cluster, list, why)) {
@@ -399,7 +398,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
         }
         const auto it = std::find_if(list.begin(), list.end(), [name](const FatEntry& e) { return same_name(e.name, name); });
         if (it == list.end()) {
-            why = tr("No such file or directory");
+            why = ImageFault::not_found;
             return std::nullopt;
         }
         stored.push_back(it->name);
@@ -409,10 +408,10 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
 }
 
 bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
-                     std::string& why) {
+                     ImageFailure& why) {
     const auto depth = static_cast<int>(names.size());
     if (depth > kMaxDepth) {
-        why = tr("its folders are nested deeper than DOS allows");
+        why = ImageFault::nested_too_deep;
         return false;
     }
     // Each entry as its folder's cluster is read, a subfolder walked where
@@ -420,7 +419,7 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     return each_entry(cluster, [&](const FatEntry& entry) {
         if (entry.folder) {
             if (entry.cluster == 0 || (in_volume(entry.cluster) && !marks.begun.mark(entry.cluster))) {
-                why = tr("a folder contains itself");
+                why = ImageFault::folder_contains_itself;
                 return false;
             }
             names.push_back(entry.name);
@@ -439,14 +438,14 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     }, why, &marks.read);
 }
 
-bool FatVolume::find_environment_files(std::vector<Found>& found, std::string& why) {
+bool FatVolume::find_environment_files(std::vector<Found>& found, ImageFailure& why) {
     FatEntry root;
     root.folder = true;
     return find_environment_files(root, {}, found, why);
 }
 
 bool FatVolume::find_environment_files(const FatEntry& folder, std::vector<std::string> names,
-                                       std::vector<Found>& found, std::string& why) {
+                                       std::vector<Found>& found, ImageFailure& why) {
     // Bounded by the folder clusters read, whatever the BPB claims.
     Walk marks;
     const std::uint32_t start = folder.cluster == 0 && fat_bits_ == 32 ? root_cluster_ : folder.cluster;
@@ -492,28 +491,28 @@ private:
     std::uint64_t left_;
 };
 
-std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::string& why) {
+std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, ImageFailure& why) {
     const std::uint64_t cluster_bytes = std::uint64_t{sector_size_} * sectors_per_cluster_;
     const std::uint64_t needed = (entry.size + cluster_bytes - 1) / cluster_bytes;
     if (needed > clusters_) {
-        why = tr("the file is larger than its volume");
+        why = ImageFault::file_larger_than_volume;
         return nullptr;
     }
     // The whole chain first: a listing never stops half-way for a broken one.
     std::uint32_t cluster = entry.cluster;
     for (std::uint64_t i = 0; i < needed; ++i) {
         if (!in_volume(cluster)) {
-            why = tr("the file's cluster chain leaves the volume");
+            why = ImageFault::file_chain_leaves_volume;
             return nullptr;
         }
         const std::uint64_t offset = cluster_offset(cluster);
         const std::uint64_t length = std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes);
         if (offset + length > disk_.size()) {
-            why = tr("the file lies outside the image");
+            why = ImageFault::file_outside_image;
             return nullptr;
         }
         if (!disk_.holds(offset, length)) {
-            why = tr("the file lies on sectors the image does not hold");
+            why = ImageFault::file_on_missing_sectors;
             return nullptr;
         }
         if (i + 1 == needed) {
@@ -521,11 +520,11 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = tr("the FAT cannot be read");
+            why = ImageFault::fat_unreadable;
             return nullptr;
         }
         if (is_end(*following)) {
-            why = tr("the file's cluster chain is shorter than the file");
+            why = ImageFault::file_chain_shorter;
             return nullptr;
         }
         cluster = *following;
@@ -548,7 +547,7 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, std::str
         }
         step(tortoise);
         if (hare == tortoise) {
-            why = tr("the file's cluster chain loops");
+            why = ImageFault::file_chain_loops;
             return nullptr;
         }
     }

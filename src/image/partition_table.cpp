@@ -8,12 +8,10 @@
 #include <tuple>
 #include <cstddef>
 #include <span>
-#include <string>
 
 #include "image/little_endian.hpp"
 #include "image/pc98_disks.hpp"
 #include "image/sector_map.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -89,12 +87,6 @@ bool plausible_pc98_table(std::span<const char> table) {
         used = true;
     }
     return used;
-}
-
-// "8 heads of 17 sectors of 512 bytes"
-std::string geometry_text(const Geometry& g) {
-    return tr_format("%s heads of %s sectors of %s bytes",
-                     {std::to_string(g.heads), std::to_string(g.sectors), std::to_string(g.sector_size)});
 }
 
 // A boot sector's hidden sectors, where set, count the sectors before the
@@ -180,7 +172,7 @@ public:
         if (start >= size_ || !starts_.insert(start).second) {
             return;
         }
-        std::string why;
+        ImageFailure why;
         if (auto volume = FatVolume::open(disk_, start, std::min(length, size_ - start), why)) {
             volumes_.push_back(std::move(volume));
         } else {
@@ -206,7 +198,7 @@ public:
         const std::optional<std::uint32_t> size = map.size_of(0, 1);
         std::vector<char> boot(size.value_or(0));
         if (!size || *size < 128 || !map.read({0, 1, *size}, 0, boot)) {
-            floppy_why_ = tr(kNoVolumeThere);
+            floppy_why_ = ImageFault::no_volume_there;
             return false;
         }
         const std::uint32_t run = map.run(0, *size);
@@ -288,11 +280,10 @@ public:
             plausible = true;
             const std::vector<std::uint64_t> sizes = cylinder_sizes(table, sector_size);
             if (sizes.size() > kMostCylinderSizes) {
-                std::string which;
-                for (const std::uint64_t per_cylinder : sizes) {
-                    which += (which.empty() ? "" : ", ") + geometry_text(factored(per_cylinder, sector_size));
-                }
-                raw_why_ = tr_format("its PC-98 partition table fits geometries that disagree (%s)", {which});
+                std::vector<Geometry> which;
+                std::transform(sizes.begin(), sizes.end(), std::back_inserter(which),
+                               [sector_size](std::uint64_t per_cylinder) { return factored(per_cylinder, sector_size); });
+                raw_why_ = {ImageFault::pc98_geometries_disagree, std::move(which)};
                 return;
             }
             std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
@@ -301,7 +292,7 @@ public:
         }
         if (fits.empty()) {
             if (plausible) {
-                raw_why_ = tr("its PC-98 partition table's places hold no FAT volume under any geometry");
+                raw_why_ = ImageFault::pc98_fits_no_geometry;
             }
             return;
         }
@@ -325,11 +316,10 @@ public:
             std::erase_if(readings, [](const Fit& f) { return !f.listed; });
         }
         if (readings.size() > 1) {
-            std::string which;
-            for (const Fit& fit : readings) {
-                which += (which.empty() ? "" : ", ") + geometry_text(fit.geometry);
-            }
-            raw_why_ = tr_format("its PC-98 partition table fits geometries that disagree (%s)", {which});
+            std::vector<Geometry> which;
+            std::transform(readings.begin(), readings.end(), std::back_inserter(which),
+                           [](const Fit& fit) { return fit.geometry; });
+            raw_why_ = {ImageFault::pc98_geometries_disagree, std::move(which)};
             return;
         }
         pc98(readings.front().geometry);
@@ -339,11 +329,11 @@ public:
     // The first partition's reason; else the first sector's as a boot
     // sector, where the disk has no table or that sector holds a BPB (a
     // volume's boot sector ends in the same 0x55 0xAA as an MBR).
-    const std::string& reason(bool table) const {
-        if (!raw_why_.empty()) {
+    const ImageFailure& reason(bool table) const {
+        if (raw_why_.failed()) {
             return raw_why_;
         }
-        if (!why_.empty() || (table && floppy_why_ == tr(kNoBpb))) {
+        if (why_.failed() || (table && floppy_why_.is(ImageFault::no_bpb))) {
             return why_;
         }
         return floppy_why_;
@@ -355,13 +345,13 @@ private:
     // the disk on(format) gives (none: not this disk's format).
     template <typename On>
     bool open_floppy(RandomAccess& disk, std::span<const char> boot, On on) {
-        std::string why;
+        ImageFailure why;
         if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
             volumes_.push_back(std::move(volume));
             return true;
         }
         floppy_why_ = why;
-        if (why != tr(kNoBpb)) {
+        if (!why.is(ImageFault::no_bpb)) {
             return false;
         }
         for (const Pc98Floppy& format : kPc98Floppies) {
@@ -415,7 +405,7 @@ private:
             if (!FatVolume::plausible_bpb(boot)) {
                 continue;
             }
-            std::string why;
+            ImageFailure why;
             const auto volume = FatVolume::open(disk_, at, size_ - at, boot, why);
             if (volume && volume->fat_marked()) {
                 found.push_back(per_cylinder);
@@ -443,7 +433,7 @@ private:
             return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
         });
         for (const Place& place : pc98_places(table, fit.geometry, size_)) {
-            std::string why;
+            ImageFailure why;
             auto volume = FatVolume::open(disk_, place.start, place.length, why);
             if (!volume || !volume->fat_marked() || !hidden_sectors_agree(*volume, place.start, sector_size)) {
                 continue;
@@ -467,14 +457,14 @@ private:
     std::uint64_t size_;
     std::vector<std::unique_ptr<FatVolume>> volumes_;
     std::set<std::uint64_t> starts_;  // the places looked at for a volume
-    std::string why_;
-    std::string floppy_why_;
-    std::string raw_why_;  // a raw disk's PC-98 table that fits no geometry, or several
+    ImageFailure why_;
+    ImageFailure floppy_why_;
+    ImageFailure raw_why_;  // a raw disk's PC-98 table that fits no geometry, or several
 
     // The first reason of a place whose boot sector has a BPB: the one a
     // user of this image wants to hear. A place without one says nothing.
-    void keep(const std::string& why) {
-        if (why_.empty() && why != tr(kNoVolumeThere)) {
+    void keep(const ImageFailure& why) {
+        if (!why_.failed() && !why.is(ImageFault::no_volume_there)) {
             why_ = why;
         }
     }
@@ -482,7 +472,7 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, std::string& why) {
+std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, ImageFailure& why) {
     Finder finder(disk);
     if (SectorMap* map = disk.sector_map()) {
         if (!finder.addressed(*map)) {

@@ -11,6 +11,7 @@
 #include "image/fat_volume.hpp"
 #include "image/partition_table.hpp"
 #include "sources/host.hpp"
+#include "sources/image_failure_text.hpp"
 #include "text/cp932.hpp"
 #include "text/language.hpp"
 
@@ -36,11 +37,11 @@ struct OpenedImage {
 // disk taking a number even where it holds no volume (a floppy's number is
 // its place in the file, a game's boot disk or an unformatted one among
 // them); why holds the first disk's reason where none has a volume.
-Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, std::string& why) {
+Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, ImageFailure& why) {
     Volumes volumes;
     std::size_t number = 1;
     for (const auto& disk : disks) {
-        std::string here;
+        ImageFailure here;
         auto opened = open_volumes(*disk, here);
         for (auto& volume : opened) {
             volumes.opened.push_back(std::move(volume));
@@ -49,7 +50,7 @@ Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, std::st
         if (opened.empty()) {
             ++number;
         }
-        if (why.empty()) {
+        if (!why.failed()) {
             why = here;
         }
     }
@@ -116,10 +117,10 @@ public:
         const std::string volume =
             image_->volumes.several ? std::to_string(image_->volumes.numbers[file.volume]) + ":" : std::string();
         std::string shown = word_.image + "::" + volume + joined(file.names, &from_cp932);
-        std::string why;
+        ImageFailure why;
         auto bytes = image_->volumes.opened[file.volume]->open_file(file.entry, why);
         if (!bytes) {
-            return std::make_unique<ImageFileSource>(why, std::move(shown));
+            return std::make_unique<ImageFileSource>(failure_text(why), std::move(shown));
         }
         std::string dos = dos_path_text(word_.image) + "::" + volume + joined(file.names, &upper_cased_sjis);
         return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(shown),
@@ -143,7 +144,9 @@ std::unique_ptr<Entries> failed(std::string why, std::string shown = {}) {
 bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& why) {
     for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
         std::vector<FatVolume::Found> here;
-        if (!image.volumes.opened[i]->find_environment_files(here, why)) {
+        ImageFailure broken;
+        if (!image.volumes.opened[i]->find_environment_files(here, broken)) {
+            why = failure_text(broken);
             return false;
         }
         std::transform(here.begin(), here.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
@@ -200,17 +203,21 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
     const std::optional<VolumePick> pick = volume_prefix(inside);
     const auto& numbers = image.volumes.numbers;
-    if (pick && (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end())) {
-        why = tr_format("the image has no volume %s", {pick->given});
-        return false;
+    std::optional<std::size_t> number;  // the volume picked, from 1
+    if (pick) {
+        if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {
+            why = tr_format("the image has no volume %s", {pick->given});
+            return false;
+        }
+        number = *pick->index + 1;
     }
     const std::string path = to_cp932(inside);
     for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
-        if (pick && *pick->index + 1 != numbers[i]) {
+        if (number && *number != numbers[i]) {
             continue;
         }
         std::vector<std::string> stored;
-        std::string here;
+        ImageFailure here;
         std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
             found.push_back({i, std::move(*entry), std::move(stored)});
@@ -218,7 +225,9 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
         }
         if (entry) {
             std::vector<FatVolume::Found> under;
-            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, why)) {
+            ImageFailure broken;
+            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, broken)) {
+                why = failure_text(broken);
                 return false;
             }
             if (under.empty()) {
@@ -230,8 +239,8 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
             });
             return true;
         }
-        if (why.empty() || here != tr("No such file or directory")) {
-            why = here;
+        if (why.empty() || !here.is(ImageFault::not_found)) {
+            why = failure_text(here);
         }
     }
     return false;
@@ -250,18 +259,20 @@ std::optional<ImageWord> image_word(std::string_view word) {
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
-    std::string why;
-    image->disks = open_disk_images(*image->file, why);
+    ImageFailure refused;
+    image->disks = open_disk_images(*image->file, refused);
     if (image->disks.empty()) {
-        return failed(why);
+        return failed(failure_text(refused));
     }
-    std::string place_why;
+    ImageFailure place_why;
     image->volumes = volumes_of(image->disks, place_why);
     if (image->volumes.opened.empty()) {
         const std::string_view container = image->disks.front()->container();
-        return failed(place_why.empty() ? tr_format("no FAT volume is in the image (%s)", {container})
-                                        : tr_format("no FAT volume is in the image (%s): %s", {container, place_why}));
+        return failed(!place_why.failed() ? tr_format("no FAT volume is in the image (%s)", {container})
+                                          : tr_format("no FAT volume is in the image (%s): %s",
+                                                      {container, failure_text(place_why)}));
     }
+    std::string why;
     std::vector<Found> found;
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
@@ -285,11 +296,13 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
 }
 
 ImageCheck check_image(RandomAccess& file, std::string& why) {
-    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, why);
+    ImageFailure refused;
+    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, refused);
     if (disks.empty() && is_compressed_image(file)) {
+        why = failure_text(refused);
         return ImageCheck::compressed;
     }
-    std::string place_why;
+    ImageFailure place_why;
     return volumes_of(disks, place_why).opened.empty() ? ImageCheck::none : ImageCheck::image;
 }
 

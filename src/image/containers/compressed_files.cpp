@@ -5,7 +5,6 @@
 #include <array>
 #include <string_view>
 
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -14,15 +13,15 @@ namespace {
 struct Compressed {
     std::size_t at;
     std::string_view mark;  // '?' stands for any byte
-    std::string_view way_out;  // cppcheck-suppress unusedStructMember
+    ImageFault way_out;  // cppcheck-suppress unusedStructMember
 };
 
 constexpr auto kCompressed = std::to_array<Compressed>({
-    {0, "MComprHD", to_translate("a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first")},
+    {0, "MComprHD", ImageFault::chd},
     // An LZH archive's first header: its method, "-lh5-" and the like, at 2.
-    {2, "-lh?-", to_translate("an LZH archive: unpack it with 'lha' or 'lhasa' first")},
+    {2, "-lh?-", ImageFault::lzh},
     // gzip: its magic and the one method it has, deflate.
-    {0, "\x1F\x8B\x08", to_translate("a gzip-compressed file: gunzip it first")},
+    {0, "\x1F\x8B\x08", ImageFault::gzip},
 });
 
 bool marked(std::span<const char> head, const Compressed& c) {
@@ -42,7 +41,7 @@ bool marked(std::span<const char> head, const Compressed& c) {
 ContainerRead read_compressed(RandomAccess& /*file*/, std::span<const char> head) {
     const auto* found =
         std::find_if(kCompressed.begin(), kCompressed.end(), [head](const Compressed& c) { return marked(head, c); });
-    return found != kCompressed.end() ? refused(tr(found->way_out)) : not_this_kind();
+    return found != kCompressed.end() ? refused(found->way_out) : not_this_kind();
 }
 
 bool is_compressed(std::span<const char> head) {

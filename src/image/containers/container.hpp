@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <memory>
 #include <span>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "image/disk.hpp"
+#include "image/image_failure.hpp"
 
 namespace bindlist {
 
@@ -19,14 +19,14 @@ namespace bindlist {
 struct ContainerRead {
     bool known = false;
     std::vector<std::unique_ptr<DiskImage>> disks;
-    std::string why;
+    ImageFailure why;
 };
 
 inline ContainerRead not_this_kind() {
     return {};
 }
-inline ContainerRead refused(std::string_view why) {
-    return {true, {}, std::string(why)};
+inline ContainerRead refused(ImageFault why) {
+    return {true, {}, why};
 }
 inline ContainerRead one_disk(std::unique_ptr<DiskImage> disk) {
     ContainerRead read{true, {}, {}};

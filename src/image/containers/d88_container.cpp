@@ -8,7 +8,6 @@
 
 #include "image/containers/sector_disk.hpp"
 #include "image/little_endian.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -39,8 +38,8 @@ constexpr std::uint64_t kMostTrackBytes = kMostSectors * (kSectorHeader + 0xFFFF
 static_assert(kTrackTable + 4 * kTracks == kHeader);
 static_assert(kTrackTable + 4 * kOldTracks == kOldHeader);
 
-constexpr std::string_view kOverlap = to_translate("its D88 tracks overlap");
-constexpr std::string_view kBadTrack = to_translate("its D88 header holds tracks that cannot be");
+constexpr ImageFault kOverlap = ImageFault::d88_tracks_overlap;
+constexpr ImageFault kBadTrack = ImageFault::d88_tracks_cannot_be;
 
 bool known_media(const std::array<char, kHeader>& header) {
     const auto media = static_cast<unsigned char>(header[kMedia]);
@@ -51,14 +50,14 @@ bool known_media(const std::array<char, kHeader>& header) {
 struct Disk {
     enum class Kind { none, refused, disk } kind = Kind::none;
     std::unique_ptr<DiskImage> image;
-    std::string_view why;
+    ImageFault why = ImageFault::none;
     std::uint64_t size = 0;
 };
 
 // The sectors of the track at [start, end) of the file, in the track's
 // order; false, and why, where they cannot be.
 bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, std::uint64_t end, bool last,
-                std::vector<char>& bytes, std::vector<DiskSector>& sectors, std::string_view& why) {
+                std::vector<char>& bytes, std::vector<DiskSector>& sectors, ImageFault& why) {
     bytes.resize(static_cast<std::size_t>(std::min(end - start, kMostTrackBytes)));
     if (!file.read_at(start, bytes)) {
         why = kBadTrack;
@@ -66,7 +65,7 @@ bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, st
     }
     // A sector that runs past the track's room runs into the next track,
     // or, on the last, past the disk.
-    const std::string_view past = last ? kBadTrack : kOverlap;
+    const ImageFault past = last ? kBadTrack : kOverlap;
     if (bytes.size() < kSectorHeader) {
         why = past;
         return false;
@@ -169,7 +168,7 @@ ContainerRead read_d88(RandomAccess& file, std::span<const char> head) {
     for (std::uint64_t base = 0;;) {
         Disk disk = read_disk(file, base);
         if (disk.kind == Disk::Kind::refused && read.disks.empty()) {
-            return refused(tr(disk.why));
+            return refused(disk.why);
         }
         if (disk.kind != Disk::Kind::disk) {
             break;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "image/containers/sector_disk.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -74,7 +73,7 @@ ContainerRead read_dcp(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     if (!every && std::any_of(head.begin() + kMap + tracks, head.begin() + kAllHeld, [](char c) { return c != 0; })) {
-        return refused(tr("its DCP header marks tracks its format does not have"));
+        return refused(ImageFault::dcp_tracks_past_format);
     }
     std::vector<DiskSector> sectors;
     std::uint64_t at = kHeaderSize;

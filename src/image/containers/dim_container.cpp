@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "image/containers/sector_disk.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -49,7 +48,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
         return f.media == static_cast<unsigned char>(head[kMedia]);
     });
     if (format == kFormats.end()) {
-        return refused(tr("its DIM header names a format this program does not know"));
+        return refused(ImageFault::dim_format_unknown);
     }
     const std::uint32_t tracks = format->cylinders * 2;
     const std::uint32_t track_bytes = format->sectors * format->sector_size;
@@ -61,7 +60,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
             continue;
         }
         if (data + track_bytes > file.size()) {
-            return refused(tr("its DIM header holds more tracks than the file"));
+            return refused(ImageFault::dim_tracks_past_file);
         }
         for (std::uint32_t r = 1; r <= format->sectors; ++r) {
             sectors.push_back({track, r, data, format->sector_size, {}});

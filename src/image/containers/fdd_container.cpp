@@ -7,7 +7,6 @@
 
 #include "image/containers/sector_disk.hpp"
 #include "image/little_endian.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -29,7 +28,7 @@ constexpr std::uint32_t kNotStored = 0xFFFFFFFF;
 constexpr unsigned kLargestN = 7;
 static_assert(kMap + kTracks * kSectors * kEntry <= kHeaderSize);
 
-constexpr std::string_view kBadMap = to_translate("its FDD header holds sectors that cannot be");
+constexpr ImageFault kBadMap = ImageFault::fdd_sectors;
 
 }  // namespace
 
@@ -39,7 +38,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
     }
     std::vector<char> map(kTracks * kSectors * kEntry);
     if (file.size() < kHeaderSize || !file.read_at(kMap, map)) {
-        return refused(tr(kBadMap));
+        return refused(kBadMap);
     }
     std::vector<DiskSector> sectors;
     for (std::size_t i = 0; i < kTracks * kSectors; ++i) {
@@ -49,7 +48,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
         }
         const auto n = static_cast<unsigned char>(entry[kN]);
         if (n > kLargestN) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
         const std::uint32_t size = 128U << n;
         const std::uint32_t at = le32(entry + kData);
@@ -57,7 +56,7 @@ ContainerRead read_fdd(RandomAccess& file, std::span<const char> head) {
         if (at == kNotStored) {
             sector.fill = static_cast<unsigned char>(entry[kFill]);
         } else if (at < kHeaderSize || std::uint64_t{at} + size > file.size()) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
         sectors.push_back(sector);
     }

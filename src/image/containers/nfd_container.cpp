@@ -8,7 +8,6 @@
 
 #include "image/containers/sector_disk.hpp"
 #include "image/little_endian.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -39,7 +38,7 @@ constexpr std::size_t kReadSize = 10;
 constexpr std::size_t kMostSectors = 255;
 static_assert(kMap + 4 * kTracks1 + 16 == kFixed1);
 
-constexpr std::string_view kBadMap = to_translate("its NFD header holds sectors that cannot be");
+constexpr ImageFault kBadMap = ImageFault::nfd_sectors;
 
 // The data of a sector of these 16 bytes, at data; data moves past it and
 // its copies. False where it cannot be, or leaves the file.
@@ -60,11 +59,11 @@ bool take_sector(const char* entry, std::uint32_t track, std::uint64_t copies, s
 
 ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
     if (header_size < kFixed0 || header_size > file.size()) {
-        return refused(tr(kBadMap));
+        return refused(kBadMap);
     }
     std::vector<char> map(kTracks0 * kSectors0 * kEntry);
     if (!file.read_at(kMap, map)) {
-        return refused(tr(kBadMap));
+        return refused(kBadMap);
     }
     std::vector<DiskSector> sectors;
     std::uint64_t data = header_size;
@@ -74,7 +73,7 @@ ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
             continue;
         }
         if (!take_sector(entry, static_cast<std::uint32_t>(i / kSectors0), 0, file.size(), data, sectors)) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
     }
     return one_disk(sector_disk("NFD r0", file, sectors, kTracks0));
@@ -82,7 +81,7 @@ ContainerRead read_r0(RandomAccess& file, std::uint64_t header_size) {
 
 ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint64_t header_size) {
     if (header_size < kFixed1 || header_size > file.size() || head.size() < kFixed1) {
-        return refused(tr(kBadMap));
+        return refused(kBadMap);
     }
     std::vector<DiskSector> sectors;
     std::uint64_t data = header_size;
@@ -94,22 +93,22 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
         }
         std::array<char, kEntry> counts{};
         if (at < kFixed1 || at + kEntry > header_size || !file.read_at(at, counts)) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
         const std::uint32_t sector_count = le16(counts.data() + kSectorCount);
         const std::uint32_t read_count = le16(counts.data() + kReadCount);
         const std::uint64_t size = std::uint64_t{sector_count + read_count} * kEntry;
         if (sector_count > kMostSectors || read_count > kMostSectors || at + kEntry + size > header_size) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
         entries.resize(static_cast<std::size_t>(size));
         if (!file.read_at(at + kEntry, entries)) {
-            return refused(tr(kBadMap));
+            return refused(kBadMap);
         }
         const char* entry = entries.data();
         for (std::uint32_t i = 0; i < sector_count; ++i, entry += kEntry) {
             if (!take_sector(entry, track, static_cast<unsigned char>(entry[kRetries]), file.size(), data, sectors)) {
-                return refused(tr(kBadMap));
+                return refused(kBadMap);
             }
         }
         // The special reads' data, which no sector of the disk holds.
@@ -117,7 +116,7 @@ ContainerRead read_r1(RandomAccess& file, std::span<const char> head, std::uint6
             const std::uint64_t bytes =
                 (std::uint64_t{static_cast<unsigned char>(entry[kReadCopies])} + 1) * le32(entry + kReadSize);
             if (bytes > file.size() - data) {
-                return refused(tr(kBadMap));
+                return refused(kBadMap);
             }
             data += bytes;
         }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "image/containers/flat_disk.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -47,8 +46,8 @@ constexpr std::uint32_t kLargestBlock = 1U << 28;
 }  // namespace sparse
 constexpr std::uint64_t kSector = 512;
 
-constexpr std::string_view kBadFooter = to_translate("its VHD footer holds sizes that cannot be");
-constexpr std::string_view kBadTable = to_translate("its VHD block table points outside the file");
+constexpr ImageFault kBadFooter = ImageFault::vhd_sizes;
+constexpr ImageFault kBadTable = ImageFault::vhd_table_outside_file;
 
 std::uint32_t be32(const char* b) {
     std::uint32_t v = 0;
@@ -150,30 +149,30 @@ ContainerRead read_dynamic(RandomAccess& file, const std::array<char, footer::kS
     std::array<char, sparse::kSize> header{};
     if (header_at > file.size() || file.size() - header_at < header.size() || !file.read_at(header_at, header) ||
         !marked(header, sparse::kMark) || !sums_right(header, sparse::kChecksum)) {
-        return refused(tr("its VHD dynamic header cannot be read or its checksum is wrong"));
+        return refused(ImageFault::vhd_dynamic_header);
     }
     const std::uint64_t table_at = be64(header.data() + sparse::kTableOffset);
     const std::uint32_t entries = be32(header.data() + sparse::kEntries);
     const std::uint32_t block_size = be32(header.data() + sparse::kBlockSize);
     if (block_size < kSector || block_size > sparse::kLargestBlock || (block_size & (block_size - 1)) != 0 ||
         std::uint64_t{entries} * block_size < size) {
-        return refused(tr(kBadFooter));
+        return refused(kBadFooter);
     }
     if (table_at > file.size() || std::uint64_t{entries} * 4 > file.size() - table_at) {
-        return refused(tr(kBadTable));
+        return refused(kBadTable);
     }
     std::vector<char> bytes(std::size_t{entries} * 4);
     std::vector<std::uint32_t> table;
     table.reserve(entries);
     if (!file.read_at(table_at, bytes)) {
-        return refused(tr(kBadTable));
+        return refused(kBadTable);
     }
     const std::uint64_t bitmap_bytes = (block_size / kSector / 8 + kSector - 1) / kSector * kSector;
     for (std::size_t at_entry = 0; at_entry < bytes.size(); at_entry += 4) {
         const std::uint32_t entry = be32(bytes.data() + at_entry);
         const std::uint64_t at = std::uint64_t{entry} * kSector;
         if (entry != sparse::kUnused && (at > file.size() || bitmap_bytes + block_size > file.size() - at)) {
-            return refused(tr(kBadTable));
+            return refused(kBadTable);
         }
         table.push_back(entry);
     }
@@ -192,22 +191,22 @@ ContainerRead read_vhd(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     if (!sums_right(f, footer::kChecksum)) {
-        return refused(tr("its VHD footer's checksum is wrong"));
+        return refused(ImageFault::vhd_footer_checksum);
     }
     switch (be32(f.data() + footer::kType)) {
     case footer::kFixed: {
         const std::uint64_t size = be64(f.data() + footer::kDiskSize);
         if (size > file.size() - f.size()) {
-            return refused(tr(kBadFooter));
+            return refused(kBadFooter);
         }
         return one_disk(std::make_unique<FlatDisk>("VHD", std::nullopt, file, 0, size, hint_of(f)));
     }
     case footer::kDynamic:
         return read_dynamic(file, f);
     case footer::kDifferencing:
-        return refused(tr("a differencing VHD, whose disk is its parent's with changes: name the parent"));
+        return refused(ImageFault::vhd_differencing);
     default:
-        return refused(tr("its VHD footer names a kind of disk this program does not know"));
+        return refused(ImageFault::vhd_kind_unknown);
     }
 }
 
