@@ -53,7 +53,7 @@ struct Settings {
     // that option's name.
     std::optional<std::string> option_file;
     std::string option;
-    std::string error;  // for a usage error: what is wrong, in ASCII
+    std::string error;  // for a usage error: what is wrong, in the run's language
 
     bool operator==(const Settings&) const = default;
 };

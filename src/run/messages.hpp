@@ -4,8 +4,8 @@
 // DOS program's, in Shift-JIS with the path upper-cased. Their UTF-8 form is
 // the same text naming the path as typed, each message ending in a line end
 // and the open failure giving the system's reason. The help, the version and
-// the usage errors of a modern call are plain ASCII, so that the encoding
-// never matters.
+// the usage errors of a modern call are in the run's language (English,
+// or Japanese from the catalog), always in UTF-8.
 #pragma once
 
 #include <string>

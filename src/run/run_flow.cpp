@@ -184,7 +184,7 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
 
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
     const Output* output = find_output(settings.format);
-    // The help and version are ASCII, written as UTF-8.
+    // The help and version are written as UTF-8, in either language.
     const Encoding out_encoding = output->follows_terminal && settings.action == Action::list
                                       ? encoding_for(settings.encoding, out_sink)
                                       : Encoding::utf8;
@@ -194,7 +194,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
                                       ? Encoding::utf8
                                       : encoding_for(settings.encoding, err_sink);
     TextWriter out(out_sink, line_end_for(out_encoding));
-    // Usage errors are ASCII lines for today's systems, whatever the encoding.
+    // Usage errors are lines for today's systems (LF), whatever the encoding.
     TextWriter err(err_sink, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));
 
     switch (settings.action) {

@@ -97,7 +97,7 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
              return s;
          }()},
         {{"--version", "--help"}, modern_action(Action::version)},
-        // Usage errors: one ASCII line naming the problem.
+        // Usage errors: one line naming the problem.
         {{"--bogus"}, usage_error("unknown option '--bogus'")},
         {{"--bogus=1", "a"}, usage_error("unknown option '--bogus'")},
         {{"-x", "a"}, usage_error("unknown option '-x'")},
