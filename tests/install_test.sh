@@ -55,7 +55,10 @@ if command -v dpkg-deb > /dev/null; then
         done
         # A distribution's checker finds nothing at error or warning level.
         if command -v lintian > /dev/null; then
-            lintian --fail-on error,warning "$deb" > "$prefix/lintian.log" 2>&1 ||
+            # Its caches (MLDBM files) go into the test's own folder,
+            # which goes with it.
+            mkdir -p "$prefix/tmp"
+            TMPDIR=$prefix/tmp lintian --fail-on error,warning "$deb" > "$prefix/lintian.log" 2>&1 ||
                 fail "lintian: $(grep -v 'root privileges' "$prefix/lintian.log")"
         else
             echo "skipped lintian: not installed"
