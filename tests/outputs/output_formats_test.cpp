@@ -4,6 +4,8 @@
 // bytes, pinned over thousands of generated files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -620,26 +622,67 @@ TEST(OutputFormats, ADosCallToAUtf8TerminalCountsTheArrowsOneColumn) {
 
 // Every DOS call gives the same bytes as before the modern command line: the
 // outputs of 3,000 generated files, all but their title lines (the path and
-// the local time), hashed and compared with the hash the program gave then.
+// the local time), hashed and compared with the hashes the program gave
+// then: each case's (tests/golden/dos_calls.fnv, a line a case), so that
+// the first that differs is named, and all of them in one.
+// BINDLIST_WRITE_GOLDEN=1 writes the file anew from this build.
 TEST(OutputFormats, DosCallsGiveTheirBytesUnchanged) {
     const test::TempDir dir;
     test::FileGenerator generator(20261220);
-    std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-    const auto mix = [&hash](std::string_view bytes) {
+    constexpr std::uint64_t kBasis = 14695981039346656037ULL;  // FNV-1a
+    const auto mix = [](std::uint64_t& hash, std::string_view bytes) {
         for (const char c : bytes) {
             hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
         }
     };
+    const std::filesystem::path golden = std::filesystem::path(BINDLIST_SOURCE_DIR) / "tests/golden/dos_calls.fnv";
+    const bool writing = std::getenv("BINDLIST_WRITE_GOLDEN") != nullptr;
+    std::vector<std::string> expected;
+    if (!writing) {
+        const std::string text = test::read_file(golden);
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();  // a checkout that wrote CR LF
+            }
+            expected.push_back(std::move(line));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        ASSERT_EQ(expected.size(), 3000U) << golden;
+    }
+    std::uint64_t hash = kBasis;
+    std::string written;
+    bool named = false;
     int listed = 0;
     for (int i = 0; i < 3000; ++i) {
-        const std::string bytes = i % 2 == 0 ? generator.file() : "/KEY=" + generator.slot_data() + "\r\n";
+        const bool file = i % 2 == 0;
+        const std::string bytes = file ? generator.file() : "/KEY=" + generator.slot_data() + "\r\n";
         const std::string path = dir.write("gen.ucf", bytes).string();
         const Ran got = run_words({path});
         const std::size_t title_end = got.out.find("\r\n");
-        mix(std::to_string(got.status));
-        mix(got.out.substr(title_end == std::string::npos ? 0 : title_end));
-        mix(got.err.empty() ? "" : got.err.substr(got.err.find(' ', 10)));  // the message less its path
+        std::uint64_t one = kBasis;
+        for (std::uint64_t* h : {&hash, &one}) {
+            mix(*h, std::to_string(got.status));
+            mix(*h, got.out.substr(title_end == std::string::npos ? 0 : title_end));
+            mix(*h, got.err.empty() ? "" : got.err.substr(got.err.find(' ', 10)));  // the message less its path
+        }
+        char line[24];
+        std::snprintf(line, sizeof line, "%016llx", static_cast<unsigned long long>(one));
+        written += std::string(line) + "\n";
+        if (!writing && !named && expected[static_cast<std::size_t>(i)] != line) {
+            named = true;
+            ADD_FAILURE() << "case " << i << " (" << (file ? "a generated file" : "a key line alone") << ", "
+                          << bytes.size() << " bytes, status " << got.status << ") differs; its first bytes: "
+                          << dump(bytes.substr(0, 64));
+        }
         listed += got.status == 0 ? 1 : 0;
+    }
+    if (writing) {
+        std::FILE* out = std::fopen(golden.string().c_str(), "wb");
+        ASSERT_NE(out, nullptr) << golden;
+        std::fwrite(written.data(), 1, written.size(), out);
+        std::fclose(out);
     }
     EXPECT_GT(listed, 1500);
     EXPECT_EQ(hash, 14871655119584247491ULL);
