@@ -19,16 +19,11 @@ exe=$1
 maker=$2
 sample=$3
 # Debian: mtools, dosfstools
-source "$(dirname "$0")/require_tools.sh"
+source "$(dirname "$0")/shell_support.sh"
 require_tools BINDLIST_REQUIRE_MTOOLS mkfs.fat mcopy mdir mmd mdel mlabel mshowfat
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TZ=UTC0 MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=0
-failed=0
-fail() {
-    echo "FAIL: $*"
-    failed=1
-}
 
 # A second environment: the sample with its first key changed.
 sed 's|^/KEY=....|/KEY=0060|' "$sample" > "$work/OTHER.UCF"

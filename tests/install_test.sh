@@ -9,8 +9,7 @@ sample=$3
 version=$4
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source "$(dirname "$0")/shell_support.sh"
 
 "$cmake" --install "$build" --prefix "$prefix/usr" > "$prefix/install.log" || fail "cmake --install failed"
 [ -x "$prefix/usr/bin/bindlist" ] || fail "no bin/bindlist"

@@ -7,8 +7,7 @@
 set -u
 page=$1
 version=$2
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source "$(dirname "$0")/shell_support.sh"
 
 # The sections' names, in the page's language; groff reads a translation's
 # UTF-8 through preconv (-k).

@@ -8,8 +8,7 @@ build=$2
 version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "FAIL: $*"; failed=1; }
+source "$(dirname "$0")/shell_support.sh"
 
 (cd "$build" && cpack -G ZIP -B "$work/packages" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
 zip=$work/packages/bindlist-$version-win64.zip

@@ -1,6 +1,13 @@
-# Sourced by the tests that run other programs: require_tools VARIABLE
+# Sourced by the shell tests. fail WHAT says a check failed and marks the
+# run failed (each test ends with exit "$failed"); require_tools VARIABLE
 # TOOL... exits 77 (skipped) where a tool is missing, or 1 where the named
 # variable is set, as CI sets it, so that CI never skips such a test.
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
 require_tools() {
     local variable=$1 tool
     shift
