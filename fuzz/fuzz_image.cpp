@@ -32,7 +32,7 @@ void read_every_entry(const std::uint8_t* data, std::size_t size, const ImageWor
     while (const std::unique_ptr<InputSource> input = entries->next()) {
         ++count;
         if (!input->is_open()) {
-            check(!input->failure().empty(), "an entry that cannot be read says why");
+            check(input->failure().failed(), "an entry that cannot be read says why");
             continue;
         }
         check(input->shown_name().rfind(word.image + "::", 0) == 0, "an entry is named by its image");

@@ -10,9 +10,12 @@ src=$1
 
 # The layers from the bottom; main.cpp, at the top, sits in src/ itself.
 declare -A rank=([text]=0 [facts]=1 [image]=2 [sources]=3 [outputs]=3 [run]=4 [.]=5)
-# What a layer must not reach even where its rank allows: an output only
-# formats facts, and never opens anything.
-declare -A forbidden=([outputs]="sources image")
+# What a layer must not reach even where its rank allows, a layer or a
+# unit: an output only formats facts, and never opens anything; the image
+# code and the sources speak no language, handing up what went wrong as a
+# value that the layers above word.
+declare -A forbidden=([outputs]="sources image" [image]="text/language facts/failure_text"
+                      [sources]="text/language facts/failure_text")
 
 layer_of() {  # text/utf8_text -> text; outputs/mozc/mozc_keys -> outputs; main -> .
     case $1 in */*) echo "${1%%/*}" ;; *) echo . ;; esac
@@ -77,8 +80,8 @@ for file in "${units[@]}"; do
             failed=1
         fi
         for banned in ${forbidden[$layer]:-}; do
-            if [ "$there" = "$banned" ]; then
-                echo "$file, an output, reaches $reached ($there): ${via[$reached]}"
+            if [ "$there" = "$banned" ] || [ "$reached" = "$banned" ]; then
+                echo "$file ($layer) reaches $reached, which it must not: ${via[$reached]}"
                 failed=1
             fi
         done

@@ -7,16 +7,27 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <utility>
 
+#include "facts/failure_text.hpp"
 #include "facts/file_facts.hpp"
 #include "facts/input_source.hpp"
 #include "image/random_access.hpp"
 #include "text/text_stream.hpp"
+
+namespace bindlist {
+
+// A failure in a test's message: its code and its English words.
+inline void PrintTo(const Failure& failure, std::ostream* os) {
+    *os << reason_code(failure) << " (" << reason_text(failure) << ")";
+}
+
+}  // namespace bindlist
 
 namespace bindlist::test {
 
@@ -45,16 +56,16 @@ class MemoryInput final : public InputSource {
 public:
     MemoryInput(std::string_view bytes, std::optional<DosDateTime> stamp, std::size_t piece = 1 << 20)
         : source_(bytes, piece), stamp_(stamp) {}
-    explicit MemoryInput(std::string failure) : source_({}), failure_(std::move(failure)) {}
+    explicit MemoryInput(Failure failure) : source_({}), failure_(std::move(failure)) {}
     std::size_t read(std::span<char> buffer) override { return source_.read(buffer); }
-    bool is_open() const override { return failure_.empty(); }
-    const std::string& failure() const override { return failure_; }
+    bool is_open() const override { return !failure_.failed(); }
+    const Failure& failure() const override { return failure_; }
     std::optional<DosDateTime> last_write() const override { return stamp_; }
 
 private:
     MemorySource source_;
     std::optional<DosDateTime> stamp_;
-    std::string failure_;
+    Failure failure_;
 };
 
 // A disk image held in memory, read by the place of its bytes; a read past

@@ -24,7 +24,10 @@ FileFacts read_facts(std::string_view word, InputSource& input) {
             facts.stamp = make_file_stamp(*written);
         }
     } else {
-        facts.failure = printable_utf8(input.failure());
+        facts.failure = input.failure();
+    }
+    if (facts.scan == ScanResult::no_key_line) {
+        facts.failure = Fault::no_key_line;
     }
     facts.stamp_text = facts.stamp ? facts.stamp->text : make_file_stamp({}).text;
     if (!facts.listed()) {

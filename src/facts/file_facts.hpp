@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "facts/dos_time.hpp"
+#include "facts/failure.hpp"
 #include "text/encoding.hpp"
 #include "facts/function_slots.hpp"
 #include "facts/input_source.hpp"
@@ -59,7 +60,7 @@ struct FileFacts {
     std::string shown_path;  // the same, control characters too, as a terminal shows it
     std::string field_path;  // the same but for tab, LF and CR, which a TSV field escapes
     ScanResult scan = ScanResult::cannot_open;
-    std::string failure;     // why it could not be opened ("No such file or directory")
+    Failure failure;         // why it was not listed
     // The last write, where the source has one; the listing's stamp shows
     // date and time words of 0 where it has none, as it always has.
     std::optional<FileStamp> stamp;

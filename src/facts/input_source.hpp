@@ -12,6 +12,7 @@
 #include <string>
 
 #include "facts/dos_time.hpp"
+#include "facts/failure.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist {
@@ -27,9 +28,8 @@ struct FileIdentity {
 class InputSource : public ByteSource {
 public:
     virtual bool is_open() const = 0;
-    // Why the open failed, in the words of the C library's messages ("No
-    // such file or directory"); empty for an input that opened.
-    virtual const std::string& failure() const = 0;
+    // Why the open failed; none for an input that opened.
+    virtual const Failure& failure() const = 0;
     // The last write of what was opened, as DOS date and time words; nothing
     // for an input that has none of its own (a pipe, a terminal) or whose
     // time cannot be read.

@@ -51,7 +51,7 @@ bool is_compressed_image(RandomAccess& file) {
     return is_compressed(head_of(file, head));
 }
 
-std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, ImageFailure& why) {
+std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why) {
     std::array<char, kContainerHead> head{};
     const std::span<const char> start = head_of(file, head);
     for (const ContainerReader reader : kReaders) {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "image/disk.hpp"
-#include "image/image_failure.hpp"
+#include "facts/failure.hpp"
 #include "image/random_access.hpp"
 
 namespace bindlist {
@@ -26,7 +26,7 @@ namespace bindlist {
 // The disks in file, in order; none, and why, where a container's header
 // holds sizes that cannot be (a header past the file, sizes that overflow,
 // a map that points outside the file) or the file is compressed.
-std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, ImageFailure& why);
+std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why);
 
 // Whether file holds a disk compressed (CHD, LZH, gzip), which
 // open_disk_images refuses with the way out.

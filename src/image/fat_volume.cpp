@@ -126,19 +126,19 @@ Geometry FatVolume::bpb_geometry(std::span<const char> boot) {
 }
 
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           ImageFailure& why) {
+                                           Failure& why) {
     std::array<char, bpb::kSize> boot{};
     if (length < 512 || !disk.read_at(start, boot)) {
-        why = ImageFault::no_volume_there;
+        why = Fault::no_volume_there;
         return nullptr;
     }
     return open(disk, start, length, boot, why);
 }
 
 std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           std::span<const char> boot_sector, ImageFailure& why) {
+                                           std::span<const char> boot_sector, Failure& why) {
     if (length < 512 || boot_sector.size() < bpb::kSize) {
-        why = ImageFault::no_volume_there;
+        why = Fault::no_volume_there;
         return nullptr;
     }
     const char* boot = boot_sector.data();
@@ -156,13 +156,13 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     const std::uint64_t fat_size = fat16_size != 0 ? fat16_size : fat32_size;
     if (sector_size < 128 || sector_size > 4096 || !power_of_two(sector_size) || !power_of_two(per_cluster) ||
         per_cluster > 128 || reserved == 0 || fats == 0 || fats > 4 || media < 0xF0 || fat_size == 0 || total == 0) {
-        why = ImageFault::no_bpb;
+        why = Fault::no_bpb;
         return nullptr;
     }
     const std::uint64_t root_sectors = (std::uint64_t{root_entries} * kEntry + sector_size - 1) / sector_size;
     const std::uint64_t first_data = reserved + fats * fat_size + root_sectors;
     if (first_data >= total || total * sector_size > length) {
-        why = ImageFault::volume_larger_than_space;
+        why = Fault::volume_larger_than_space;
         return nullptr;
     }
     auto volume = std::unique_ptr<FatVolume>(new FatVolume(disk, start));
@@ -181,29 +181,29 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     if (volume->fat_bits_ == 32) {
         volume->root_cluster_ = le32(boot + bpb::kRootCluster32);
         if (fat16_size != 0 || clusters > 0x0FFFFFF5) {
-            why = ImageFault::more_clusters_than_fat_counts;
+            why = Fault::more_clusters_than_fat_counts;
             return nullptr;
         }
     } else if (root_entries == 0) {
-        why = ImageFault::no_root_folder;
+        why = Fault::no_root_folder;
         return nullptr;
     }
     // The FAT must have an entry for every cluster.
     if (fat_size * sector_size * 8 < (clusters + 2) * static_cast<std::uint64_t>(volume->fat_bits_)) {
-        why = ImageFault::fat_too_small;
+        why = Fault::fat_too_small;
         return nullptr;
     }
     volume->clusters_ = static_cast<std::uint32_t>(clusters);
     volume->cache_.resize(std::size_t{sector_size} * 2);
     if (volume->fat_bits_ == 32 && !volume->in_volume(volume->root_cluster_)) {
-        why = ImageFault::root_outside_volume;
+        why = Fault::root_outside_volume;
         return nullptr;
     }
     return volume;
 }
 
 std::unique_ptr<FatVolume> FatVolume::open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                                const Bpb& fields, ImageFailure& why) {
+                                                const Bpb& fields, Failure& why) {
     std::array<char, bpb::kSize> boot{};
     const auto put16 = [&boot](std::size_t at, std::uint32_t value) {
         boot[at] = static_cast<char>(value & 0xFFU);
@@ -287,7 +287,7 @@ std::optional<FatEntry> entry_of(const char* entry) {
 
 }  // namespace
 
-bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, ImageFailure& why,
+bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why,
                            ClusterMarks* read) {
     // Hands over the entries of block up to the first that ends the folder;
     // whether one did, and whether take went on.
@@ -312,7 +312,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         // FAT12 and FAT16 keep the root folder in a place of its own.
         block.resize(std::size_t{root_entries_} * kEntry);
         if (!disk_.read_at(start_ + root_start_ * sector_size_, block)) {
-            why = ImageFault::root_unreadable;
+            why = Fault::root_unreadable;
             return false;
         }
         take_block(block);
@@ -326,15 +326,15 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
     for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
-            why = ImageFault::folder_chain_leaves_volume;
+            why = Fault::folder_chain_leaves_volume;
             return false;
         }
         if (read != nullptr && !read->mark(cluster)) {
-            why = ImageFault::folders_share_clusters;
+            why = Fault::folders_share_clusters;
             return false;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
-            why = ImageFault::folder_outside_image;
+            why = Fault::folder_outside_image;
             return false;
         }
         take_block(block);
@@ -346,7 +346,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = ImageFault::fat_unreadable;
+            why = Fault::fat_unreadable;
             return false;
         }
         if (is_end(*following)) {
@@ -354,11 +354,11 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
         }
         cluster = *following;
     }
-    why = ImageFault::folder_chain_loops;
+    why = Fault::folder_chain_loops;
     return false;
 }
 
-bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, ImageFailure& why) {
+bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, Failure& why) {
     out.clear();
     return each_entry(cluster, [&out](const FatEntry& entry) {
         out.push_back(entry);
@@ -366,7 +366,7 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, Image
     }, why, nullptr);
 }
 
-std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, ImageFailure& why) {
+std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, Failure& why) {
     FatEntry found;  // the root, until a name is found
     found.folder = true;
     std::vector<FatEntry> list;
@@ -386,11 +386,11 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             continue;  // "ATOK//KEYS.UCF" is "ATOK\KEYS.UCF", as DOS reads it
         }
         if (!found.folder) {
-            why = ImageFault::not_a_directory;
+            why = Fault::not_a_directory;
             return std::nullopt;
         }
         if (static_cast<int>(stored.size()) > kMaxDepth) {
-            why = ImageFault::nested_too_deep;
+            why = Fault::nested_too_deep;
             return std::nullopt;
         }
         if (!entries(found.cluster, list, why)) {
@@ -398,7 +398,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
         }
         const auto it = std::find_if(list.begin(), list.end(), [name](const FatEntry& e) { return same_name(e.name, name); });
         if (it == list.end()) {
-            why = ImageFault::not_found;
+            why = Fault::not_found;
             return std::nullopt;
         }
         stored.push_back(it->name);
@@ -408,10 +408,10 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
 }
 
 bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
-                     ImageFailure& why) {
+                     Failure& why) {
     const auto depth = static_cast<int>(names.size());
     if (depth > kMaxDepth) {
-        why = ImageFault::nested_too_deep;
+        why = Fault::nested_too_deep;
         return false;
     }
     // Each entry as its folder's cluster is read, a subfolder walked where
@@ -419,7 +419,7 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     return each_entry(cluster, [&](const FatEntry& entry) {
         if (entry.folder) {
             if (entry.cluster == 0 || (in_volume(entry.cluster) && !marks.begun.mark(entry.cluster))) {
-                why = ImageFault::folder_contains_itself;
+                why = Fault::folder_contains_itself;
                 return false;
             }
             names.push_back(entry.name);
@@ -438,14 +438,14 @@ bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Wal
     }, why, &marks.read);
 }
 
-bool FatVolume::find_environment_files(std::vector<Found>& found, ImageFailure& why) {
+bool FatVolume::find_environment_files(std::vector<Found>& found, Failure& why) {
     FatEntry root;
     root.folder = true;
     return find_environment_files(root, {}, found, why);
 }
 
 bool FatVolume::find_environment_files(const FatEntry& folder, std::vector<std::string> names,
-                                       std::vector<Found>& found, ImageFailure& why) {
+                                       std::vector<Found>& found, Failure& why) {
     // Bounded by the folder clusters read, whatever the BPB claims.
     Walk marks;
     const std::uint32_t start = folder.cluster == 0 && fat_bits_ == 32 ? root_cluster_ : folder.cluster;
@@ -491,28 +491,28 @@ private:
     std::uint64_t left_;
 };
 
-std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, ImageFailure& why) {
+std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, Failure& why) {
     const std::uint64_t cluster_bytes = std::uint64_t{sector_size_} * sectors_per_cluster_;
     const std::uint64_t needed = (entry.size + cluster_bytes - 1) / cluster_bytes;
     if (needed > clusters_) {
-        why = ImageFault::file_larger_than_volume;
+        why = Fault::file_larger_than_volume;
         return nullptr;
     }
     // The whole chain first: a listing never stops half-way for a broken one.
     std::uint32_t cluster = entry.cluster;
     for (std::uint64_t i = 0; i < needed; ++i) {
         if (!in_volume(cluster)) {
-            why = ImageFault::file_chain_leaves_volume;
+            why = Fault::file_chain_leaves_volume;
             return nullptr;
         }
         const std::uint64_t offset = cluster_offset(cluster);
         const std::uint64_t length = std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes);
         if (offset + length > disk_.size()) {
-            why = ImageFault::file_outside_image;
+            why = Fault::file_outside_image;
             return nullptr;
         }
         if (!disk_.holds(offset, length)) {
-            why = ImageFault::file_on_missing_sectors;
+            why = Fault::file_on_missing_sectors;
             return nullptr;
         }
         if (i + 1 == needed) {
@@ -520,11 +520,11 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, ImageFai
         }
         const std::optional<std::uint32_t> following = next(cluster);
         if (!following) {
-            why = ImageFault::fat_unreadable;
+            why = Fault::fat_unreadable;
             return nullptr;
         }
         if (is_end(*following)) {
-            why = ImageFault::file_chain_shorter;
+            why = Fault::file_chain_shorter;
             return nullptr;
         }
         cluster = *following;
@@ -547,7 +547,7 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, ImageFai
         }
         step(tortoise);
         if (hare == tortoise) {
-            why = ImageFault::file_chain_loops;
+            why = Fault::file_chain_loops;
             return nullptr;
         }
     }

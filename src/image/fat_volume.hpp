@@ -25,7 +25,7 @@
 
 #include "facts/dos_time.hpp"
 #include "image/disk.hpp"
-#include "image/image_failure.hpp"
+#include "facts/failure.hpp"
 #include "image/random_access.hpp"
 #include "text/text_stream.hpp"
 
@@ -65,10 +65,10 @@ public:
     // The volume at start on disk, or nothing (and why) where no valid BPB
     // is there. length: how much of the disk it may take.
     static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           ImageFailure& why);
+                                           Failure& why);
     // The same with the boot sector's first bytes already read.
     static std::unique_ptr<FatVolume> open(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                           std::span<const char> boot_sector, ImageFailure& why);
+                                           std::span<const char> boot_sector, Failure& why);
 
     // A BPB's fields, for a volume whose boot sector holds none (an old
     // floppy that DOS knew by its FAT ID and size).
@@ -84,7 +84,7 @@ public:
     };
     // The volume at start with these fields in place of its boot sector's.
     static std::unique_ptr<FatVolume> open_with(RandomAccess& disk, std::uint64_t start, std::uint64_t length,
-                                                const Bpb& fields, ImageFailure& why);
+                                                const Bpb& fields, Failure& why);
 
     // A quick look at a boot sector's first 32 bytes, before a volume is
     // opened there: a sector size, a power of two of sectors a cluster, 1
@@ -111,7 +111,7 @@ public:
     // or a folder (the root's for a path of no name), with the names of its
     // path as stored; nothing, and why, where it is not there or the walk
     // meets a broken folder.
-    std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, ImageFailure& why);
+    std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, Failure& why);
 
     struct Found {
         std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}, as stored
@@ -123,14 +123,14 @@ public:
     // From the root, or from the folder whose entry and path (as stored)
     // are given. Each folder cluster is read once: a folder met again, or
     // two folders whose chains share a cluster, is a broken folder.
-    bool find_environment_files(std::vector<Found>& found, ImageFailure& why);
+    bool find_environment_files(std::vector<Found>& found, Failure& why);
     bool find_environment_files(const FatEntry& folder, std::vector<std::string> names, std::vector<Found>& found,
-                                ImageFailure& why);
+                                Failure& why);
 
     // A file's bytes, read along its cluster chain, which is checked whole
     // first: nothing, and why, where it loops, leaves the volume, lies on
     // sectors the image does not hold or is shorter than the file.
-    std::unique_ptr<ByteSource> open_file(const FatEntry& entry, ImageFailure& why);
+    std::unique_ptr<ByteSource> open_file(const FatEntry& entry, Failure& why);
 
 private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
@@ -138,10 +138,10 @@ private:
     // its clusters at a time, until take says no (false then, take's why
     // left). Where read is given, the folder's clusters are marked there,
     // and one marked already is a chain that runs into another folder's.
-    bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, ImageFailure& why,
+    bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why,
                     ClusterMarks* read);
     // The same, collected.
-    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, ImageFailure& why);
+    bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, Failure& why);
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
     std::optional<std::uint32_t> next(std::uint32_t cluster);
     bool is_end(std::uint32_t value) const;
@@ -156,7 +156,7 @@ private:
         ClusterMarks read;
     };
     bool walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
-              ImageFailure& why);
+              Failure& why);
 
     friend class FatFileSource;
     RandomAccess& disk_;

@@ -140,6 +140,11 @@ std::optional<std::uint32_t> first_cylinder(std::span<const char> table) {
     return first;
 }
 
+// A geometry as a reason names it.
+TrackShape shape_of(const Geometry& g) {
+    return {g.heads, g.sectors, g.sector_size};
+}
+
 // per_cylinder sectors as heads of sectors a track: a geometry PC-98 disks
 // had where one has that many, else the most heads that divide it into
 // tracks of at most 255 sectors.
@@ -172,7 +177,7 @@ public:
         if (start >= size_ || !starts_.insert(start).second) {
             return;
         }
-        ImageFailure why;
+        Failure why;
         if (auto volume = FatVolume::open(disk_, start, std::min(length, size_ - start), why)) {
             volumes_.push_back(std::move(volume));
         } else {
@@ -198,7 +203,7 @@ public:
         const std::optional<std::uint32_t> size = map.size_of(0, 1);
         std::vector<char> boot(size.value_or(0));
         if (!size || *size < 128 || !map.read({0, 1, *size}, 0, boot)) {
-            floppy_why_ = ImageFault::no_volume_there;
+            floppy_why_ = Fault::no_volume_there;
             return false;
         }
         const std::uint32_t run = map.run(0, *size);
@@ -280,10 +285,11 @@ public:
             plausible = true;
             const std::vector<std::uint64_t> sizes = cylinder_sizes(table, sector_size);
             if (sizes.size() > kMostCylinderSizes) {
-                std::vector<Geometry> which;
-                std::transform(sizes.begin(), sizes.end(), std::back_inserter(which),
-                               [sector_size](std::uint64_t per_cylinder) { return factored(per_cylinder, sector_size); });
-                raw_why_ = {ImageFault::pc98_geometries_disagree, std::move(which)};
+                raw_why_ = Fault::pc98_geometries_disagree;
+                std::transform(sizes.begin(), sizes.end(), std::back_inserter(raw_why_.shapes),
+                               [sector_size](std::uint64_t per_cylinder) {
+                                   return shape_of(factored(per_cylinder, sector_size));
+                               });
                 return;
             }
             std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
@@ -292,7 +298,7 @@ public:
         }
         if (fits.empty()) {
             if (plausible) {
-                raw_why_ = ImageFault::pc98_fits_no_geometry;
+                raw_why_ = Fault::pc98_fits_no_geometry;
             }
             return;
         }
@@ -316,10 +322,9 @@ public:
             std::erase_if(readings, [](const Fit& f) { return !f.listed; });
         }
         if (readings.size() > 1) {
-            std::vector<Geometry> which;
-            std::transform(readings.begin(), readings.end(), std::back_inserter(which),
-                           [](const Fit& fit) { return fit.geometry; });
-            raw_why_ = {ImageFault::pc98_geometries_disagree, std::move(which)};
+            raw_why_ = Fault::pc98_geometries_disagree;
+            std::transform(readings.begin(), readings.end(), std::back_inserter(raw_why_.shapes),
+                           [](const Fit& fit) { return shape_of(fit.geometry); });
             return;
         }
         pc98(readings.front().geometry);
@@ -329,11 +334,11 @@ public:
     // The first partition's reason; else the first sector's as a boot
     // sector, where the disk has no table or that sector holds a BPB (a
     // volume's boot sector ends in the same 0x55 0xAA as an MBR).
-    const ImageFailure& reason(bool table) const {
+    const Failure& reason(bool table) const {
         if (raw_why_.failed()) {
             return raw_why_;
         }
-        if (why_.failed() || (table && floppy_why_.is(ImageFault::no_bpb))) {
+        if (why_.failed() || (table && floppy_why_.is(Fault::no_bpb))) {
             return why_;
         }
         return floppy_why_;
@@ -345,13 +350,13 @@ private:
     // the disk on(format) gives (none: not this disk's format).
     template <typename On>
     bool open_floppy(RandomAccess& disk, std::span<const char> boot, On on) {
-        ImageFailure why;
+        Failure why;
         if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
             volumes_.push_back(std::move(volume));
             return true;
         }
         floppy_why_ = why;
-        if (!why.is(ImageFault::no_bpb)) {
+        if (!why.is(Fault::no_bpb)) {
             return false;
         }
         for (const Pc98Floppy& format : kPc98Floppies) {
@@ -405,7 +410,7 @@ private:
             if (!FatVolume::plausible_bpb(boot)) {
                 continue;
             }
-            ImageFailure why;
+            Failure why;
             const auto volume = FatVolume::open(disk_, at, size_ - at, boot, why);
             if (volume && volume->fat_marked()) {
                 found.push_back(per_cylinder);
@@ -433,7 +438,7 @@ private:
             return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
         });
         for (const Place& place : pc98_places(table, fit.geometry, size_)) {
-            ImageFailure why;
+            Failure why;
             auto volume = FatVolume::open(disk_, place.start, place.length, why);
             if (!volume || !volume->fat_marked() || !hidden_sectors_agree(*volume, place.start, sector_size)) {
                 continue;
@@ -457,14 +462,14 @@ private:
     std::uint64_t size_;
     std::vector<std::unique_ptr<FatVolume>> volumes_;
     std::set<std::uint64_t> starts_;  // the places looked at for a volume
-    ImageFailure why_;
-    ImageFailure floppy_why_;
-    ImageFailure raw_why_;  // a raw disk's PC-98 table that fits no geometry, or several
+    Failure why_;
+    Failure floppy_why_;
+    Failure raw_why_;  // a raw disk's PC-98 table that fits no geometry, or several
 
     // The first reason of a place whose boot sector has a BPB: the one a
     // user of this image wants to hear. A place without one says nothing.
-    void keep(const ImageFailure& why) {
-        if (!why_.failed() && !why.is(ImageFault::no_volume_there)) {
+    void keep(const Failure& why) {
+        if (!why_.failed() && !why.is(Fault::no_volume_there)) {
             why_ = why;
         }
     }
@@ -472,7 +477,7 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, ImageFailure& why) {
+std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, Failure& why) {
     Finder finder(disk);
     if (SectorMap* map = disk.sector_map()) {
         if (!finder.addressed(*map)) {

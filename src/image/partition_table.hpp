@@ -41,6 +41,6 @@ namespace bindlist {
 // holds the boot sector check's own reason ("its root folder lies outside
 // the volume"): the first partition's, or the disk's first sector's where
 // it has no table; nothing where no place could be read.
-std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, ImageFailure& why);
+std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, Failure& why);
 
 }  // namespace bindlist

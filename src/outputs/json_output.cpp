@@ -68,6 +68,8 @@ void JsonRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         out_.put(",\n    \"status\": ");
         put_number(out_, static_cast<int>(status_of(facts.scan)));
+        out_.put(",\n    \"reason\": ");
+        put_json_string(out_, reason_code(facts.failure));
         out_.put(",\n    \"error\": ");
         put_json_string(out_, failure_text(facts, Encoding::utf8));
         out_.put("\n  }");

@@ -1,6 +1,7 @@
 // Runs one call: its settings, its files through the facts to the output, its status.
 #include "run/run_flow.hpp"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,21 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     return finish(out, err, err_encoding, status);
 }
 
+// The language the user reads: by the locale variables, as gettext reads
+// them (LC_ALL, LC_MESSAGES, LANG; the node build sees node's, the page the
+// browser's), else by the host's interface.
+Language message_language() {
+    // NOLINTBEGIN(concurrency-mt-unsafe): one thread
+    const char* lc_all = std::getenv("LC_ALL");
+    const char* lc_messages = std::getenv("LC_MESSAGES");
+    const char* lang = std::getenv("LANG");
+    // NOLINTEND(concurrency-mt-unsafe)
+    if (locale_is_set(lc_all, lc_messages, lang)) {
+        return language_of_locale(lc_all, lc_messages, lang);
+    }
+    return host::interface_is_japanese() ? Language::japanese : Language::english;
+}
+
 }  // namespace
 
 // A DOS call is a modern call's listing of one file with every setting left
@@ -240,7 +256,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
 // The modern calls speak the user's language; the DOS call, the DOS
 // program's own.
 ExitStatus run(std::span<const char* const> args, ByteSink& out, ByteSink& err) {
-    set_language(host::message_language());
+    set_language(message_language());
     const Settings settings = parse_command_line(args);
     if (settings.kind == CallKind::dos) {
         set_language(Language::dos);

@@ -34,14 +34,14 @@ private:
 // An entry that could not be opened, and why.
 class Unopened final : public InputSource {
 public:
-    explicit Unopened(std::string why) : why_(std::move(why)) {}
+    explicit Unopened(Failure why) : why_(std::move(why)) {}
     bool is_open() const override { return false; }
     std::size_t read(std::span<char> /*buffer*/) override { return 0; }
-    const std::string& failure() const override { return why_; }
+    const Failure& failure() const override { return why_; }
     std::optional<DosDateTime> last_write() const override { return std::nullopt; }
 
 private:
-    std::string why_;
+    Failure why_;
 };
 
 }  // namespace bindlist

@@ -17,7 +17,6 @@
 #include "facts/dos_time.hpp"
 #include "facts/input_source.hpp"
 #include "image/random_access.hpp"
-#include "text/language.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist::host {
@@ -44,7 +43,7 @@ public:
 
     bool is_open() const override { return handle_ != kNoHandle; }
     std::size_t read(std::span<char> buffer) override;
-    const std::string& failure() const override { return failure_; }
+    const Failure& failure() const override { return failure_; }
     // From the open handle, in local time. Standard input has one only when
     // it is a file (a redirect): a pipe's or a terminal's time is not a
     // file's last write.
@@ -61,7 +60,7 @@ private:
     static constexpr std::intptr_t kNoHandle = -1;
     std::intptr_t handle_ = kNoHandle;
     bool owned_ = true;
-    std::string failure_;
+    Failure failure_;
 };
 
 #ifdef _WIN32
@@ -70,11 +69,10 @@ private:
 std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
 #endif
 
-// The language the user reads (text/language.hpp): on POSIX hosts by the
-// locale variables, as gettext reads them (LC_ALL, LC_MESSAGES, LANG; the
-// node build sees node's, the page the browser's); on Windows by them
-// where one is set, else by the user's UI language.
-Language message_language();
+// Whether the user's interface is in Japanese, for a run whose locale
+// variables say nothing: Windows' UI language; no POSIX host has one apart
+// from its locale.
+bool interface_is_japanese();
 
 enum class StandardStream { output, error };
 

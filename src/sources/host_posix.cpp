@@ -29,7 +29,6 @@
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
 #include "text/utf8_text.hpp"
-#include "text/language.hpp"
 
 namespace bindlist::host {
 
@@ -71,14 +70,18 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 // Why a name found nothing although it might have: the names that differ
-// from it only in letter case, when there are several.
-std::string ambiguous(std::string_view folder, std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    std::string list;
-    for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        list += (i == 0 ? "" : ", ") + (folder.empty() ? "" : std::string(folder)) + names[i];
+// from it only in letter case, when there are several; the first few of
+// them, in order, each with its folder.
+Failure ambiguous(std::string_view folder, std::vector<std::string> names) {
+    constexpr std::size_t kNamed = 4;
+    const std::size_t named = std::min(names.size(), kNamed);
+    std::partial_sort(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(named), names.end());
+    Failure why(Fault::names_differ_in_case);
+    why.count = names.size();
+    for (std::size_t i = 0; i < named; ++i) {
+        why.names.push_back(std::string(folder) + names[i]);
     }
-    return tr_format("names that differ only in letter case: %s", {names.size() > 3 ? list + ", ..." : list});
+    return why;
 }
 
 // The name DOS would find for path: each component as it stands if it
@@ -87,7 +90,7 @@ std::string ambiguous(std::string_view folder, std::vector<std::string> names) {
 // differs from it only in the case of a..z. None finds nothing (ENOENT);
 // several find nothing and say so in why; a component that cannot be looked
 // at gives its own reason (ENOTDIR, ELOOP, EACCES), left in errno.
-std::optional<std::string> dos_path(std::string_view path, bool upper_first, std::string& why) {
+std::optional<std::string> dos_path(std::string_view path, bool upper_first, Failure& why) {
     std::string found = path.substr(0, 1) == "/" ? "/" : "";
     std::size_t pos = found.size();
     for (;;) {
@@ -136,7 +139,7 @@ std::optional<std::string> dos_path(std::string_view path, bool upper_first, std
 
 // Opens path read-only, or the name DOS would find for it; on failure
 // returns -1 with errno, and why where errno alone would mislead.
-int open_as_dos(const char* path, NameOrder order, std::string& why) {
+int open_as_dos(const char* path, NameOrder order, Failure& why) {
     if (order == NameOrder::as_typed) {
         const int handle = open_regular(path);
         if (handle >= 0 || errno != ENOENT) {
@@ -191,54 +194,15 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-namespace {
-
-// The reasons of the errors a file can meet, in the C library's words on
-// the hosts the tests run on, and in Japanese: a static program cannot ask
-// the C library for a locale's words.
-struct ErrorText {
-    int error;
-    std::string_view text;  // cppcheck-suppress unusedStructMember
-};
-constexpr auto kErrorTexts = std::to_array<ErrorText>({
-    {ENOENT, to_translate("No such file or directory")},
-    {EACCES, to_translate("Permission denied")},
-    {EISDIR, to_translate("Is a directory")},
-    {ENOTDIR, to_translate("Not a directory")},
-    {ELOOP, to_translate("Too many levels of symbolic links")},
-    {ENAMETOOLONG, to_translate("File name too long")},
-    {EMFILE, to_translate("Too many open files")},
-    {ENFILE, to_translate("Too many open files in system")},
-    {EIO, to_translate("Input/output error")},
-    {ENOMEM, to_translate("Cannot allocate memory")},
-    {EPERM, to_translate("Operation not permitted")},
-    {EBADF, to_translate("Bad file descriptor")},
-    {EINVAL, to_translate("Invalid argument")},
-    {ENXIO, to_translate("No such device or address")},
-    {ENODEV, to_translate("No such device")},
-    {EBUSY, to_translate("Device or resource busy")},
-    {EOVERFLOW, to_translate("Value too large for defined data type")},
-    {EAGAIN, to_translate("Resource temporarily unavailable")},
-});
-
-std::string error_text(int error) {
-    const auto* it = std::find_if(kErrorTexts.begin(), kErrorTexts.end(),
-                                  [error](const ErrorText& row) { return row.error == error; });
-    return it != kErrorTexts.end() ? std::string(tr(it->text)) : tr_format("system error %s", {std::to_string(error)});
-}
-
-}  // namespace
-
-Language message_language() {
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): one thread
-    return language_of_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+bool interface_is_japanese() {
+    return false;
 }
 
 InputFile::InputFile(const char* path, NameOrder order) {
-    std::string why;
+    Failure why;
     handle_ = open_as_dos(path, order, why);
     if (!is_open()) {
-        failure_ = why.empty() ? error_text(errno) : why;
+        failure_ = why.failed() ? std::move(why) : system_failure(errno);
     }
 }
 
@@ -288,7 +252,7 @@ InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
 #endif
     if (error != 0) {
         handle_ = kNoHandle;
-        failure_ = error_text(error);
+        failure_ = system_failure(error);
     }
 }
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sources/host.hpp"
-#include "text/language.hpp"
 
 namespace bindlist::host {
 
@@ -43,30 +43,32 @@ HANDLE handle_of(std::intptr_t handle) {
 // One call moves at most this much; a DWORD count caps it anyway.
 constexpr std::size_t kMostPerCall = std::size_t{1} << 30;
 
-// The reasons in the words the POSIX build gives, so that both say the same.
-std::string failure_of(DWORD error, const char* path) {
+// A Windows error as the C library's error the POSIX build meets, so that
+// both say the same; one without a counterpart by its own number.
+Failure failure_of(DWORD error, const char* path) {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
-        return std::string(tr("No such file or directory"));
+        return Fault::not_found;
     case ERROR_ACCESS_DENIED: {
         const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return std::string(tr("Is a directory"));
-        }
-        return std::string(tr("Permission denied"));
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return system_failure(static_cast<int>(folder ? std::errc::is_a_directory : std::errc::permission_denied));
     }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return std::string(tr("Device or resource busy"));
+        return system_failure(static_cast<int>(std::errc::device_or_resource_busy));
     case ERROR_FILENAME_EXCED_RANGE:
-        return std::string(tr("File name too long"));
+        return system_failure(static_cast<int>(std::errc::filename_too_long));
     case ERROR_TOO_MANY_OPEN_FILES:
-        return std::string(tr("Too many open files"));
-    default:
-        return tr_format("Windows error %s", {std::to_string(error)});
+        return system_failure(static_cast<int>(std::errc::too_many_files_open));
+    default: {
+        Failure other(Fault::windows_error);
+        other.error_number = static_cast<int>(error);
+        return other;
+    }
     }
 }
 
@@ -111,7 +113,7 @@ InputFile::InputFile(StandardInput)
     : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
     if (handle_ == 0) {
         handle_ = kNoHandle;
-        failure_ = tr("Bad file descriptor");
+        failure_ = system_failure(static_cast<int>(std::errc::bad_file_descriptor));
     }
 }
 
@@ -219,16 +221,8 @@ bool StandardSink::write(std::string_view bytes) {
     return true;
 }
 
-Language message_language() {
-    // NOLINTBEGIN(concurrency-mt-unsafe): one thread
-    const char* lc_all = std::getenv("LC_ALL");
-    const char* lc_messages = std::getenv("LC_MESSAGES");
-    const char* lang = std::getenv("LANG");
-    // NOLINTEND(concurrency-mt-unsafe)
-    if (locale_is_set(lc_all, lc_messages, lang)) {
-        return language_of_locale(lc_all, lc_messages, lang);
-    }
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::japanese : Language::english;
+bool interface_is_japanese() {
+    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
 }
 
 // A Japanese console (code page 932) shows the Shift-JIS bytes as they are.

@@ -11,9 +11,7 @@
 #include "image/fat_volume.hpp"
 #include "image/partition_table.hpp"
 #include "sources/host.hpp"
-#include "sources/image_failure_text.hpp"
 #include "text/cp932.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -37,11 +35,11 @@ struct OpenedImage {
 // disk taking a number even where it holds no volume (a floppy's number is
 // its place in the file, a game's boot disk or an unformatted one among
 // them); why holds the first disk's reason where none has a volume.
-Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, ImageFailure& why) {
+Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure& why) {
     Volumes volumes;
     std::size_t number = 1;
     for (const auto& disk : disks) {
-        ImageFailure here;
+        Failure here;
         auto opened = open_volumes(*disk, here);
         for (auto& volume : opened) {
             volumes.opened.push_back(std::move(volume));
@@ -61,7 +59,7 @@ Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, ImageFa
 // An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
 public:
-    ImageFileSource(std::string why, std::string shown) : shown_(std::move(shown)), failure_(std::move(why)) {}
+    ImageFileSource(Failure why, std::string shown) : shown_(std::move(shown)), failure_(std::move(why)) {}
     ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp,
                     std::string shown, std::string dos)
         : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), shown_(std::move(shown)),
@@ -69,7 +67,7 @@ public:
 
     bool is_open() const override { return bytes_ != nullptr; }
     std::size_t read(std::span<char> buffer) override { return bytes_ ? bytes_->read(buffer) : 0; }
-    const std::string& failure() const override { return failure_; }
+    const Failure& failure() const override { return failure_; }
     std::optional<DosDateTime> last_write() const override {
         return is_open() ? std::optional(stamp_) : std::nullopt;
     }
@@ -82,7 +80,7 @@ private:
     DosDateTime stamp_;
     std::string shown_;
     std::string dos_;
-    std::string failure_;
+    Failure failure_;
 };
 
 // A file the walk or the lookup found: its volume, its entry and the names
@@ -117,10 +115,10 @@ public:
         const std::string volume =
             image_->volumes.several ? std::to_string(image_->volumes.numbers[file.volume]) + ":" : std::string();
         std::string shown = word_.image + "::" + volume + joined(file.names, &from_cp932);
-        ImageFailure why;
+        Failure why;
         auto bytes = image_->volumes.opened[file.volume]->open_file(file.entry, why);
         if (!bytes) {
-            return std::make_unique<ImageFileSource>(failure_text(why), std::move(shown));
+            return std::make_unique<ImageFileSource>(std::move(why), std::move(shown));
         }
         std::string dos = dos_path_text(word_.image) + "::" + volume + joined(file.names, &upper_cased_sjis);
         return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(shown),
@@ -135,18 +133,16 @@ private:
 };
 
 // A word that names nothing that can be read: one entry that says why.
-std::unique_ptr<Entries> failed(std::string why, std::string shown = {}) {
+std::unique_ptr<Entries> failed(Failure why, std::string shown = {}) {
     return std::make_unique<OneEntry>(std::make_unique<ImageFileSource>(std::move(why), std::move(shown)));
 }
 
 // Every *.UCF file of every volume, in order; false, and why, where a
 // folder is broken or there is none.
-bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& why) {
+bool walk_all(const OpenedImage& image, std::vector<Found>& found, Failure& why) {
     for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
         std::vector<FatVolume::Found> here;
-        ImageFailure broken;
-        if (!image.volumes.opened[i]->find_environment_files(here, broken)) {
-            why = failure_text(broken);
+        if (!image.volumes.opened[i]->find_environment_files(here, why)) {
             return false;
         }
         std::transform(here.begin(), here.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
@@ -154,7 +150,7 @@ bool walk_all(const OpenedImage& image, std::vector<Found>& found, std::string& 
         });
     }
     if (found.empty()) {
-        why = tr("the image holds no *.UCF file");
+        why = Fault::image_holds_no_ucf;
         return false;
     }
     return true;
@@ -200,13 +196,13 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 
 // The file inside names, on the volume it picks or the first that has it;
 // a folder stands for every *.UCF file under it.
-bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, std::string& why) {
+bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, Failure& why) {
     const std::optional<VolumePick> pick = volume_prefix(inside);
     const auto& numbers = image.volumes.numbers;
     std::optional<std::size_t> number;  // the volume picked, from 1
     if (pick) {
         if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {
-            why = tr_format("the image has no volume %s", {pick->given});
+            why = {Fault::no_such_volume, pick->given};
             return false;
         }
         number = *pick->index + 1;
@@ -217,7 +213,7 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
             continue;
         }
         std::vector<std::string> stored;
-        ImageFailure here;
+        Failure here;
         std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
             found.push_back({i, std::move(*entry), std::move(stored)});
@@ -225,13 +221,11 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
         }
         if (entry) {
             std::vector<FatVolume::Found> under;
-            ImageFailure broken;
-            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, broken)) {
-                why = failure_text(broken);
+            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, why)) {
                 return false;
             }
             if (under.empty()) {
-                why = tr("the folder holds no *.UCF file");
+                why = Fault::folder_holds_no_ucf;
                 return false;
             }
             std::transform(under.begin(), under.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
@@ -239,8 +233,8 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
             });
             return true;
         }
-        if (why.empty() || !here.is(ImageFault::not_found)) {
-            why = failure_text(here);
+        if (!why.failed() || !here.is(Fault::not_found)) {
+            why = std::move(here);
         }
     }
     return false;
@@ -259,20 +253,22 @@ std::optional<ImageWord> image_word(std::string_view word) {
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
-    ImageFailure refused;
+    Failure refused;
     image->disks = open_disk_images(*image->file, refused);
     if (image->disks.empty()) {
-        return failed(failure_text(refused));
+        return failed(std::move(refused));
     }
-    ImageFailure place_why;
+    Failure place_why;
     image->volumes = volumes_of(image->disks, place_why);
     if (image->volumes.opened.empty()) {
-        const std::string_view container = image->disks.front()->container();
-        return failed(!place_why.failed() ? tr_format("no FAT volume is in the image (%s)", {container})
-                                          : tr_format("no FAT volume is in the image (%s): %s",
-                                                      {container, failure_text(place_why)}));
+        // The first disk's reason, with the facts it names, behind the image's.
+        Failure none = std::move(place_why);
+        none.within = none.fault;
+        none.fault = Fault::no_fat_volume_in_image;
+        none.subject = image->disks.front()->container();
+        return failed(std::move(none));
     }
-    std::string why;
+    Failure why;
     std::vector<Found> found;
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
@@ -285,8 +281,9 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
             return failed(why);
         }
         if (*entry == 0 || *entry > found.size()) {
-            return failed(tr_format("the image has no entry %s; it has %s",
-                                    {word.inside.substr(1), std::to_string(found.size())}));
+            Failure none(Fault::no_such_entry, word.inside.substr(1));
+            none.count = found.size();
+            return failed(std::move(none));
         }
         found = {std::move(found[*entry - 1])};
     } else if (!look_up(*image, word.inside, found, why)) {
@@ -295,14 +292,14 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     return std::make_unique<ImageEntries>(std::move(image), word, std::move(found));
 }
 
-ImageCheck check_image(RandomAccess& file, std::string& why) {
-    ImageFailure refused;
+ImageCheck check_image(RandomAccess& file, Failure& why) {
+    Failure refused;
     const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, refused);
     if (disks.empty() && is_compressed_image(file)) {
-        why = failure_text(refused);
+        why = std::move(refused);
         return ImageCheck::compressed;
     }
-    ImageFailure place_why;
+    Failure place_why;
     return volumes_of(disks, place_why).opened.empty() ? ImageCheck::none : ImageCheck::image;
 }
 

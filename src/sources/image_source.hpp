@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "facts/failure.hpp"
 #include "image/random_access.hpp"
 #include "sources/entries.hpp"
 
@@ -48,7 +49,7 @@ std::unique_ptr<Entries> open_image_word(const ImageWord& word);
 // compressed one (why: the way out). A word that names either of the last
 // two names no environment file.
 enum class ImageCheck { none, image, compressed };
-ImageCheck check_image(RandomAccess& file, std::string& why);
+ImageCheck check_image(RandomAccess& file, Failure& why);
 
 // The same for an image already open (named word.image), which the entries
 // keep open until the last of them is gone.

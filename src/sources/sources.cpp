@@ -6,7 +6,6 @@
 
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
-#include "text/language.hpp"
 
 namespace bindlist {
 
@@ -22,17 +21,17 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     }
     if (image && host::InputFile(image->image.c_str()).is_open()) {
         // The DOS call knows no images; its reason says where they are read.
-        return std::make_unique<OneEntry>(std::make_unique<Unopened>(
-            tr_format("disk images are read by the modern calls: bindlist -u %s", {word})));
+        return std::make_unique<OneEntry>(
+            std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word))));
     }
     // A disk image named as a file is no environment file: its sectors
     // would be scanned as text.
     if (!dos_call && file->is_open() && file->size() > 0) {
-        std::string why;
+        Failure why;
         switch (check_image(*file, why)) {
         case ImageCheck::image:
-            return std::make_unique<OneEntry>(std::make_unique<Unopened>(tr_format(
-                "a disk image: name a file in it as %1$s::PATH, or every environment file as %1$s::", {word})));
+            return std::make_unique<OneEntry>(
+                std::make_unique<Unopened>(Failure(Fault::image_named_as_file, std::string(word))));
         case ImageCheck::compressed:
             return std::make_unique<OneEntry>(std::make_unique<Unopened>(why));
         case ImageCheck::none:

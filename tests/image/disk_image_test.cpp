@@ -372,7 +372,7 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
     const auto entries = image_entries(std::make_unique<Counted>(floppy.bytes, reads), {"fd.img", ""});
     std::size_t files = 0;
     while (const auto input = entries->next()) {
-        ASSERT_TRUE(input->is_open()) << input->failure();
+        ASSERT_TRUE(input->is_open()) << reason_text(input->failure());
         const FileFacts facts = read_facts("fd.img::", *input);
         EXPECT_TRUE(facts.listed());
         ++files;

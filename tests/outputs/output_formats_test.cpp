@@ -4,6 +4,7 @@
 // bytes, pinned over thousands of generated files.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -176,7 +177,7 @@ FileFacts made_facts(std::string_view typed, std::optional<DosDateTime> stamp = 
     return test::facts_of(typed, test::key_line(slots), stamp);
 }
 
-FileFacts failed_facts(std::string_view typed, std::string failure) {
+FileFacts failed_facts(std::string_view typed, Failure failure) {
     test::MemoryInput input(std::move(failure));
     return read_facts(typed, input);
 }
@@ -196,7 +197,7 @@ TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
     // Tab, LF, CR and backslash escaped; ESC, DEL and a C1 control (U+0085)
     // shown as U+FFFD, so that a name cannot drive a terminal.
     const FileFacts facts = made_facts("dir\\with\ttab\nand\r\x1B[31m\x7F\xC2\x85.ucf");
-    const FileFacts missing = failed_facts("missing.ucf", "No such file or directory");
+    const FileFacts missing = failed_facts("missing.ucf", Fault::not_found);
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
     rendered(TsvRenderer(out), sink, out, {&facts, &missing});
@@ -212,7 +213,7 @@ TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
 
 TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
     const FileFacts listed = made_facts("keys/\x83\x61.ucf");
-    const FileFacts missing = failed_facts("missing.ucf", "No such file or directory");
+    const FileFacts missing = failed_facts("missing.ucf", Fault::not_found);
     const FileFacts unstamped = made_facts("-", std::nullopt);
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
@@ -239,6 +240,7 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
 
     const nlohmann::json failed = {{"path", "missing.ucf"},
                                    {"status", 255},
+                                   {"reason", "not-found"},
                                    {"error", "missing.ucf cannot be opened. (No such file or directory)"}};
     EXPECT_EQ(doc[1], failed);
     EXPECT_TRUE(doc[2]["modified"].is_null());
@@ -286,7 +288,7 @@ TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
     TextWriter out(sink, LineEnd::lf);
     const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out), sink, out, {&plain}));
     const nlohmann::json expected = {
-        {{"path", "plain.ucf"}, {"status", 1}, {"error", "plain.ucf has no key-definition line (/KEY=..)."}}};
+        {{"path", "plain.ucf"}, {"status", 1}, {"reason", "no-key-line"}, {"error", "plain.ucf has no key-definition line (/KEY=..)."}}};
     EXPECT_EQ(doc, expected);
 }
 
@@ -294,7 +296,7 @@ TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
 // show the path: the UTF-8 title, the UTF-8 message and JSON's error.
 TEST(OutputFormats, AControlCharacterOfAPathShowsAsReplacement) {
     const FileFacts listed = made_facts("e\x1B[31mx.ucf");
-    const FileFacts missing = failed_facts("e\x1B[31mx.ucf", "No such file or directory");
+    const FileFacts missing = failed_facts("e\x1B[31mx.ucf", Fault::not_found);
     const std::string shown = "e\uFFFD[31mx.ucf";
 
     test::StringSink title;
@@ -325,7 +327,7 @@ TEST(OutputFormats, JsonIsLaidOutAsNlohmannDumpsIt) {
         every_control += c;
     }
     const FileFacts controls = made_facts(every_control + "\x7F\"quoted\"\\back.ucf");
-    const FileFacts invalid = failed_facts("\xFF\xC3(.ucf", "Permission denied");
+    const FileFacts invalid = failed_facts("\xFF\xC3(.ucf", system_failure(EACCES));
     const FileFacts no_key = test::facts_of("plain.ucf", "/DIC=A\r\n");
     struct Case {
         const char* what;

@@ -40,7 +40,7 @@ using test::dump;
 struct Read {
     ScanResult scan = ScanResult::cannot_open;
     std::string line;
-    std::string failure;
+    Failure failure;
     std::optional<DosDateTime> stamp;
 };
 
@@ -140,12 +140,12 @@ TEST_F(SourceStamp, WhatCannotBeOpenedSaysWhyAndHasNoStamp) {
     struct Case {
         const char* what;
         std::string path;
-        std::string failure;
+        Failure failure;
     };
     const Case cases[] = {
-        {"a missing file", (dir_.path() / "missing").string(), "No such file or directory"},
-        {"a directory does not open", dir_.path().string(), "Is a directory"},
-        {"an empty path", "", "No such file or directory"},
+        {"a missing file", (dir_.path() / "missing").string(), Fault::not_found},
+        {"a directory does not open", dir_.path().string(), system_failure(EISDIR)},
+        {"an empty path", "", Fault::not_found},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +158,7 @@ TEST_F(SourceStamp, WhatCannotBeOpenedSaysWhyAndHasNoStamp) {
     const Read got = read_path(file.string());
     EXPECT_EQ(got.scan, ScanResult::found);
     EXPECT_EQ(got.line, "/key=1\n");
-    EXPECT_EQ(got.failure, "");
+    EXPECT_FALSE(got.failure.failed());
 }
 // A name as DOS finds it: the one exact match of each component, else its
 // one match ignoring the case of a..z. The stamp is that same file's.
@@ -213,7 +213,7 @@ TEST_F(SourceStamp, FindsANameAsDosWould) {
     // The open of a file used as a folder says so (Windows says only that
     // the path is not found); the lookup in other letter cases runs only
     // where the path as typed names nothing.
-    EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, "Not a directory");
+    EXPECT_EQ(read_path((dir_.path() / "KEYS.UCF" / "inner.ucf").string()).failure, Failure(Fault::not_a_directory));
 #endif
     if (use_time_zone("UTC0")) {
         EXPECT_EQ(stamp_of(dir_.path() / "keys.ucf"), "94-03-07 09:02:10");
@@ -242,23 +242,25 @@ TEST_F(SourceStamp, ADosCallOpensTheUpperCasedNameFirst) {
         const char* what;
         std::string typed;
         bool dos_call;
-        std::string line;     // "" for a name that cannot be opened
-        std::string failure;  // then why
+        std::string line;  // "" for a name that cannot be opened
+        Failure failure;   // then why
     };
     const std::string amb = (dir_.path() / "amb").string() + "/";
+    Failure two(Fault::names_differ_in_case);
+    two.names = {amb + "KEYS.UCF", amb + "Keys.ucf"};
+    two.count = 2;
     const Case cases[] = {
-        {"a DOS call: the upper-cased name", "keys.ucf", true, "/KEY=upper\n", ""},
-        {"a modern call: the name as typed", "keys.ucf", false, "/KEY=lower\n", ""},
-        {"a DOS call: each component upper-cased where it exists", "sub/keys.ucf", true, "/KEY=sub upper\n", ""},
-        {"an upper-cased name as typed", "KEYS.UCF", false, "/KEY=upper\n", ""},
-        {"two names in other cases", "amb/keys.ucf", false, "",
-         "names that differ only in letter case: " + amb + "KEYS.UCF, " + amb + "Keys.ucf"},
-        {"a DOS call finds the upper-cased one among them", "amb/keys.ucf", true, "/KEY=2\n", ""},
+        {"a DOS call: the upper-cased name", "keys.ucf", true, "/KEY=upper\n", {}},
+        {"a modern call: the name as typed", "keys.ucf", false, "/KEY=lower\n", {}},
+        {"a DOS call: each component upper-cased where it exists", "sub/keys.ucf", true, "/KEY=sub upper\n", {}},
+        {"an upper-cased name as typed", "KEYS.UCF", false, "/KEY=upper\n", {}},
+        {"two names in other cases", "amb/keys.ucf", false, "", two},
+        {"a DOS call finds the upper-cased one among them", "amb/keys.ucf", true, "/KEY=2\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
-        ASSERT_EQ(input->is_open(), !c.line.empty()) << input->failure();
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure());
         EXPECT_EQ(input->failure(), c.failure);
         if (input->is_open()) {
             LineBuffer line;
@@ -291,7 +293,7 @@ TEST_F(SourceStamp, AShiftJisNameKeepsTheSecondByteOfItsCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
-        ASSERT_EQ(input->is_open(), !c.line.empty()) << input->failure();
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure());
         if (input->is_open()) {
             LineBuffer line;
             ASSERT_EQ(find_key_line(*input, line), ScanResult::found);
@@ -327,18 +329,18 @@ TEST_F(SourceStamp, TheCaseBlindFallbackReportsTheReasonOfTheComponentThatFailed
     struct Case {
         const char* what;
         std::string typed;
-        const char* reason;
+        Failure reason;
     };
     const Case cases[] = {
-        {"a file where a folder should be", "FILE.UCF/keys.ucf", "Not a directory"},
-        {"a symbolic link that loops", "LOOP/keys.ucf", "Too many levels of symbolic links"},
-        {"no such folder in any case", "NONE/keys.ucf", "No such file or directory"},
+        {"a file where a folder should be", "FILE.UCF/keys.ucf", Fault::not_a_directory},
+        {"a symbolic link that loops", "LOOP/keys.ucf", system_failure(ELOOP)},
+        {"no such folder in any case", "NONE/keys.ucf", Fault::not_found},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read got = read_path((dir_.path() / c.typed).string());
         EXPECT_EQ(got.scan, ScanResult::cannot_open);
-        EXPECT_EQ(got.failure, c.reason);  // the program's own words, on every C library
+        EXPECT_EQ(got.failure, c.reason);
     }
 }
 
@@ -372,12 +374,12 @@ TEST_F(SourceStamp, StandardInputThatCannotBeReadSaysWhy) {
     struct Case {
         const char* what;
         int fd;
-        const char* reason;
+        Failure reason;
     };
     const Case cases[] = {
-        {"closed", -1, "Bad file descriptor"},
-        {"a directory", ::open(dir_.path().c_str(), O_RDONLY), "Is a directory"},
-        {"open for writing only", ::open(file.c_str(), O_WRONLY), "Bad file descriptor"},
+        {"closed", -1, system_failure(EBADF)},
+        {"a directory", ::open(dir_.path().c_str(), O_RDONLY), system_failure(EISDIR)},
+        {"open for writing only", ::open(file.c_str(), O_WRONLY), system_failure(EBADF)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,7 +442,7 @@ TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
             ::_exit(2);
         }
-        const std::string failure = read_path(path).failure;
+        const std::string failure(reason_code(read_path(path).failure));
         const bool written = ::write(pipe_ends[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
         ::_exit(written ? 0 : 3);
     }
@@ -455,7 +457,7 @@ TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
     ::waitpid(child, &status, 0);
     std::filesystem::permissions(dir_.path() / "locked", std::filesystem::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-    EXPECT_EQ(failure, "Permission denied");
+    EXPECT_EQ(failure, "permission-denied");
 }
 #endif
 #endif

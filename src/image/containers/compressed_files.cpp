@@ -13,15 +13,15 @@ namespace {
 struct Compressed {
     std::size_t at;
     std::string_view mark;  // '?' stands for any byte
-    ImageFault way_out;  // cppcheck-suppress unusedStructMember
+    Fault way_out;  // cppcheck-suppress unusedStructMember
 };
 
 constexpr auto kCompressed = std::to_array<Compressed>({
-    {0, "MComprHD", ImageFault::chd},
+    {0, "MComprHD", Fault::chd},
     // An LZH archive's first header: its method, "-lh5-" and the like, at 2.
-    {2, "-lh?-", ImageFault::lzh},
+    {2, "-lh?-", Fault::lzh},
     // gzip: its magic and the one method it has, deflate.
-    {0, "\x1F\x8B\x08", ImageFault::gzip},
+    {0, "\x1F\x8B\x08", Fault::gzip},
 });
 
 bool marked(std::span<const char> head, const Compressed& c) {

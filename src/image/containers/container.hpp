@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "image/disk.hpp"
-#include "image/image_failure.hpp"
+#include "facts/failure.hpp"
 
 namespace bindlist {
 
@@ -19,13 +19,13 @@ namespace bindlist {
 struct ContainerRead {
     bool known = false;
     std::vector<std::unique_ptr<DiskImage>> disks;
-    ImageFailure why;
+    Failure why;
 };
 
 inline ContainerRead not_this_kind() {
     return {};
 }
-inline ContainerRead refused(ImageFault why) {
+inline ContainerRead refused(Fault why) {
     return {true, {}, why};
 }
 inline ContainerRead one_disk(std::unique_ptr<DiskImage> disk) {

@@ -38,8 +38,8 @@ constexpr std::uint64_t kMostTrackBytes = kMostSectors * (kSectorHeader + 0xFFFF
 static_assert(kTrackTable + 4 * kTracks == kHeader);
 static_assert(kTrackTable + 4 * kOldTracks == kOldHeader);
 
-constexpr ImageFault kOverlap = ImageFault::d88_tracks_overlap;
-constexpr ImageFault kBadTrack = ImageFault::d88_tracks_cannot_be;
+constexpr Fault kOverlap = Fault::d88_tracks_overlap;
+constexpr Fault kBadTrack = Fault::d88_tracks_cannot_be;
 
 bool known_media(const std::array<char, kHeader>& header) {
     const auto media = static_cast<unsigned char>(header[kMedia]);
@@ -50,14 +50,14 @@ bool known_media(const std::array<char, kHeader>& header) {
 struct Disk {
     enum class Kind { none, refused, disk } kind = Kind::none;
     std::unique_ptr<DiskImage> image;
-    ImageFault why = ImageFault::none;
+    Fault why = Fault::none;
     std::uint64_t size = 0;
 };
 
 // The sectors of the track at [start, end) of the file, in the track's
 // order; false, and why, where they cannot be.
 bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, std::uint64_t end, bool last,
-                std::vector<char>& bytes, std::vector<DiskSector>& sectors, ImageFault& why) {
+                std::vector<char>& bytes, std::vector<DiskSector>& sectors, Fault& why) {
     bytes.resize(static_cast<std::size_t>(std::min(end - start, kMostTrackBytes)));
     if (!file.read_at(start, bytes)) {
         why = kBadTrack;
@@ -65,7 +65,7 @@ bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, st
     }
     // A sector that runs past the track's room runs into the next track,
     // or, on the last, past the disk.
-    const ImageFault past = last ? kBadTrack : kOverlap;
+    const Fault past = last ? kBadTrack : kOverlap;
     if (bytes.size() < kSectorHeader) {
         why = past;
         return false;

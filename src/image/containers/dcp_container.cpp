@@ -73,7 +73,7 @@ ContainerRead read_dcp(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     if (!every && std::any_of(head.begin() + kMap + tracks, head.begin() + kAllHeld, [](char c) { return c != 0; })) {
-        return refused(ImageFault::dcp_tracks_past_format);
+        return refused(Fault::dcp_tracks_past_format);
     }
     std::vector<DiskSector> sectors;
     std::uint64_t at = kHeaderSize;

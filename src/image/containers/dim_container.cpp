@@ -48,7 +48,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
         return f.media == static_cast<unsigned char>(head[kMedia]);
     });
     if (format == kFormats.end()) {
-        return refused(ImageFault::dim_format_unknown);
+        return refused(Fault::dim_format_unknown);
     }
     const std::uint32_t tracks = format->cylinders * 2;
     const std::uint32_t track_bytes = format->sectors * format->sector_size;
@@ -60,7 +60,7 @@ ContainerRead read_dim(RandomAccess& file, std::span<const char> head) {
             continue;
         }
         if (data + track_bytes > file.size()) {
-            return refused(ImageFault::dim_tracks_past_file);
+            return refused(Fault::dim_tracks_past_file);
         }
         for (std::uint32_t r = 1; r <= format->sectors; ++r) {
             sectors.push_back({track, r, data, format->sector_size, {}});

@@ -28,7 +28,7 @@ constexpr std::uint32_t kNotStored = 0xFFFFFFFF;
 constexpr unsigned kLargestN = 7;
 static_assert(kMap + kTracks * kSectors * kEntry <= kHeaderSize);
 
-constexpr ImageFault kBadMap = ImageFault::fdd_sectors;
+constexpr Fault kBadMap = Fault::fdd_sectors;
 
 }  // namespace
 

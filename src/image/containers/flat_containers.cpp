@@ -95,7 +95,7 @@ ContainerRead read_nhd(RandomAccess& file, std::span<const char> head) {
                      le16(head.data() + nhd::kSectors), le16(head.data() + nhd::kSectorSize)};
     const std::uint64_t start = le32(head.data() + nhd::kStart);
     if (!plausible_geometry(g) || start < nhd::kHeaderSize || start > file.size()) {
-        return refused(ImageFault::nhd_sizes);
+        return refused(Fault::nhd_sizes);
     }
     return flat("NHD", g, file, start);
 }
@@ -107,7 +107,7 @@ ContainerRead read_virtual98(RandomAccess& file, std::span<const char> head) {
     const Geometry g{le16(head.data() + v98::kCylinders), static_cast<unsigned char>(head[v98::kHeads]),
                      static_cast<unsigned char>(head[v98::kSectors]), le16(head.data() + v98::kSectorSize)};
     if (!plausible_geometry(g)) {
-        return refused(ImageFault::virtual98_sizes);
+        return refused(Fault::virtual98_sizes);
     }
     return flat("Virtual98", g, file, v98::kStart);
 }
@@ -119,7 +119,7 @@ ContainerRead read_slh(RandomAccess& file, std::span<const char> head) {
     const Geometry g{le32(head.data() + slh::kCylinders), le32(head.data() + slh::kHeads),
                      le32(head.data() + slh::kSectors), le32(head.data() + slh::kSectorSize)};
     if (!plausible_geometry(g) || le64(head.data() + slh::kDiskSize) != bytes_of(g) || file.size() < slh::kStart) {
-        return refused(ImageFault::slh_sizes);
+        return refused(Fault::slh_sizes);
     }
     return flat("SLH", g, file, slh::kStart);
 }

@@ -38,7 +38,7 @@ constexpr std::size_t kReadSize = 10;
 constexpr std::size_t kMostSectors = 255;
 static_assert(kMap + 4 * kTracks1 + 16 == kFixed1);
 
-constexpr ImageFault kBadMap = ImageFault::nfd_sectors;
+constexpr Fault kBadMap = Fault::nfd_sectors;
 
 // The data of a sector of these 16 bytes, at data; data moves past it and
 // its copies. False where it cannot be, or leaves the file.

@@ -46,8 +46,8 @@ constexpr std::uint32_t kLargestBlock = 1U << 28;
 }  // namespace sparse
 constexpr std::uint64_t kSector = 512;
 
-constexpr ImageFault kBadFooter = ImageFault::vhd_sizes;
-constexpr ImageFault kBadTable = ImageFault::vhd_table_outside_file;
+constexpr Fault kBadFooter = Fault::vhd_sizes;
+constexpr Fault kBadTable = Fault::vhd_table_outside_file;
 
 std::uint32_t be32(const char* b) {
     std::uint32_t v = 0;
@@ -149,7 +149,7 @@ ContainerRead read_dynamic(RandomAccess& file, const std::array<char, footer::kS
     std::array<char, sparse::kSize> header{};
     if (header_at > file.size() || file.size() - header_at < header.size() || !file.read_at(header_at, header) ||
         !marked(header, sparse::kMark) || !sums_right(header, sparse::kChecksum)) {
-        return refused(ImageFault::vhd_dynamic_header);
+        return refused(Fault::vhd_dynamic_header);
     }
     const std::uint64_t table_at = be64(header.data() + sparse::kTableOffset);
     const std::uint32_t entries = be32(header.data() + sparse::kEntries);
@@ -191,7 +191,7 @@ ContainerRead read_vhd(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     if (!sums_right(f, footer::kChecksum)) {
-        return refused(ImageFault::vhd_footer_checksum);
+        return refused(Fault::vhd_footer_checksum);
     }
     switch (be32(f.data() + footer::kType)) {
     case footer::kFixed: {
@@ -204,9 +204,9 @@ ContainerRead read_vhd(RandomAccess& file, std::span<const char> head) {
     case footer::kDynamic:
         return read_dynamic(file, f);
     case footer::kDifferencing:
-        return refused(ImageFault::vhd_differencing);
+        return refused(Fault::vhd_differencing);
     default:
-        return refused(ImageFault::vhd_kind_unknown);
+        return refused(Fault::vhd_kind_unknown);
     }
 }
 

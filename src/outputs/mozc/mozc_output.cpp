@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "facts/failure_text.hpp"
 #include "text/ascii.hpp"
 #include "text/language.hpp"
 
@@ -16,7 +17,7 @@ namespace {
 std::string read_base_keymap(std::string_view word, InputSource& input, BaseKeymap& base) {
     const std::string name = std::string(tr(kMozcBaseIs)) + " " + quoted_ascii(word);
     if (!input.is_open()) {
-        return tr_format("cannot read %s: %s", {name, input.failure()});
+        return tr_format("cannot read %s: %s", {name, reason_text(input.failure())});
     }
     std::string text;
     std::array<char, std::size_t{16} * 1024> chunk{};
