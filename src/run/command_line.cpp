@@ -126,13 +126,11 @@ std::string refused_option(int got, std::span<char* const> given, std::span<cons
 // What is wrong with the files for the format and its option; empty where
 // nothing is.
 std::string wrong_files(const Settings& settings) {
-    const Output* output = find_output(settings.format);
     if (settings.files.empty()) {
         return std::string(tr("no file given"));
     }
-    if (output->one_file && settings.files.size() != 1) {
-        return tr_format("format %s is one file's document, and %s files are given",
-                         {quoted_ascii(settings.format), std::to_string(settings.files.size())});
+    if (std::string wrong = count_error(settings, settings.files.size()); !wrong.empty()) {
+        return wrong;
     }
     if (!settings.option_file) {
         return {};
@@ -140,7 +138,7 @@ std::string wrong_files(const Settings& settings) {
     const auto outputs = all_outputs();
     const Output& owner = *std::find_if(outputs.begin(), outputs.end(),
                                         [&settings](const Output& o) { return o.file_option == settings.option; });
-    if (&owner != output) {
+    if (&owner != settings.output) {
         return tr_format("option '--%s' goes with '-f %s'", {settings.option, owner.name});
     }
     if (*settings.option_file == kStandardInput &&
@@ -182,10 +180,11 @@ Settings parse_modern_call(std::span<const char* const> args) {
             settings.verbose = true;
             break;
         case 'f':
-            if (find_output(optarg) == nullptr) {
+            settings.output = find_output(optarg);
+            if (settings.output == nullptr) {
+                settings.output = &outputs.front();
                 return usage_error(settings, tr_format("unknown format %s (%s)", {quoted_ascii(optarg), output_names()}));
             }
-            settings.format = find_output(optarg)->name;
             break;
         case 'h':
         case 'V':
@@ -212,6 +211,18 @@ Settings parse_modern_call(std::span<const char* const> args) {
 }
 
 }  // namespace
+
+std::string count_error(const Settings& settings, std::size_t count, std::string_view word) {
+    if (!settings.output->one_file || count <= 1) {
+        return {};
+    }
+    const std::string name = quoted_ascii(settings.output->name);
+    if (word.empty()) {
+        return tr_format("format %s is one file's document, and %s files are given", {name, std::to_string(count)});
+    }
+    return tr_format("format %s is one file's document, and %s names %s files",
+                     {name, quoted_ascii(word), std::to_string(count)});
+}
 
 Settings parse_command_line(std::span<const char* const> args) {
     for (std::size_t i = 1; i < args.size(); ++i) {

@@ -23,7 +23,10 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "outputs/outputs.hpp"
 
 namespace bindlist {
 
@@ -45,7 +48,7 @@ struct Settings {
     CallKind kind = CallKind::dos;
     Action action = Action::list;
     std::vector<std::string> files;
-    std::string format = "list";  // an output's name (outputs.hpp)
+    const Output* output = &all_outputs().front();  // looked up once, from -f
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
     bool verbose = false;  // every note an output has, not its summary
@@ -60,5 +63,10 @@ struct Settings {
 
 // args: the program's word and its arguments.
 Settings parse_command_line(std::span<const char* const> args);
+
+// The usage error of a one-file document given more than one file: count
+// words, or, where word is not empty, that word naming count entries (an
+// image's *.UCF files); empty where the count is right for the output.
+std::string count_error(const Settings& settings, std::size_t count, std::string_view word = {});
 
 }  // namespace bindlist

@@ -129,12 +129,13 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
 // standard output has failed, nothing more is opened. A document of one
 // file counts the entries of its one word first: a word that names several
 // is the usage error that several words are.
-ExitStatus list_files(const Settings& settings, const Output& output, Renderer& renderer, TextWriter& err,
+ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
                       Encoding err_encoding, Notes& notes, const InputSource* option_file) {
     ExitStatus status = ExitStatus::ok;
     const bool dos_call = settings.kind == CallKind::dos;
     std::vector<std::unique_ptr<Entries>> words;
     std::unique_ptr<InputSource> first;
+    const Output& output = *settings.output;
     if (output.one_file) {
         words.push_back(open_word(settings.files.front(), dos_call));
         first = words.front()->next();
@@ -143,12 +144,8 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
             while (words.front()->next()) {
                 ++count;
             }
-            if (count > 1) {
-                print_usage_error(err,
-                                  tr_format("format %s is one file's document, and %s names %s files",
-                                            {quoted_ascii(settings.format), quoted_ascii(settings.files.front()),
-                                             std::to_string(count)}),
-                                  text_encoding(settings));
+            if (const std::string wrong = count_error(settings, count, settings.files.front()); !wrong.empty()) {
+                print_usage_error(err, wrong, text_encoding(settings));
                 return ExitStatus::usage_error;
             }
             // The option's file and the file listed are told apart by what
@@ -184,7 +181,7 @@ ExitStatus list_files(const Settings& settings, const Output& output, Renderer& 
 }
 
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
-    const Output* output = find_output(settings.format);
+    const Output* output = settings.output;
     // The help and version are written as UTF-8, in either language.
     const Encoding out_encoding = output->follows_terminal && settings.action == Action::list
                                       ? encoding_for(settings.encoding, out_sink)
@@ -230,7 +227,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         print_usage_error(err, error, text_encoding(settings));
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
-    const ExitStatus status = list_files(settings, *output, *renderer, err, err_encoding, notes, option_file.get());
+    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes, option_file.get());
     return finish(out, err, err_encoding, status);
 }
 

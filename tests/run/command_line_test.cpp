@@ -29,7 +29,7 @@ Settings modern(std::vector<std::string> files, std::string format = "list",
     Settings settings;
     settings.kind = CallKind::modern;
     settings.files = std::move(files);
-    settings.format = std::move(format);
+    settings.output = find_output(format);
     settings.encoding = encoding;
     settings.wide_ambiguous = wide;
     return settings;
@@ -124,7 +124,7 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         EXPECT_EQ(got.kind, c.expected.kind);
         EXPECT_EQ(got.action, c.expected.action);
         EXPECT_EQ(got.files, c.expected.files);
-        EXPECT_EQ(got.format, c.expected.format);
+        EXPECT_EQ(got.output, c.expected.output);
         EXPECT_EQ(got.encoding, c.expected.encoding);
         EXPECT_EQ(got.wide_ambiguous, c.expected.wide_ambiguous);
         EXPECT_EQ(got.error, c.expected.error);
