@@ -45,14 +45,15 @@ private:
     std::uint64_t size_;
 };
 
-// Another, whose first bytes are read once and kept: the container's
-// header, the boot sector and the partition tables all lie there, and each
-// of them is looked at by more than one reader.
+// Another, whose first bytes and size are read once and kept: the
+// container's header, the boot sector and the partition tables all lie
+// there, and each of them is looked at by more than one reader.
 class RandomAccessWithStart final : public RandomAccess {
 public:
     static constexpr std::uint64_t kKept = 8192;
-    explicit RandomAccessWithStart(std::unique_ptr<RandomAccess> whole) : whole_(std::move(whole)) {
-        start_.resize(static_cast<std::size_t>(std::min(kKept, whole_->size())));
+    explicit RandomAccessWithStart(std::unique_ptr<RandomAccess> whole)
+        : whole_(std::move(whole)), size_(whole_->size()) {
+        start_.resize(static_cast<std::size_t>(std::min(kKept, size_)));
         if (!whole_->read_at(0, start_)) {
             start_.clear();
         }
@@ -65,10 +66,11 @@ public:
         return whole_->read_at(offset, buffer);
     }
     bool holds(std::uint64_t offset, std::uint64_t length) const override { return whole_->holds(offset, length); }
-    std::uint64_t size() const override { return whole_->size(); }
+    std::uint64_t size() const override { return size_; }
 
 private:
     std::unique_ptr<RandomAccess> whole_;
+    std::uint64_t size_;
     std::vector<char> start_;
 };
 

@@ -25,6 +25,7 @@ struct StandardInput {};
 
 // Which name of a file a path opens where names differ in letter case only.
 enum class NameOrder {
+    exact,             // the path as typed, and no other
     as_typed,          // the path as typed, else the name DOS would find
     upper_case_first,  // as DOS opened it: each component upper-cased where that exists
 };

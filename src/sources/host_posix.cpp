@@ -140,9 +140,9 @@ std::optional<std::string> dos_path(std::string_view path, bool upper_first, Fai
 // Opens path read-only, or the name DOS would find for it; on failure
 // returns -1 with errno, and why where errno alone would mislead.
 int open_as_dos(const char* path, NameOrder order, Failure& why) {
-    if (order == NameOrder::as_typed) {
+    if (order != NameOrder::upper_case_first) {
         const int handle = open_regular(path);
-        if (handle >= 0 || errno != ENOENT) {
+        if (handle >= 0 || errno != ENOENT || order == NameOrder::exact) {
             return handle;
         }
     }

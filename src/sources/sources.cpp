@@ -4,39 +4,62 @@
 #include <optional>
 #include <string>
 
+#include "sources/file_head.hpp"
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
 
 namespace bindlist {
 
+namespace {
+
+// A file a modern call names: its start read once, for the check that it
+// is no disk image and then for its facts. A disk image named as a file is
+// no environment file: its sectors would be scanned as text.
+std::unique_ptr<Entries> plain_file(std::unique_ptr<host::InputFile> file, std::string_view word) {
+    if (!file->is_open()) {
+        return std::make_unique<OneEntry>(std::move(file));
+    }
+    auto head = std::make_unique<FileHead>(std::move(file));
+    if (head->size() == 0) {
+        return std::make_unique<OneEntry>(std::move(head));
+    }
+    Failure why;
+    switch (check_image(*head, why)) {
+    case ImageCheck::image:
+        return std::make_unique<OneEntry>(
+            std::make_unique<Unopened>(Failure(Fault::image_named_as_file, std::string(word))));
+    case ImageCheck::compressed:
+        return std::make_unique<OneEntry>(std::make_unique<Unopened>(std::move(why)));
+    case ImageCheck::none:
+        break;
+    }
+    return std::make_unique<OneEntry>(std::move(head));
+}
+
+}  // namespace
+
 std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     if (word == kStandardInput) {
         return std::make_unique<OneEntry>(std::make_unique<host::InputFile>(host::StandardInput{}));
     }
-    auto file = std::make_unique<host::InputFile>(
-        std::string(word).c_str(), dos_call ? host::NameOrder::upper_case_first : host::NameOrder::as_typed);
-    const std::optional<ImageWord> image = file->is_open() ? std::nullopt : image_word(word);
-    if (image && !dos_call) {
-        return open_image_word(*image);
+    const std::string path(word);
+    const std::optional<ImageWord> image = image_word(word);
+    if (!dos_call) {
+        // The word is planned before anything is opened: IMAGE::PATH opens
+        // the image, unless a file has that very name; no folder is read
+        // for the word itself.
+        auto file = std::make_unique<host::InputFile>(
+            path.c_str(), image ? host::NameOrder::exact : host::NameOrder::as_typed);
+        if (image && !file->is_open()) {
+            return open_image_word(*image);
+        }
+        return plain_file(std::move(file), word);
     }
-    if (image && host::InputFile(image->image.c_str()).is_open()) {
+    auto file = std::make_unique<host::InputFile>(path.c_str(), host::NameOrder::upper_case_first);
+    if (!file->is_open() && image && host::InputFile(image->image.c_str()).is_open()) {
         // The DOS call knows no images; its reason says where they are read.
         return std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word))));
-    }
-    // A disk image named as a file is no environment file: its sectors
-    // would be scanned as text.
-    if (!dos_call && file->is_open() && file->size() > 0) {
-        Failure why;
-        switch (check_image(*file, why)) {
-        case ImageCheck::image:
-            return std::make_unique<OneEntry>(
-                std::make_unique<Unopened>(Failure(Fault::image_named_as_file, std::string(word))));
-        case ImageCheck::compressed:
-            return std::make_unique<OneEntry>(std::make_unique<Unopened>(why));
-        case ImageCheck::none:
-            break;
-        }
     }
     return std::make_unique<OneEntry>(std::move(file));
 }

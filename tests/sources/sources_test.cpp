@@ -29,6 +29,7 @@
 #endif
 
 #include "facts/key_line_scan.hpp"
+#include "sources/file_head.hpp"
 #include "run/run_flow.hpp"
 #include "test_support.hpp"
 
@@ -300,6 +301,48 @@ TEST_F(SourceStamp, AShiftJisNameKeepsTheSecondByteOfItsCharacters) {
             EXPECT_EQ(line.record(), c.line);
         }
     }
+}
+#endif
+
+// A modern call reads a file's start once, for the image check and then
+// for its facts, and the rest from the same handle: a key line before, at
+// and past the end of the start held reads whole.
+TEST_F(SourceStamp, AFileReadsWholeAcrossItsHeldStart) {
+    constexpr std::size_t kHeld = FileHead::kHeld;
+    for (const std::size_t size : {kHeld - 100, kHeld - 1, kHeld, kHeld + 1, kHeld + 5, 3 * kHeld + 7}) {
+        SCOPED_TRACE(size);
+        const std::string key_line = "/KEY=12345\n";
+        std::string filler(size - key_line.size(), ';');
+        for (std::size_t at = 63; at < filler.size(); at += 64) {
+            filler[at] = '\n';
+        }
+        filler.back() = '\n';
+        const auto file = dir_.write("big.ucf", filler + key_line);
+        const Read got = read_path(file.string());
+        ASSERT_EQ(got.scan, ScanResult::found);
+        EXPECT_EQ(got.line, key_line);
+    }
+}
+
+#ifndef _WIN32
+// IMAGE::PATH names a file only where one has that very name (no Windows
+// name holds a colon): a name that
+// differs in letter case is no reason to read the folder, and the image
+// opens.
+TEST_F(SourceStamp, AnImageWordOpensTheImageUnlessAFileHasThatVeryName) {
+    const std::string image = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples" / "SAMPLE.HDI");
+    dir_.write("d.hdi", image);
+    dir_.write("D.HDI::", "/KEY=other case\n");
+    dir_.write("x.hdi", image);
+    dir_.write("x.hdi::", "/KEY=very name\n");
+    if (std::filesystem::exists(dir_.path() / "d.hdi::")) {
+        GTEST_SKIP() << "this disk holds no two names that differ in case";
+    }
+    const std::unique_ptr<InputSource> in_image = open_input((dir_.path() / "d.hdi::").string());
+    ASSERT_TRUE(in_image->is_open()) << reason_text(in_image->failure());
+    EXPECT_NE(in_image->shown_name().find("d.hdi::\\"), std::string::npos) << in_image->shown_name();
+    const Read file = read_path((dir_.path() / "x.hdi::").string());
+    EXPECT_EQ(file.line, "/KEY=very name\n");
 }
 #endif
 

@@ -1,0 +1,45 @@
+// A host file whose first bytes are read once and held: the check for a
+// disk image reads them by place, the facts then read them in order and
+// go on with the rest of the file from the same handle, so that a plain
+// file's start is read once however many readers look at it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "facts/input_source.hpp"
+#include "image/random_access.hpp"
+#include "sources/host.hpp"
+
+namespace bindlist {
+
+class FileHead final : public InputSource, public RandomAccess {
+public:
+    // How much of the start is held: every header and partition table the
+    // image check reads, and the whole of any environment file.
+    static constexpr std::size_t kHeld = std::size_t{64} << 10;
+
+    // file: open, and not yet read; its size is taken once, here.
+    explicit FileHead(std::unique_ptr<host::InputFile> file);
+
+    bool is_open() const override { return true; }
+    std::size_t read(std::span<char> buffer) override;
+    const Failure& failure() const override { return file_->failure(); }
+    std::optional<DosDateTime> last_write() const override { return file_->last_write(); }
+    std::optional<FileIdentity> identity() const override { return file_->identity(); }
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override;
+    std::uint64_t size() const override { return size_; }
+
+private:
+    std::unique_ptr<host::InputFile> file_;
+    std::uint64_t size_;     // as the file had it when it was opened
+    std::vector<char> head_;  // its first bytes, up to kHeld
+    std::size_t handed_ = 0;  // how much of the head read() has handed on
+    bool ended_ = false;      // whether the file ended within the head
+};
+
+}  // namespace bindlist
