@@ -4,7 +4,8 @@
 // A label is "NNN : name": the function number right-aligned in 3 bytes, or
 // " ??" for a slot that belongs to no function, then " : " and the name.
 // Labels are printed whole as the first column of the listing, so each fits
-// the 32-byte label column; the number is read back from the label itself.
+// the 32-byte label column. The table holds each slot's number, and its
+// label is made from it.
 #pragma once
 
 #include <cstddef>
@@ -24,11 +25,15 @@ inline constexpr std::size_t kLabelNamePos = 6;
 // The label of slot 0..159.
 std::string_view function_label(std::size_t slot, Encoding encoding = Encoding::sjis);
 
+// The function that slot 0..159 belongs to, 1..124; 0 for none.
+int function_number(std::size_t slot);
+
 // The function's name alone: the label without its number and " : ".
 std::string_view function_name(std::size_t slot, Encoding encoding = Encoding::sjis);
 
-// The number at the head of a label, read as the C library reads a decimal
-// number: blanks and tabs skipped, an optional sign, digits; no digit gives 0.
+// The number at the head of a label, as a listing's reader reads it back
+// (the C library's way with a decimal number: blanks and tabs skipped, an
+// optional sign, digits; no digit gives 0).
 constexpr std::int16_t label_function_number(std::string_view label) {
     const std::string_view head = label.substr(0, 3);
     std::size_t pos = 0;

@@ -77,19 +77,6 @@ constexpr std::int16_t parse_hex_pair(const DigitPair& pair) {
     return static_cast<std::int16_t>(value);
 }
 
-// The function number of each slot, 0 for one that belongs to none: the
-// labels read once.
-const std::array<std::int16_t, kSlotCount>& slot_numbers() {
-    static const std::array<std::int16_t, kSlotCount> numbers = [] {
-        std::array<std::int16_t, kSlotCount> all{};
-        for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-            all[slot] = std::max<std::int16_t>(0, label_function_number(function_label(slot)));
-        }
-        return all;
-    }();
-    return numbers;
-}
-
 constexpr void split_key_def(DigitPair& key_digits, DigitPair& shift_digits, const KeyDef& def) {
     shift_digits = {def[0], def[1], '\0'};
     key_digits = {def[2], def[3], '\0'};
@@ -126,9 +113,8 @@ void decode_key_line(std::string_view line, BindingTable& table) {
     std::size_t pos = kFirstSlotPos;
     DigitPair key_digits{};
     DigitPair shift_digits{};
-    const auto& numbers = slot_numbers();
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const std::int16_t number = numbers[slot];
+        const auto number = static_cast<std::int16_t>(function_number(slot));
         if (number <= 0) {
             pos += kSlotSize;
             continue;
@@ -151,10 +137,9 @@ OddSlots odd_slots(std::string_view line) {
         line.remove_suffix(1);  // the line's end, not a character of a slot
     }
     const auto is_hex = [](char c) { return digit_value(c) >= 0; };
-    const auto& numbers = slot_numbers();
     OddSlots odd;
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        if (numbers[slot] <= 0) {
+        if (function_number(slot) == 0) {
             continue;  // never read
         }
         const std::size_t pos = kFirstSlotPos + slot * kSlotSize;

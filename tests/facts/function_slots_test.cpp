@@ -55,6 +55,7 @@ constexpr std::array<std::size_t, kSlotCount> kLengths = {
 TEST(FunctionSlots, EachSlotHasItsNumberAndLength) {
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
         const std::string_view label = function_label(slot);
+        EXPECT_EQ(function_number(slot), kNumbers[slot]) << "slot " << slot;
         EXPECT_EQ(label_function_number(label), kNumbers[slot]) << "slot " << slot;
         EXPECT_EQ(label.size(), kLengths[slot]) << "slot " << slot << ": " << dump(label);
         EXPECT_EQ(label.substr(3, 3), " : ") << "slot " << slot;

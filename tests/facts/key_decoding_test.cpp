@@ -46,11 +46,11 @@ TEST(KeyDecoding, EveryFunctionGetsExactlyOneSlot) {
         const BindingRecord& record = table[static_cast<std::size_t>(n)];
         ASSERT_GE(record.slot_index, 0);
         ASSERT_LT(record.slot_index, static_cast<int>(kSlotCount));
-        EXPECT_EQ(label_function_number(function_label(static_cast<std::size_t>(record.slot_index))), n);
+        EXPECT_EQ(function_number(static_cast<std::size_t>(record.slot_index)), n);
         ++seen[static_cast<std::size_t>(record.slot_index)];
     }
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const bool numbered = label_function_number(function_label(slot)) != 0;
+        const bool numbered = function_number(slot) != 0;
         EXPECT_EQ(seen[slot], numbered ? 1 : 0) << "slot " << slot;
     }
 }

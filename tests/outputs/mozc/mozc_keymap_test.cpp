@@ -32,7 +32,7 @@ struct Binding {
 std::string environment(std::initializer_list<Binding> bindings) {
     std::string line = "/KEY=";
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const int number = label_function_number(function_label(slot));
+        const int number = function_number(slot);
         std::string data = "FFFFFFFF";
         for (const Binding& b : bindings) {
             if (b.function == number) {

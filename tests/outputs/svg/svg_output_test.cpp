@@ -253,7 +253,7 @@ TEST(SvgOutput, ANameOfMarkupCharactersKeepsThePictureWellFormed) {
 std::string line_of(const std::map<int, std::string>& first) {
     std::string line = "/KEY=";
     for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-        const auto it = first.find(label_function_number(function_label(slot)));
+        const auto it = first.find(function_number(slot));
         line += (it == first.end() ? std::string("FFFF") : it->second) + "FFFF";
     }
     return line + "\r\n";
