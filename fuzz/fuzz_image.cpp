@@ -35,8 +35,9 @@ void read_every_entry(const std::uint8_t* data, std::size_t size, const ImageWor
             check(input->failure().failed(), "an entry that cannot be read says why");
             continue;
         }
-        check(input->shown_name().rfind(word.image + "::", 0) == 0, "an entry is named by its image");
-        check(!input->dos_name().empty(), "an entry has its name in the DOS bytes");
+        const StoredPath* path = input->stored_path();
+        check(path != nullptr && path->image == word.image, "an entry is named by its image");
+        check(!path->names.empty(), "an entry has its path's names as stored");
         check(input->last_write().has_value(), "an entry has its folder entry's stamp");
         std::array<char, 4096> buffer{};
         std::size_t total = 0;

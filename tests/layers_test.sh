@@ -14,8 +14,7 @@ declare -A rank=([text]=0 [facts]=1 [image]=2 [sources]=3 [outputs]=3 [run]=4 [.
 # unit: an output only formats facts, and never opens anything; the image
 # code and the sources speak no language, handing up what went wrong as a
 # value that the layers above word.
-declare -A forbidden=([outputs]="sources image" [image]="text/language facts/failure_text"
-                      [sources]="text/language facts/failure_text")
+declare -A forbidden=([outputs]="sources image" [image]="text/language" [sources]="text/language outputs")
 
 layer_of() {  # text/utf8_text -> text; outputs/mozc/mozc_keys -> outputs; main -> .
     case $1 in */*) echo "${1%%/*}" ;; *) echo . ;; esac

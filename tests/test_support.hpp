@@ -14,7 +14,7 @@
 #include <vector>
 #include <utility>
 
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
 #include "facts/file_facts.hpp"
 #include "facts/input_source.hpp"
 #include "image/random_access.hpp"

@@ -68,9 +68,4 @@ bool is_valid_date_time(const StampNumbers& stamp) {
     return stamp.day >= 1 && stamp.day <= days && stamp.hour <= 23 && stamp.minute <= 59 && stamp.second <= 59;
 }
 
-FileStamp make_file_stamp(DosDateTime words) {
-    const StampNumbers numbers = unpack_dos_date_time(words);
-    return {numbers, format_file_stamp(numbers), format_iso_stamp(numbers), is_valid_date_time(numbers)};
-}
-
 }  // namespace bindlist

@@ -62,20 +62,10 @@ ShortText format_file_stamp(const StampNumbers& stamp);
 // "1994-03-07T09:05:30"
 ShortText format_iso_stamp(const StampNumbers& stamp);
 
-// A last write as every output shows it. The listing shows the words as
-// they stand; a document's date is only one that can be (a month of 1 to
-// 12, a day within it, a time within the day), since tools leave folder
+// Whether the numbers are a date and time that can be (a month of 1 to 12,
+// a day within it, a time within the day): the listing shows the words as
+// they stand, a document only a date that can be, since tools leave folder
 // entries of all zeros or all ones.
-struct FileStamp {
-    StampNumbers numbers;
-    ShortText text;  // the listing's
-    ShortText iso;   // the document's
-    bool valid = false;  // a date and time that can be
-};
-
-// Whether the numbers are a date and time that can be.
 bool is_valid_date_time(const StampNumbers& stamp);
-
-FileStamp make_file_stamp(DosDateTime words);
 
 }  // namespace bindlist

@@ -1,27 +1,21 @@
 // Reads one opened file into its facts, once.
 #include "facts/file_facts.hpp"
 
-#include "text/cp932.hpp"
-#include "text/utf8_text.hpp"
 
 namespace bindlist {
 
 FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
-    const std::string own = input.shown_name();
-    const std::string_view name = own.empty() ? word : std::string_view(own);
-    facts.typed = std::string(name);
-    const std::string dos = input.dos_name();
-    facts.dos_path = dos.empty() ? dos_path_text(name) : dos;
-    facts.utf8_path = valid_utf8(name);
-    facts.shown_path = printable_utf8(name);
-    facts.field_path = printable_utf8_but_escapable(name);
+    facts.name.typed = std::string(word);
+    if (const StoredPath* stored = input.stored_path()) {
+        facts.name.stored = *stored;
+    }
 
     LineBuffer line;
     if (input.is_open()) {
         facts.scan = find_key_line(input, line);
         if (const std::optional<DosDateTime> written = input.last_write()) {
-            facts.stamp = make_file_stamp(*written);
+            facts.stamp = unpack_dos_date_time(*written);
         }
     } else {
         facts.failure = input.failure();
@@ -29,7 +23,6 @@ FileFacts read_facts(std::string_view word, InputSource& input) {
     if (facts.scan == ScanResult::no_key_line) {
         facts.failure = Fault::no_key_line;
     }
-    facts.stamp_text = facts.stamp ? facts.stamp->text : make_file_stamp({}).text;
     if (!facts.listed()) {
         return facts;
     }

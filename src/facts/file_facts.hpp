@@ -1,8 +1,8 @@
 // One environment file read and decoded once, for every output to show.
 //
 // The facts are everything the listing, the TSV and the JSON show of a file:
-// its path in each form they show it, how the reading ended and why, the
-// stamp in each form, and the 124 rows with their labels and key names.
+// its name, how the reading ended and why, the stamp's numbers, and the 124
+// rows with their labels and key names; the outputs make the texts.
 // They are a pure function of the word, the bytes and the stamp: renderers
 // only format them, and tests make them in memory.
 #pragma once
@@ -15,6 +15,7 @@
 
 #include "facts/dos_time.hpp"
 #include "facts/failure.hpp"
+#include "facts/file_name.hpp"
 #include "text/encoding.hpp"
 #include "facts/function_slots.hpp"
 #include "facts/input_source.hpp"
@@ -54,17 +55,12 @@ struct FunctionRow {
 };
 
 struct FileFacts {
-    std::string typed;       // the word as given: "-" for standard input
-    std::string dos_path;    // as the DOS bytes show it: in CP932, a..z upper-cased
-    std::string utf8_path;   // as typed, each ill-formed UTF-8 sequence as U+FFFD
-    std::string shown_path;  // the same, control characters too, as a terminal shows it
-    std::string field_path;  // the same but for tab, LF and CR, which a TSV field escapes
+    FileName name;
     ScanResult scan = ScanResult::cannot_open;
-    Failure failure;         // why it was not listed
-    // The last write, where the source has one; the listing's stamp shows
-    // date and time words of 0 where it has none, as it always has.
-    std::optional<FileStamp> stamp;
-    ShortText stamp_text;
+    Failure failure;  // why it was not listed
+    // The last write, where the source has one, as the numbers of its DOS
+    // date and time words.
+    std::optional<StampNumbers> stamp;
     std::array<FunctionRow, kFunctionCount> rows{};  // rows[n - 1] is function n, once listed
     // The functions whose slot holds characters that are not hexadecimal
     // digits, read as 0, in function-number order.
@@ -73,10 +69,6 @@ struct FileFacts {
     std::vector<int> past_line_end;
 
     bool listed() const { return scan == ScanResult::found; }
-    // The path as a stream in that encoding shows it.
-    std::string_view path_in(Encoding encoding) const {
-        return encoding == Encoding::sjis ? dos_path : shown_path;
-    }
 };
 
 // Reads what input opened, as the DOS program did: the scan, then the stamp

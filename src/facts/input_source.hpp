@@ -13,6 +13,7 @@
 
 #include "facts/dos_time.hpp"
 #include "facts/failure.hpp"
+#include "facts/file_name.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist {
@@ -34,13 +35,9 @@ public:
     // for an input that has none of its own (a pipe, a terminal) or whose
     // time cannot be read.
     virtual std::optional<DosDateTime> last_write() const = 0;
-    // The name the outputs show for what was opened, where it is not the
-    // word as given (a file in a disk image, by its names as stored), in
-    // UTF-8; empty for the word itself.
-    virtual std::string shown_name() const { return {}; }
-    // The same name in the DOS bytes, where it has its own (names stored in
-    // Shift-JIS); empty where it is made from the shown name.
-    virtual std::string dos_name() const { return {}; }
+    // Where what was opened lies in a disk image, which names it in place
+    // of the word; nothing for a file the word itself names.
+    virtual const StoredPath* stored_path() const { return nullptr; }
     // What was opened, told apart from every other file; nothing where the
     // host cannot say (or nothing was opened).
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "facts/exit_status.hpp"
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
+#include "outputs/file_name_text.hpp"
 
 namespace bindlist {
 
@@ -64,7 +65,7 @@ void put_json_string(TextWriter& out, std::string_view text) {
 void JsonRenderer::write_file(const FileFacts& facts) {
     out_.put(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
     any_ = true;
-    put_json_string(out_, facts.utf8_path);
+    put_json_string(out_, name_text(facts.name, NameForm::json));
     if (!facts.listed()) {
         out_.put(",\n    \"status\": ");
         put_number(out_, static_cast<int>(status_of(facts.scan)));
@@ -76,8 +77,8 @@ void JsonRenderer::write_file(const FileFacts& facts) {
         return;
     }
     out_.put(",\n    \"modified\": ");
-    if (facts.stamp && facts.stamp->valid) {
-        put_json_string(out_, facts.stamp->iso.view());
+    if (const ShortText modified = stamp_text(facts.stamp, StampForm::iso); modified.size != 0) {
+        put_json_string(out_, modified.view());
     } else {
         out_.put("null");
     }

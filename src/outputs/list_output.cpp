@@ -5,6 +5,7 @@
 
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
+#include "outputs/file_name_text.hpp"
 
 namespace bindlist {
 
@@ -57,8 +58,8 @@ void print_list_row(TextWriter& out, std::string_view label, std::string_view ke
 }
 
 void print_listing(TextWriter& out, const FileFacts& facts, TextForm form) {
-    const std::string_view path = facts.path_in(form.encoding);
-    print_list_header(out, path, facts.stamp_text.view(), form);
+    print_list_header(out, name_text(facts.name, form.encoding), stamp_text(facts.stamp, StampForm::listing).view(),
+                      form);
     for (const FunctionRow& row : facts.rows) {
         print_list_row(out, row.label(form.encoding), row.key1.in(form.encoding), row.key2.in(form.encoding), form);
     }

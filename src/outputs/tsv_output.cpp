@@ -1,5 +1,6 @@
 // Writes the facts as TSV, a row per function.
 #include "outputs/tsv_output.hpp"
+#include "outputs/file_name_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +76,7 @@ void TsvRenderer::write_file(const FileFacts& facts) {
     // The file's rows are made in one text and written at once; the path,
     // which leads every row, is escaped once.
     std::string path;
-    escape_field(path, facts.field_path);
+    escape_field(path, name_text(facts.name, NameForm::field));
     text_.clear();
     for (const FunctionRow& row : facts.rows) {
         // A function's number and name are the same in every file: made once.

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
 #include "text/cp932.hpp"
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"

@@ -16,6 +16,7 @@
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
 #include "text/language.hpp"
+#include "outputs/file_name_text.hpp"
 
 namespace bindlist {
 
@@ -88,7 +89,7 @@ public:
     void note(const FileFacts& facts, std::string_view text) override {
         out_.flush();
         err_.put("bindlist: ");
-        err_.put(facts.path_in(encoding_));
+        err_.put(name_text(facts.name, encoding_));
         err_.put(": ");
         err_.put(encoding_ == Encoding::sjis ? to_cp932(text) : std::string(text));
         err_.put("\n");

@@ -59,11 +59,10 @@ Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure
 // An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
 public:
-    ImageFileSource(Failure why, std::string shown) : shown_(std::move(shown)), failure_(std::move(why)) {}
+    ImageFileSource(Failure why, std::optional<StoredPath> path) : path_(std::move(path)), failure_(std::move(why)) {}
     ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp,
-                    std::string shown, std::string dos)
-        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), shown_(std::move(shown)),
-          dos_(std::move(dos)) {}
+                    StoredPath path)
+        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), path_(std::move(path)) {}
 
     bool is_open() const override { return bytes_ != nullptr; }
     std::size_t read(std::span<char> buffer) override { return bytes_ ? bytes_->read(buffer) : 0; }
@@ -71,15 +70,13 @@ public:
     std::optional<DosDateTime> last_write() const override {
         return is_open() ? std::optional(stamp_) : std::nullopt;
     }
-    std::string shown_name() const override { return shown_; }
-    std::string dos_name() const override { return dos_; }
+    const StoredPath* stored_path() const override { return path_ ? &*path_ : nullptr; }
 
 private:
     std::shared_ptr<OpenedImage> image_;
     std::unique_ptr<ByteSource> bytes_;
     DosDateTime stamp_;
-    std::string shown_;
-    std::string dos_;
+    std::optional<StoredPath> path_;
     Failure failure_;
 };
 
@@ -91,17 +88,6 @@ struct Found {
     std::vector<std::string> names;
 };
 
-// "\ATOK\KEYS.UCF": each name on its own, so that a name that ends in half
-// a double-byte character never takes the '\' after it.
-std::string joined(const std::vector<std::string>& names, std::string (*form)(std::string_view)) {
-    std::string path;
-    for (const std::string& name : names) {
-        path += '\\';
-        path += form(name);
-    }
-    return path;
-}
-
 class ImageEntries final : public Entries {
 public:
     ImageEntries(std::shared_ptr<OpenedImage> image, ImageWord word, std::vector<Found> found)
@@ -111,18 +97,17 @@ public:
         if (at_ == found_.size()) {
             return nullptr;
         }
-        const Found& file = found_[at_++];
-        const std::string volume =
-            image_->volumes.several ? std::to_string(image_->volumes.numbers[file.volume]) + ":" : std::string();
-        std::string shown = word_.image + "::" + volume + joined(file.names, &from_cp932);
+        Found& file = found_[at_++];
+        StoredPath path{word_.image, std::nullopt, std::move(file.names)};
+        if (image_->volumes.several) {
+            path.volume = image_->volumes.numbers[file.volume];
+        }
         Failure why;
         auto bytes = image_->volumes.opened[file.volume]->open_file(file.entry, why);
         if (!bytes) {
-            return std::make_unique<ImageFileSource>(std::move(why), std::move(shown));
+            return std::make_unique<ImageFileSource>(std::move(why), std::move(path));
         }
-        std::string dos = dos_path_text(word_.image) + "::" + volume + joined(file.names, &upper_cased_sjis);
-        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(shown),
-                                                 std::move(dos));
+        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(path));
     }
 
 private:
@@ -132,9 +117,14 @@ private:
     std::size_t at_ = 0;
 };
 
-// A word that names nothing that can be read: one entry that says why.
-std::unique_ptr<Entries> failed(Failure why, std::string shown = {}) {
-    return std::make_unique<OneEntry>(std::make_unique<ImageFileSource>(std::move(why), std::move(shown)));
+// A word that names nothing that can be read: one entry that says why,
+// named by the word, or by the image (IMAGE::) where the word names it alone.
+std::unique_ptr<Entries> failed(Failure why, std::optional<StoredPath> path = std::nullopt) {
+    return std::make_unique<OneEntry>(std::make_unique<ImageFileSource>(std::move(why), std::move(path)));
+}
+
+StoredPath image_itself(const ImageWord& word) {
+    return {word.image, std::nullopt, {}};
 }
 
 // Every *.UCF file of every volume, in order; false, and why, where a
@@ -274,7 +264,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
         // IMAGE::, named by the image alone where it cannot be listed.
         if (!walk_all(*image, found, why)) {
-            return failed(why, word.image + "::");
+            return failed(why, image_itself(word));
         }
     } else if (entry) {
         if (!walk_all(*image, found, why)) {
@@ -306,7 +296,9 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {
     auto file = std::make_unique<host::InputFile>(word.image.c_str());
     if (!file->is_open()) {
-        return failed(file->failure(), word.inside.find_first_not_of("\\/") == std::string::npos ? word.image + "::" : "");
+        return failed(file->failure(), word.inside.find_first_not_of("\\/") == std::string::npos
+                                           ? std::optional(image_itself(word))
+                                           : std::nullopt);
     }
     return image_entries(std::move(file), word);
 }

@@ -66,10 +66,9 @@ TEST(DosTime, UnpacksTheWordsIntoBothTexts) {
         {{(127U << 9) | (13 << 5) | 0, 0xFFFF}, "207-13-00 31:63:62", "2107-13-00T31:63:62"},
     };
     for (const Case& c : cases) {
-        const FileStamp stamp = make_file_stamp(c.words);
-        EXPECT_EQ(stamp.text.view(), c.text);
-        EXPECT_EQ(stamp.iso.view(), c.iso);
-        EXPECT_EQ(format_file_stamp(unpack_dos_date_time(c.words)).view(), c.text);
+        const StampNumbers stamp = unpack_dos_date_time(c.words);
+        EXPECT_EQ(format_file_stamp(stamp).view(), c.text);
+        EXPECT_EQ(format_iso_stamp(stamp).view(), c.iso);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "outputs/list_output.hpp"
 #include "run/run_flow.hpp"
 #include "text/sjis_text.hpp"
+#include "outputs/file_name_text.hpp"
 #include "test_support.hpp"
 #include "outputs/tsv_output.hpp"
 #include "text/utf8_text.hpp"
@@ -267,7 +268,7 @@ TEST(OutputFormats, JsonGivesNullForAStampThatIsNoDate) {
         const FileFacts facts = test::facts_of("KEYS.UCF", test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) /
                                                                             "examples/SAMPLE.UCF"),
                                                c.words);
-        EXPECT_EQ(facts.stamp_text.view(), c.listing);
+        EXPECT_EQ(stamp_text(facts.stamp, StampForm::listing).view(), c.listing);
         test::StringSink sink;
         TextWriter out(sink, LineEnd::lf);
         rendered(JsonRenderer(out), sink, out, {&facts});

@@ -95,7 +95,7 @@ protected:
     static std::string stamp_of(const std::filesystem::path& file) {
         const Read got = read_path(file.string());
         EXPECT_TRUE(got.stamp.has_value());
-        return got.stamp ? std::string(make_file_stamp(*got.stamp).text.view()) : "";
+        return got.stamp ? std::string(format_file_stamp(unpack_dos_date_time(*got.stamp)).view()) : "";
     }
     test::TempDir dir_;
 
@@ -340,7 +340,8 @@ TEST_F(SourceStamp, AnImageWordOpensTheImageUnlessAFileHasThatVeryName) {
     }
     const std::unique_ptr<InputSource> in_image = open_input((dir_.path() / "d.hdi::").string());
     ASSERT_TRUE(in_image->is_open()) << reason_text(in_image->failure());
-    EXPECT_NE(in_image->shown_name().find("d.hdi::\\"), std::string::npos) << in_image->shown_name();
+    ASSERT_NE(in_image->stored_path(), nullptr);
+    EXPECT_EQ(in_image->stored_path()->image, (dir_.path() / "d.hdi").string());
     const Read file = read_path((dir_.path() / "x.hdi::").string());
     EXPECT_EQ(file.line, "/KEY=very name\n");
 }
@@ -360,7 +361,7 @@ TEST_F(SourceStamp, AFileReplacedAfterItsOpenIsStampedFromWhatWasRead) {
     EXPECT_EQ(line.record(), "/KEY=1\n");
     ASSERT_TRUE(input->last_write().has_value());
     if (use_time_zone("UTC0")) {
-        EXPECT_EQ(make_file_stamp(*input->last_write()).text.view(), "94-03-07 09:02:10");
+        EXPECT_EQ(format_file_stamp(unpack_dos_date_time(*input->last_write())).view(), "94-03-07 09:02:10");
     }
 }
 

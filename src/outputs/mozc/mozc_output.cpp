@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
 #include "text/ascii.hpp"
 #include "text/language.hpp"
 

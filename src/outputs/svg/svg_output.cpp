@@ -17,6 +17,7 @@
 #include "outputs/svg/keyboard_layout.hpp"
 #include "text/language.hpp"
 #include "text/utf8_text.hpp"
+#include "outputs/file_name_text.hpp"
 
 namespace bindlist {
 
@@ -366,12 +367,8 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     const int height = legend_top + 52 + (bindings.unplaced.empty() ? 0 : 22);
     // The date as today's reader writes it ("1994-03-07 09:02:10"), where
     // the stamp is one; else the DOS words as the listing shows them.
-    std::string date(facts.stamp && facts.stamp->valid ? facts.stamp->iso.view() : facts.stamp_text.view());
-    if (facts.stamp && facts.stamp->valid) {
-        std::replace(date.begin(), date.end(), 'T', ' ');
-    }
-    std::string title = escaped(facts.shown_path);
-    add(title, {"  ", date});
+    std::string title = escaped(name_text(facts.name, NameForm::shown));
+    add(title, {"  ", stamp_text(facts.stamp, StampForm::picture).view()});
     std::string svg;
     add(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
               R"(<svg xmlns="http://www.w3.org/2000/svg" class="bindlist-keyboard" width=")", number(width),

@@ -1,5 +1,5 @@
 // The words and codes of every failure, one row a kind, from the catalog.
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,7 @@
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
 #include "text/utf8_text.hpp"
+#include "outputs/file_name_text.hpp"
 
 namespace bindlist {
 
@@ -251,7 +252,7 @@ std::string failure_text(const FileFacts& facts, Encoding encoding) {
         const std::string_view text = tr(cannot_open ? kModernCannotOpen : kModernNoKeyLine);
         format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
     }
-    std::string said = format_string(format, {facts.path_in(encoding)});
+    std::string said = format_string(format, {std::string_view(name_text(facts.name, encoding))});
     if (encoding == Encoding::sjis || !cannot_open) {
         return said;
     }

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "facts/failure_text.hpp"
+#include "outputs/failure_text.hpp"
 #include "test_support.hpp"
 #include "text/language.hpp"
 
