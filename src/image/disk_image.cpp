@@ -22,21 +22,26 @@ namespace {
 
 // The readers, those that know a file by its mark first, then those that
 // know it by sizes that agree (FDI and HDI, THD, DIP, DCP and DCU, D88).
-constexpr auto kReaders = std::to_array<ContainerReader>({
-    &read_nhd,
-    &read_nfd,
-    &read_virtual98,
-    &read_fdd,
-    &read_slh,
-    &read_dim,
-    &read_compressed,
-    &read_vhd,
-    &read_fdi_hdi,
-    &read_thd,
-    &read_dip,
-    &read_dcp,
-    &read_d88,
+constexpr auto kContainers = std::to_array<Container>({
+    {{"NHD"}, ContainerDisks::hard_disks, &read_nhd},
+    {{"NFD"}, ContainerDisks::floppies, &read_nfd},
+    {{"Virtual98"}, ContainerDisks::hard_disks, &read_virtual98},
+    {{"FDD"}, ContainerDisks::floppies, &read_fdd},
+    {{"SLH"}, ContainerDisks::hard_disks, &read_slh},
+    {{"DIM"}, ContainerDisks::floppies, &read_dim},
+    {{"CHD", "LZH", "gzip"}, ContainerDisks::compressed, &read_compressed},
+    {{"VHD"}, ContainerDisks::hard_disks, &read_vhd},
+    {{"FDI", "HDI"}, ContainerDisks::both, &read_fdi_hdi},
+    {{"THD"}, ContainerDisks::hard_disks, &read_thd},
+    {{"DIP"}, ContainerDisks::floppies, &read_dip},
+    {{"DCP", "DCU"}, ContainerDisks::floppies, &read_dcp},
+    {{"D88"}, ContainerDisks::floppies, &read_d88},
 });
+
+// Every row names its containers and has its reader.
+static_assert(std::all_of(kContainers.begin(), kContainers.end(), [](const Container& row) {
+    return !row.names.front().empty() && row.read != nullptr;
+}));
 
 // The file's first kContainerHead bytes, or as many as it has.
 std::span<const char> head_of(RandomAccess& file, std::array<char, kContainerHead>& head) {
@@ -46,6 +51,10 @@ std::span<const char> head_of(RandomAccess& file, std::array<char, kContainerHea
 
 }  // namespace
 
+std::span<const Container> all_containers() {
+    return kContainers;
+}
+
 bool is_compressed_image(RandomAccess& file) {
     std::array<char, kContainerHead> head{};
     return is_compressed(head_of(file, head));
@@ -54,8 +63,8 @@ bool is_compressed_image(RandomAccess& file) {
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why) {
     std::array<char, kContainerHead> head{};
     const std::span<const char> start = head_of(file, head);
-    for (const ContainerReader reader : kReaders) {
-        ContainerRead read = reader(file, start);
+    for (const Container& container : kContainers) {
+        ContainerRead read = container.read(file, start);
         if (read.known) {
             why = std::move(read.why);
             return std::move(read.disks);

@@ -14,14 +14,32 @@
 //   raw          anything else (.hdm, .img, a dump of a real disk): the whole file
 #pragma once
 
+#include <array>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include "image/containers/container.hpp"
 #include "image/disk.hpp"
 #include "facts/failure.hpp"
 #include "image/random_access.hpp"
 
 namespace bindlist {
+
+enum class ContainerDisks { hard_disks, floppies, both, compressed };
+
+// A row of the readers' table: the containers it reads, by the names the
+// README, the manuals and the page give them, what disks they hold, and
+// its reader.
+struct Container {
+    std::array<std::string_view, 3> names;
+    ContainerDisks disks;
+    ContainerReader read;
+};
+
+// Every container, in the order they are tried.
+std::span<const Container> all_containers();
 
 // The disks in file, in order; none, and why, where a container's header
 // holds sizes that cannot be (a header past the file, sizes that overflow,

@@ -1,0 +1,134 @@
+// The tables against every place that lists their rows for a person: the
+// containers the readers' table reads, and the statuses the program ends
+// with, in the README, both manuals, the help and the page. A container
+// or a status added to a table, or dropped from it, that one of them
+// misses fails here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "facts/exit_status.hpp"
+#include "image/disk_image.hpp"
+#include "run/messages.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+std::string source(const char* path) {
+    return test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / path);
+}
+
+std::string help_text() {
+    test::StringSink sink;
+    TextWriter out(sink, LineEnd::lf);
+    print_help(out, Encoding::utf8);
+    out.flush();
+    return sink.text;
+}
+
+// The text from marker to the first end after it.
+std::string part(const std::string& text, std::string_view marker, std::string_view end) {
+    const std::size_t start = text.find(marker);
+    if (start == std::string::npos) {
+        return {};
+    }
+    return text.substr(start, text.find(end, start + marker.size()) - start);
+}
+
+bool is_alnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Whether name stands in text as a word of its own.
+bool names(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find(name); at != std::string_view::npos; at = text.find(name, at + 1)) {
+        const std::size_t after = at + name.size();
+        if ((at == 0 || !is_alnum(text[at - 1])) && (after == text.size() || !is_alnum(text[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(Documents, EveryListOfContainersNamesEachThatIsRead) {
+    const std::string readme = source("README.md");
+    const std::string page = source("web/page.js");
+    struct List {
+        const char* where;
+        std::string text;
+    } const lists[] = {
+        {"the README", part(readme, "| hard disks of the emulators |", "\n") +
+                           part(readme, "| floppies of the emulators |", "\n")},
+        {"the manual", part(source("man/bindlist.1"), "The container is known by its content", "a raw disk")},
+        {"the Japanese manual", part(source("man/ja/bindlist.1"), "エミュレータのハードディスク", "実機")},
+        {"the page", part(page, "hard disks of PC-98 emulators", "and raw")},
+        {"the Japanese page", part(page, "PC-98 エミュレータのハードディスク", "実機")},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.where);
+        ASSERT_FALSE(list.text.empty()) << "no list of containers";
+        for (const Container& container : all_containers()) {
+            for (const std::string_view name : container.names) {
+                if (!name.empty() && container.disks != ContainerDisks::compressed) {
+                    EXPECT_TRUE(names(list.text, name)) << name;
+                }
+            }
+        }
+    }
+    // The help names a few, and each is one the table reads.
+    const std::string help = part(help_text(), "a disk image (", ")");
+    ASSERT_FALSE(help.empty());
+    std::set<std::string_view> known;
+    for (const Container& container : all_containers()) {
+        known.insert(container.names.begin(), container.names.end());
+    }
+    std::string_view given(help);
+    given.remove_prefix(given.find('(') + 1);
+    for (std::size_t comma; !given.empty(); given.remove_prefix(comma == std::string_view::npos ? given.size() : comma + 2)) {
+        comma = given.find(", ");
+        const std::string_view name = given.substr(0, comma);
+        if (name != "raw and others") {
+            EXPECT_TRUE(known.contains(name)) << "the help names " << name;
+        }
+    }
+}
+
+TEST(Documents, EveryListOfExitStatusesHasEachStatus) {
+    const std::set<int> expected(kExitStatuses.begin(), kExitStatuses.end());
+    // The help: "  0    every FILE was listed", a line each.
+    std::set<int> help;
+    const std::string statuses = part(help_text(), "Exit status:\n", "\n\n");
+    for (std::size_t at = statuses.find("\n  "); at != std::string::npos; at = statuses.find("\n  ", at + 1)) {
+        help.insert(std::stoi(statuses.substr(at + 3)));
+    }
+    help.erase(141);  // a signal's, which the help says of as cat's
+    EXPECT_EQ(help, expected) << "the help";
+    // The README: a table row "| 0 | ...".
+    std::set<int> readme;
+    const std::string table = part(source("README.md"), "| status | when |", "\n\n");
+    for (std::size_t at = table.find("\n| "); at != std::string::npos; at = table.find("\n| ", at + 1)) {
+        const char first = table[at + 3];
+        if (first >= '0' && first <= '9') {
+            readme.insert(std::stoi(table.substr(at + 3)));
+        }
+    }
+    EXPECT_EQ(readme, expected) << "the README";
+    // The manuals: ".TP" then ".B 0" in the section.
+    for (const auto& [page, section] : {std::pair{"man/bindlist.1", ".SH EXIT STATUS"},
+                                        std::pair{"man/ja/bindlist.1", ".SH 終了ステータス"}}) {
+        std::set<int> listed;
+        const std::string text = part(source(page), section, "\n.SH ");
+        ASSERT_FALSE(text.empty()) << page;
+        for (std::size_t at = text.find(".TP\n.B "); at != std::string::npos; at = text.find(".TP\n.B ", at + 1)) {
+            listed.insert(std::stoi(text.substr(at + 7)));
+        }
+        EXPECT_EQ(listed, expected) << page;
+    }
+}
+
+}  // namespace
+}  // namespace bindlist
