@@ -30,44 +30,48 @@ constexpr std::string_view kDosCannotOpen = "\nError : %s";
 constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
 constexpr std::string_view kUtf8Message = "\nError : %s\n";
 
-constexpr std::string_view kHelp = to_translate(
-    "Usage: bindlist [OPTION]... FILE...\n"
-    "List the key assignments of ATOK8 environment files (*.UCF): the input\n"
-    "method's 124 functions, each with its two keys.\n"
-    "\n"
-    "Called with one FILE and no option, bindlist writes the listing as the DOS\n"
-    "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
-    "UTF-8. With an option it takes any number of FILEs; '-' is standard input,\n"
-    "and a disk image (HDI, NHD, FDI, D88, NFD, raw and others) is read as:\n"
-    "  IMAGE::PATH           the file PATH in it (ATOK/KEYS.UCF; 2:PATH on its\n"
-    "                          second volume); a folder: every *.UCF under it\n"
-    "  IMAGE::               every *.UCF file in it\n"
-    "\n"
-    "  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
-    "                          wherever they go\n"
-    "      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"
-    "  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'mozc' (one\n"
-    "                          FILE's keys as a Mozc keymap) or 'svg' (a picture of\n"
-    "                          one FILE's keys on the keyboard); all but 'list' are\n"
-    "                          always UTF-8\n"
-    "      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
-    "                          exported from Mozc, rather than alone\n"
-    "      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
-    "                          ambiguous characters (the arrows) two columns wide\n"
-    "  -v, --verbose         name every binding a Mozc keymap leaves out, not\n"
-    "                          only how many\n"
-    "  -h, --help            show this help and exit\n"
-    "  -V, --version         show the version and exit\n"
-    "  --                    end the options, for a FILE that begins with '-'\n"
-    "\n"
-    "Exit status:\n"
-    "  0    every FILE was listed\n"
-    "  1    a FILE has no key-definition line (and none could not be opened)\n"
-    "  2    standard output could not be written\n"
-    "  64   the command line is wrong\n"
-    "  134  the program itself failed, as when it runs out of memory\n"
-    "  141  a reader closed the pipe early (SIGPIPE), as for cat\n"
-    "  255  a FILE cannot be opened\n");
+// The help, an entry of the catalog each (a paragraph, an option, a
+// status), so that an edit of one leaves the others' translations as they
+// are. An empty row is the empty line between two paragraphs.
+constexpr auto kHelp = std::to_array<std::string_view>({
+    to_translate("Usage: bindlist [OPTION]... FILE...\n"
+                 "List the key assignments of ATOK8 environment files (*.UCF): the input\n"
+                 "method's 124 functions, each with its two keys.\n"),
+    "",
+    to_translate("Called with one FILE and no option, bindlist writes the listing as the DOS\n"
+                 "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
+                 "UTF-8. With an option it takes any number of FILEs; '-' is standard input,\n"
+                 "and a disk image (HDI, NHD, FDI, D88, NFD, raw and others) is read as:\n"
+                 "  IMAGE::PATH           the file PATH in it (ATOK/KEYS.UCF; 2:PATH on its\n"
+                 "                          second volume); a folder: every *.UCF under it\n"
+                 "  IMAGE::               every *.UCF file in it\n"),
+    "",
+    to_translate("  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
+                 "                          wherever they go\n"),
+    to_translate("      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"),
+    to_translate("  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'mozc' (one\n"
+                 "                          FILE's keys as a Mozc keymap) or 'svg' (a picture of\n"
+                 "                          one FILE's keys on the keyboard); all but 'list' are\n"
+                 "                          always UTF-8\n"),
+    to_translate("      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
+                 "                          exported from Mozc, rather than alone\n"),
+    to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
+                 "                          ambiguous characters (the arrows) two columns wide\n"),
+    to_translate("  -v, --verbose         name every binding a Mozc keymap leaves out, not\n"
+                 "                          only how many\n"),
+    to_translate("  -h, --help            show this help and exit\n"),
+    to_translate("  -V, --version         show the version and exit\n"),
+    to_translate("  --                    end the options, for a FILE that begins with '-'\n"),
+    "",
+    to_translate("Exit status:\n"),
+    to_translate("  0    every FILE was listed\n"),
+    to_translate("  1    a FILE has no key-definition line (and none could not be opened)\n"),
+    to_translate("  2    standard output could not be written\n"),
+    to_translate("  64   the command line is wrong\n"),
+    to_translate("  134  the program itself failed, as when it runs out of memory\n"),
+    to_translate("  141  a reader closed the pipe early (SIGPIPE), as for cat\n"),
+    to_translate("  255  a FILE cannot be opened\n"),
+});
 
 }  // namespace
 
@@ -140,7 +144,11 @@ void print_usage_error(TextWriter& err, std::string_view what, Encoding encoding
 }
 
 void print_help(TextWriter& out, Encoding encoding) {
-    out.put(in_encoding(std::string(tr(kHelp)), encoding));
+    std::string help;
+    for (const std::string_view entry : kHelp) {
+        help += entry.empty() ? std::string_view("\n") : tr(entry);
+    }
+    out.put(in_encoding(help, encoding));
 }
 
 void print_version(TextWriter& out) {
