@@ -41,19 +41,12 @@
 #include <string>
 #include <vector>
 
+#include "image_writer.hpp"
+
 namespace {
 
-using Bytes = std::vector<char>;
+using namespace bindlist::test;  // the containers' writers
 constexpr std::uint64_t kTwoGib = std::uint64_t{1} << 31;
-
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
 
 // 512-byte sectors, 4 to a cluster; 1 reserved sector, two FATs of 64
 // sectors, 512 root entries; the folder from cluster 2, the file after it.
@@ -227,10 +220,6 @@ int tree(std::uint32_t fanout, std::uint32_t levels, const char* out) {
     return volume.write(out) ? 0 : 1;
 }
 
-void append(Bytes& out, const Bytes& more) {
-    out.insert(out.end(), more.begin(), more.end());
-}
-
 // D88 disks one after another, bytes of them in all, every track of 255
 // sectors of 16 bytes: each disk's 164 entries name one track (repeat), or
 // a track each. A hostile file, which is answered at once, in memory
@@ -327,88 +316,6 @@ int claims(std::uint32_t count, std::uint32_t clusters, const char* out) {
     return file ? 0 : 1;
 }
 
-void put32be(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    }
-}
-void put64be(Bytes& b, std::size_t at, std::uint64_t v) {
-    put32be(b, at, static_cast<std::uint32_t>(v >> 32));
-    put32be(b, at + 4, static_cast<std::uint32_t>(v));
-}
-// The complement of the sum of the bytes, the checksum's own as 0.
-void vhd_checksum(Bytes& b, std::size_t at) {
-    put32be(b, at, 0);
-    std::uint32_t sum = 0;
-    for (const char c : b) {
-        sum += static_cast<unsigned char>(c);
-    }
-    put32be(b, at, ~sum);
-}
-
-// Microsoft's VHD of the disk: fixed (the disk, then the footer), or
-// dynamic (the footer's copy, the header, the block table, the blocks of
-// 64 KiB that hold data, each after its bitmap, and the footer): a block
-// of zeros is not allocated, and a sector of zeros in a block is marked
-// so in its bitmap, its bytes in the file spoilt.
-Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic) {
-    constexpr std::uint32_t kBlock = 64 * 1024;
-    Bytes footer(512, 0);
-    std::copy_n("conectix", 8, footer.begin());
-    put32be(footer, 8, 2);
-    put32be(footer, 12, 0x00010000);
-    put64be(footer, 16, dynamic ? 512 : ~std::uint64_t{0});
-    put64be(footer, 40, disk.size());
-    put64be(footer, 48, disk.size());
-    const auto cylinders = static_cast<std::uint32_t>(disk.size() / (512ULL * heads * sectors));
-    put32be(footer, 56, (cylinders & 0xFFFF) << 16 | (heads & 0xFF) << 8 | (sectors & 0xFF));
-    put32be(footer, 60, dynamic ? 3 : 2);
-    vhd_checksum(footer, 64);
-    if (!dynamic) {
-        Bytes out = disk;
-        append(out, footer);
-        return out;
-    }
-    const auto blocks = static_cast<std::uint32_t>((disk.size() + kBlock - 1) / kBlock);
-    const std::size_t table_bytes = (std::size_t{blocks} * 4 + 511) / 512 * 512;
-    Bytes header(1024, 0);
-    std::copy_n("cxsparse", 8, header.begin());
-    put64be(header, 8, ~std::uint64_t{0});
-    put64be(header, 16, 512 + 1024);
-    put32be(header, 24, 0x00010000);
-    put32be(header, 28, blocks);
-    put32be(header, 32, kBlock);
-    vhd_checksum(header, 36);
-    Bytes out = footer;
-    append(out, header);
-    Bytes table(table_bytes, '\xFF');
-    const std::size_t table_at = out.size();
-    append(out, table);
-    for (std::uint32_t block = 0; block < blocks; ++block) {
-        const auto from = disk.begin() + static_cast<std::ptrdiff_t>(std::uint64_t{block} * kBlock);
-        const auto to = disk.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(disk.size(), (block + 1ULL) * kBlock));
-        Bytes data(from, to);
-        data.resize(kBlock, 0);
-        if (std::all_of(data.begin(), data.end(), [](char c) { return c == 0; })) {
-            continue;
-        }
-        put32be(out, table_at + 4 * block, static_cast<std::uint32_t>(out.size() / 512));
-        Bytes bitmap(512, 0);
-        for (std::uint32_t sector = 0; sector < kBlock / 512; ++sector) {
-            const auto at = data.begin() + 512 * sector;
-            if (std::all_of(at, at + 512, [](char c) { return c == 0; })) {
-                std::fill(at, at + 512, '\xE5');
-            } else {
-                bitmap[sector / 8] = static_cast<char>(bitmap[sector / 8] | (0x80 >> (sector % 8)));
-            }
-        }
-        append(out, bitmap);
-        append(out, data);
-    }
-    append(out, footer);
-    return out;
-}
-
 // DCP or DCU (the same header): the volume as a floppy of format (the
 // first byte, in hex: 01 2HD, 02 2HC, 03 2HQ, 04 and 05 2DD, 08 2HD of 9
 // sectors), every track held, or ":tail" the tracks after the last that
@@ -476,17 +383,6 @@ struct Layout {
     std::uint32_t tracks() const { return static_cast<std::uint32_t>(disk.size() / track_bytes()); }
 };
 
-// A sector as a floppy container holds it: its ID's R and N, its data,
-// the retried copies that follow them (NFD r1), a CRC error in its data.
-struct Held {
-    std::uint32_t r;
-    char n;
-    Bytes data;
-    std::uint32_t retries = 0;
-    bool crc_error = false;
-};
-using Tracks = std::vector<std::vector<Held>>;  // an empty track: not dumped
-
 // The floppy's tracks as a dump holds them, each track's sectors in
 // reverse order (as a disk may hold them), spoilt as damage says:
 //   none        every track whole
@@ -545,172 +441,6 @@ Tracks held_tracks(const Layout& layout, const std::string& damage) {
         throw std::invalid_argument("no damage " + damage);
     }
     return held;
-}
-
-// D88: one disk's header and tracks, each sector after its 16 bytes; a
-// track not dumped is no entry (0, or the disk's end where end_marks); the
-// older header of 0x2A0 bytes and 160 entries where old.
-Bytes d88(const Layout& layout, const Tracks& held, bool end_marks = false, bool old = false) {
-    const std::size_t header = old ? 0x2A0 : 0x2B0;
-    const std::size_t entries = old ? 160 : 164;
-    Bytes out(header, 0);
-    std::copy_n("BINDLIST TEST", 13, out.begin());
-    out[0x1B] = '\x20';  // 2HD
-    std::vector<std::size_t> unused;
-    for (std::uint32_t track = 0; track < entries; ++track) {
-        if (track >= held.size() || held[track].empty()) {
-            unused.push_back(track);
-            continue;
-        }
-        put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
-        for (const Held& sector : held[track]) {
-            Bytes head(16, 0);
-            head[0] = static_cast<char>(track / layout.heads);
-            head[1] = static_cast<char>(track % layout.heads);
-            head[2] = static_cast<char>(sector.r);
-            head[3] = sector.n;
-            put16(head, 4, static_cast<std::uint32_t>(held[track].size()));
-            head[8] = sector.crc_error ? '\xB0' : '\0';
-            put16(head, 14, static_cast<std::uint32_t>(sector.data.size()));
-            append(out, head);
-            append(out, sector.data);
-        }
-    }
-    put32(out, 0x1C, static_cast<std::uint32_t>(out.size()));
-    if (end_marks) {
-        for (const std::size_t track : unused) {
-            put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
-        }
-    }
-    return out;
-}
-
-// An unformatted D88 disk: its header alone, the table empty, or ending
-// at its first entry (which names the disk's end).
-Bytes d88_blank(bool ends_at_first) {
-    Bytes out(0x2B0, 0);
-    std::copy_n("BLANK", 5, out.begin());
-    out[0x1B] = '\x20';
-    put32(out, 0x1C, 0x2B0);
-    if (ends_at_first) {
-        put32(out, 0x20, 0x2B0);
-    }
-    return out;
-}
-
-// A sector's C, H, R, N as NFD and FDD map it.
-void chrn(Bytes& b, std::size_t at, std::uint32_t track, std::uint32_t heads, std::uint32_t r, char n) {
-    b[at] = static_cast<char>(track / heads);
-    b[at + 1] = static_cast<char>(track % heads);
-    b[at + 2] = static_cast<char>(r);
-    b[at + 3] = n;
-}
-
-// NFD r0: the fixed map of 163 tracks of 26 sectors, the data in the
-// map's order.
-Bytes nfd0(const Layout& layout, const Tracks& held) {
-    constexpr std::size_t kHeader = 0x120 + 163 * 26 * 16 + 16;
-    Bytes out(kHeader, 0);
-    std::copy_n("T98FDDIMAGE.R0", 15, out.begin());
-    put32(out, 0x110, kHeader);
-    out[0x115] = static_cast<char>(layout.heads);
-    for (std::size_t i = 0; i < 163 * 26; ++i) {
-        out[0x120 + 16 * i] = '\xFF';
-    }
-    for (std::uint32_t track = 0; track < held.size(); ++track) {
-        for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
-            const Held& sector = held[track][k];
-            const std::size_t at = 0x120 + 16 * (std::size_t{track} * 26 + k);
-            chrn(out, at, track, layout.heads, sector.r, sector.n);
-            out[at + 4] = 1;  // MFM
-            out[at + 10] = '\x90';
-            append(out, sector.data);
-        }
-    }
-    return out;
-}
-
-// NFD r1: each dumped track's record after the fixed header (a track not
-// dumped: no record, its place 0). Track 2's first sector is followed by
-// one retried copy, and track 3 by the data of a special read, which the
-// disk holds nowhere.
-Bytes nfd1(const Layout& layout, Tracks held) {
-    constexpr std::size_t kFixed = 0x3C0;
-    if (held.size() > 2 && !held[2].empty()) {
-        held[2].front().retries = 1;
-    }
-    const auto special = [&held](std::uint32_t track) { return track == 3 && !held[track].empty(); };
-    Bytes out(kFixed, 0);
-    std::copy_n("T98FDDIMAGE.R1", 15, out.begin());
-    out[0x115] = static_cast<char>(layout.heads);
-    for (std::uint32_t track = 0; track < held.size(); ++track) {
-        if (held[track].empty()) {
-            continue;
-        }
-        put32(out, 0x120 + 4 * track, static_cast<std::uint32_t>(out.size()));
-        Bytes record(16, 0);
-        put16(record, 0, static_cast<std::uint32_t>(held[track].size()));
-        put16(record, 2, special(track) ? 1 : 0);
-        for (const Held& sector : held[track]) {
-            Bytes entry(16, 0);
-            chrn(entry, 0, track, layout.heads, sector.r, sector.n);
-            entry[4] = 1;
-            entry[8] = sector.crc_error ? '\xB0' : '\0';
-            entry[10] = static_cast<char>(sector.retries);
-            entry[11] = '\x90';
-            append(record, entry);
-        }
-        if (special(track)) {
-            Bytes read(16, 0);
-            read[9] = 1;           // one copy besides the first
-            put32(read, 10, 64);  // of 64 bytes
-            append(record, read);
-        }
-        append(out, record);
-    }
-    put32(out, 0x110, static_cast<std::uint32_t>(out.size()));
-    for (std::uint32_t track = 0; track < held.size(); ++track) {
-        for (const Held& sector : held[track]) {
-            for (std::uint32_t copy = 0; copy <= sector.retries; ++copy) {
-                append(out, sector.data);
-            }
-        }
-        if (special(track)) {
-            append(out, Bytes(128, '\x5A'));
-        }
-    }
-    return out;
-}
-
-// FDD: the map of 160 tracks of 26 sectors; a sector of zeros is not
-// stored but filled, the others follow the header, the last first.
-Bytes fdd(const Layout& layout, const Tracks& held) {
-    constexpr std::size_t kHeader = 0xC3FC;
-    Bytes out(kHeader, 0);
-    std::copy_n("VFD1.00", 7, out.begin());
-    for (std::size_t i = 0; i < 160 * 26; ++i) {
-        out[0xDC + 12 * i] = '\xFF';
-    }
-    std::vector<std::pair<std::size_t, Bytes>> stored;
-    for (std::uint32_t track = 0; track < held.size() && track < 160; ++track) {
-        for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
-            const Held& sector = held[track][k];
-            const std::size_t at = 0xDC + 12 * (std::size_t{track} * 26 + k);
-            chrn(out, at, track, layout.heads, sector.r, sector.n);
-            if (std::all_of(sector.data.begin(), sector.data.end(), [](char c) { return c == 0; })) {
-                out[at + 4] = 0;
-                put32(out, at + 8, 0xFFFFFFFF);
-            } else {
-                out[at + 4] = '\xFF';
-                stored.emplace_back(at, sector.data);
-            }
-        }
-    }
-    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-        put32(out, it->first + 8, static_cast<std::uint32_t>(out.size()));
-        append(out, it->second);
-    }
-    return out;
 }
 
 }  // namespace
@@ -870,14 +600,8 @@ int main(int argc, char** argv) {
     } else if (container == "msvhd" || container == "msvhddyn") {
         out = vhd(disk, heads, sectors, container == "msvhddyn");
     } else if (container == "nhd") {
-        out.assign(512, 0);
-        std::copy_n("T98HDDIMAGE.R0", 15, out.begin());
-        put32(out, 0x110, 512);
-        put32(out, 0x114, cylinders);
-        put16(out, 0x118, heads);
-        put16(out, 0x11A, sectors);
-        put16(out, 0x11C, sector_size);
-        out.insert(out.end(), disk.begin(), disk.end());
+        out = nhd_header(512, cylinders, heads, sectors, sector_size);
+        append(out, disk);
     } else if (container == "vhd") {
         out.assign(220, 0);
         std::copy_n("VHD1.00", 8, out.begin());
@@ -896,7 +620,7 @@ int main(int argc, char** argv) {
         // d88x2: two disks; d88blank: an unformatted disk between them;
         // d88blankfirst: one before the floppy; d88end: unused entries
         // name the disk's end; d88old: the header of 160 entries.
-        const Bytes one = d88(layout, held, container == "d88end", container == "d88old");
+        const Bytes one = d88(layout.heads, held, container == "d88end", container == "d88old");
         if (container == "d88" || container == "d88end" || container == "d88old") {
             out = one;
         } else if (container == "d88x2") {
@@ -914,11 +638,11 @@ int main(int argc, char** argv) {
             return 64;
         }
     } else if (container == "nfd0") {
-        out = nfd0(layout, held);
+        out = nfd0(layout.heads, held);
     } else if (container == "nfd1") {
-        out = nfd1(layout, held);
+        out = nfd1(layout.heads, held);
     } else if (container == "fdd") {
-        out = fdd(layout, held);
+        out = fdd(layout.heads, held);
     } else if (container == "dim") {
         if (sectors != 8 || sector_size != 1024 || cylinders != 77) {
             std::cerr << "image_maker: a DIM is made of a 2HD floppy of 1.25 MB\n";

@@ -16,20 +16,21 @@
 #include "facts/file_facts.hpp"
 #include "image/random_access.hpp"
 #include "sources/image_source.hpp"
+#include "image_writer.hpp"
 #include "test_support.hpp"
 #include "text/ascii.hpp"
 
 namespace bindlist {
 namespace {
 
+using test::nhd_header;
+using test::put16;
+using test::put32;
+using test::vhd_footer;
+
 constexpr std::size_t kSector = 512;
 constexpr std::size_t kRootSector = 3;  // after the boot sector and two one-sector FATs
 constexpr std::size_t kSectors = 64;    // some 60 clusters of one sector
-
-void put16(std::string& b, std::size_t at, unsigned v) {
-    b[at] = static_cast<char>(v & 0xFF);
-    b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
-}
 
 // A FAT12 volume of 64 sectors, every cluster one sector, 16 root entries.
 struct Floppy {
@@ -100,26 +101,6 @@ Floppy good_floppy(std::size_t sector_size = kSector) {
     return floppy;
 }
 
-// An NHD header before the disk, its fields as given: where the disk starts,
-// its cylinders (32 bits), heads, sectors a track, 512-byte sectors.
-std::string nhd_header(std::uint32_t start, std::uint32_t cylinders, unsigned heads, unsigned sectors) {
-    std::string header(512, '\0');
-    std::memcpy(header.data(), "T98HDDIMAGE.R0", 15);
-    put16(header, 0x110, start & 0xFFFF);
-    put16(header, 0x112, start >> 16);
-    put16(header, 0x114, cylinders & 0xFFFF);
-    put16(header, 0x116, cylinders >> 16);
-    put16(header, 0x118, heads);
-    put16(header, 0x11A, sectors);
-    put16(header, 0x11C, 512);
-    return header;
-}
-
-void put32(std::string& b, std::size_t at, std::uint32_t v) {
-    put16(b, at, v & 0xFFFF);
-    put16(b, at + 2, v >> 16);
-}
-
 // The volume as a D88 disk: a 0x2B0-byte header (the disk's size at 0x1C,
 // each track's start from 0x20 on), then eight 512-byte sectors a track,
 // each after its 16 bytes (C, H, R, N, the track's count at 4, the data's
@@ -129,20 +110,15 @@ constexpr std::size_t kD88PerTrack = 8;
 std::size_t track_start(std::size_t track) {
     return kD88Header + track * kD88PerTrack * (16 + kSector);
 }
-// A D88 track's sectors: R, N and data, in the track's order.
-struct D88Sector {
-    unsigned r;
-    char n;
-    std::string data;
-};
-using D88Tracks = std::vector<std::vector<D88Sector>>;
+using D88Tracks = test::Tracks;
 
+// The volume's tracks, eight 512-byte sectors each, in order.
 D88Tracks tracks_of(const std::string& volume) {
     D88Tracks tracks;
     for (std::size_t track = 0; track * kD88PerTrack * kSector < volume.size(); ++track) {
         tracks.emplace_back();
         for (std::size_t sector = 0; sector < kD88PerTrack; ++sector) {
-            tracks.back().push_back({static_cast<unsigned>(sector + 1), 2,
+            tracks.back().push_back({static_cast<std::uint32_t>(sector + 1), 2,
                                      volume.substr((track * kD88PerTrack + sector) * kSector, kSector)});
         }
     }
@@ -150,26 +126,7 @@ D88Tracks tracks_of(const std::string& volume) {
 }
 
 std::string d88_of(const D88Tracks& tracks) {
-    std::string disk(kD88Header, '\0');
-    std::memcpy(disk.data(), "BINDTEST", 8);
-    for (std::size_t track = 0; track < tracks.size(); ++track) {
-        if (tracks[track].empty()) {
-            continue;
-        }
-        put32(disk, 0x20 + 4 * track, static_cast<std::uint32_t>(disk.size()));
-        for (const D88Sector& sector : tracks[track]) {
-            std::string head(16, '\0');
-            head[0] = static_cast<char>(track / 2);
-            head[1] = static_cast<char>(track % 2);
-            head[2] = static_cast<char>(sector.r);
-            head[3] = sector.n;
-            put16(head, 4, static_cast<unsigned>(tracks[track].size()));
-            put16(head, 14, static_cast<unsigned>(sector.data.size()));
-            disk += head + sector.data;
-        }
-    }
-    put32(disk, 0x1C, static_cast<std::uint32_t>(disk.size()));
-    return disk;
+    return test::d88(2, tracks);
 }
 
 std::string d88_of(const std::string& volume) {
@@ -700,27 +657,6 @@ TEST(DiskImage, AD88DiskIsReadThroughItsTrackTable) {
     const Ran moved = run_words({"-f", "tsv", dir.write("moved.d88", swapped).string() + "::"});
     EXPECT_EQ(moved.status, 0) << moved.err;
     EXPECT_EQ(rows_of(moved.out), rows_of(plain));
-}
-
-// A VHD's footer (big-endian), its checksum right: the disk's size and
-// its kind (2 fixed, 3 dynamic, 4 differencing).
-std::string vhd_footer(std::uint64_t size, unsigned kind) {
-    std::string footer(512, '\0');
-    std::memcpy(footer.data(), "conectix", 8);
-    const auto be = [&footer](std::size_t at, std::uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            footer[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (bytes - 1 - i))) & 0xFF);
-        }
-    };
-    be(16, kind == 2 ? ~std::uint64_t{0} : 512, 8);
-    be(48, size, 8);
-    be(60, kind, 4);
-    std::uint32_t sum = 0;
-    for (const char c : footer) {
-        sum += static_cast<unsigned char>(c);
-    }
-    be(64, ~sum, 4);
-    return footer;
 }
 
 // A fixed VHD is its disk and a footer; what a footer says that cannot
