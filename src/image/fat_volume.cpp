@@ -324,14 +324,21 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     block.resize(std::size_t{sector_size_} * sectors_per_cluster_);
     // A folder holds at most 65,536 entries: a longer chain loops.
     const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
+    // The chain so far: a cluster read already is this folder's loop where
+    // the chain holds it, else a chain that runs into another folder's.
+    std::vector<std::uint32_t> chain;
     for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
             why = Fault::folder_chain_leaves_volume;
             return false;
         }
         if (read != nullptr && !read->mark(cluster)) {
-            why = Fault::folders_share_clusters;
+            why = std::find(chain.begin(), chain.end(), cluster) != chain.end() ? Fault::folder_chain_loops
+                                                                                : Fault::folders_share_clusters;
             return false;
+        }
+        if (read != nullptr) {
+            chain.push_back(cluster);
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
             why = Fault::folder_outside_image;

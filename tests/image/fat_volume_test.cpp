@@ -1,0 +1,144 @@
+// A FAT volume read in memory: its files found as DOS finds them, walked in
+// folder order and read along their chains; and every fault of its boot
+// sector, folders and chains refused by its kind.
+#include "image/fat_volume.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/disks.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using namespace test::disks;
+
+std::string read_all(ByteSource& source) {
+    std::string text;
+    std::array<char, 700> buffer{};  // less than a cluster, then more
+    for (std::size_t got; (got = source.read(buffer)) != 0;) {
+        text.append(buffer.data(), got);
+    }
+    return text;
+}
+
+TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
+    const std::string bytes = good_floppy().bytes;
+    test::MemoryImage disk(bytes.data(), bytes.size());
+    Failure why;
+    const auto volume = FatVolume::open(disk, 0, bytes.size(), why);
+    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why));
+    EXPECT_EQ(volume->bytes_per_sector(), kSector);
+
+    // In any case, '/' or '\' between names; the names as stored.
+    std::vector<std::string> stored;
+    const std::optional<FatEntry> entry = volume->find("atok/Keys.ucf", stored, why);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(stored, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
+    EXPECT_EQ(entry->cluster, 3U);
+    EXPECT_EQ(entry->stamp.date, 0x1C67);
+    const auto file = volume->open_file(*entry, why);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(read_all(*file), sample());
+
+    // The walk finds the file once, never the deleted one.
+    std::vector<FatVolume::Found> found;
+    ASSERT_TRUE(volume->find_environment_files(found, why));
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].names, stored);
+    // A folder found is walked from there.
+    const std::optional<FatEntry> folder = volume->find("ATOK", stored, why);
+    ASSERT_TRUE(folder && folder->folder);
+    found.clear();
+    ASSERT_TRUE(volume->find_environment_files(*folder, stored, found, why));
+    EXPECT_EQ(found.size(), 1U);
+}
+
+// Where each fault is met: the open of the volume, the lookup of the path,
+// the open of the file, or the walk of every folder (path "").
+TEST(FatVolume, EachFaultIsRefusedByItsKind) {
+    const auto in = [](const std::function<void(Floppy&)>& spoil) {
+        Floppy f = good_floppy();
+        spoil(f);
+        return f.bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* path;
+        Fault fault;
+    } const cases[] = {
+        {"a BPB of 0 sectors a cluster", in([](Floppy& f) { f.bytes[13] = 0; }), "ATOK\\KEYS.UCF", Fault::no_bpb},
+        {"a BPB of 0 bytes a sector", in([](Floppy& f) { put16(f.bytes, 11, 0); }), "ATOK\\KEYS.UCF", Fault::no_bpb},
+        {"a volume larger than its space", in([](Floppy& f) { f.bytes.resize(f.bytes.size() / 2); }), "ATOK\\KEYS.UCF",
+         Fault::volume_larger_than_space},
+        {"a FAT too small for its clusters",
+         in([](Floppy& f) {
+             f.bytes.resize(std::size_t{1024} * kSector, '\0');
+             put16(f.bytes, 19, 1024);
+         }),
+         "ATOK\\KEYS.UCF", Fault::fat_too_small},
+        {"a name that is not there", in([](Floppy&) {}), "ATOK\\NONE.UCF", Fault::not_found},
+        {"a file named as a folder", in([](Floppy&) {}), "ATOK\\KEYS.UCF\\X.UCF", Fault::not_a_directory},
+        {"a file chain that loops", in([](Floppy& f) { f.set_fat(4, 3); }), "ATOK\\KEYS.UCF", Fault::file_chain_loops},
+        {"a file chain that leaves the volume", in([](Floppy& f) { f.set_fat(4, 0xF00); }), "ATOK\\KEYS.UCF",
+         Fault::file_chain_leaves_volume},
+        {"a file chain shorter than the file", in([](Floppy& f) { f.set_fat(4, 0xFFF); }), "ATOK\\KEYS.UCF",
+         Fault::file_chain_shorter},
+        {"the end mark 0xFF8 inside a chain", in([](Floppy& f) { f.set_fat(4, 0xFF8); }), "ATOK\\KEYS.UCF",
+         Fault::file_chain_shorter},
+        {"a file larger than its volume",
+         in([](Floppy& f) { f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 3, 0x7FFFFFFF); }), "ATOK\\KEYS.UCF",
+         Fault::file_larger_than_volume},
+        {"a folder that contains itself",
+         in([](Floppy& f) { f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); }), "", Fault::folder_contains_itself},
+        {"a folder whose chain loops",
+         in([](Floppy& f) {
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.set_fat(2, 2);
+         }),
+         "", Fault::folder_chain_loops},
+        {"folders whose chains run into one another",
+         in([](Floppy& f) {
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+                 f.entry(f.sector_of(11), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.entry(f.sector_of(11), 0, ".          ", 0x10, 11, 0);
+             f.entry(f.sector_of(11), 1, "..         ", 0x10, 0, 0);
+             f.entry(f.sector_of(11), 2, "FILLER  TXT", 0x20, 0, 0);
+             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
+             f.set_fat(2, 10);
+             f.set_fat(11, 10);
+             f.set_fat(10, 0xFFF);
+         }),
+         "", Fault::folders_share_clusters},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MemoryImage disk(c.bytes.data(), c.bytes.size());
+        Failure why;
+        const auto volume = FatVolume::open(disk, 0, c.bytes.size(), why);
+        if (volume == nullptr) {
+            EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+            continue;
+        }
+        if (std::string_view(c.path).empty()) {
+            std::vector<FatVolume::Found> found;
+            EXPECT_FALSE(volume->find_environment_files(found, why));
+        } else if (std::vector<std::string> stored; const auto entry = volume->find(c.path, stored, why)) {
+            EXPECT_EQ(volume->open_file(*entry, why), nullptr);
+        }
+        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+    }
+}
+
+}  // namespace
+}  // namespace bindlist

@@ -1,0 +1,92 @@
+// The volumes of a disk read in memory: a floppy's one, an MBR's in the
+// order of its table, and a table whose places hold none, each said by
+// its kind.
+#include "image/partition_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/disk_image.hpp"
+#include "image/disks.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using namespace test::disks;
+
+// A raw disk and its volumes, which read it while it is held here.
+struct Opened {
+    std::string bytes;
+    std::unique_ptr<test::MemoryImage> file;
+    std::vector<std::unique_ptr<DiskImage>> disks;
+    std::vector<std::unique_ptr<FatVolume>> volumes;
+    Failure why;
+};
+
+std::unique_ptr<Opened> volumes_of(std::string bytes) {
+    auto opened = std::make_unique<Opened>();
+    opened->bytes = std::move(bytes);
+    opened->file = std::make_unique<test::MemoryImage>(opened->bytes.data(), opened->bytes.size());
+    Failure refused;
+    opened->disks = open_disk_images(*opened->file, refused);
+    EXPECT_EQ(opened->disks.size(), 1U);
+    if (!opened->disks.empty()) {
+        EXPECT_EQ(opened->disks.front()->container(), "raw");
+        opened->volumes = open_volumes(*opened->disks.front(), opened->why);
+    }
+    return opened;
+}
+
+// A volume that holds a file named name at the root.
+std::string volume_with(std::string_view name11) {
+    Floppy f = good_floppy();
+    f.entry(kRootSector, 3, name11, 0x20, 3, sample().size());
+    return f.bytes;
+}
+
+TEST(PartitionTable, AnMbrGivesItsVolumesInTheOrderOfItsTable) {
+    const auto opened = volumes_of(disk_of({volume_with("FIRST   UCF"), volume_with("SECOND  UCF")}));
+    ASSERT_EQ(opened->volumes.size(), 2U) << test::dump(reason_text(opened->why));
+    std::vector<std::string> stored;
+    Failure why;
+    EXPECT_TRUE(opened->volumes[0]->find("FIRST.UCF", stored, why).has_value());
+    EXPECT_FALSE(opened->volumes[0]->find("SECOND.UCF", stored, why).has_value());
+    EXPECT_TRUE(opened->volumes[1]->find("SECOND.UCF", stored, why).has_value());
+}
+
+TEST(PartitionTable, AFloppyIsOneVolumeAtItsStart) {
+    EXPECT_EQ(volumes_of(good_floppy().bytes)->volumes.size(), 1U);
+}
+
+TEST(PartitionTable, PlacesThatHoldNoVolumeSayWhy) {
+    struct Case {
+        const char* what;
+        std::string disk;
+        Fault fault;
+    };
+    std::string past_end(512, '\0');
+    mbr_entry(past_end, 0, 0x01, 0xFFFF, kSectors);
+    std::string no_bpb = disk_of({good_floppy().bytes});
+    no_bpb[kSector + 13] = 0;  // the partition's BPB: 0 sectors a cluster
+    std::string looped(512, '\0');
+    mbr_entry(looped, 0, 0x05, 0, 1);  // an extended link to itself
+    const Case cases[] = {
+        {"a partition past the disk's end", past_end + good_floppy().bytes, Fault::none},
+        {"a partition whose boot sector holds no BPB", no_bpb, Fault::no_bpb},
+        {"an extended chain that links to itself", looped + good_floppy().bytes, Fault::none},
+        {"a disk of zeros", std::string(64 * kSector, '\0'), Fault::no_bpb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto opened = volumes_of(c.disk);
+        EXPECT_TRUE(opened->volumes.empty());
+        EXPECT_EQ(opened->why.fault, c.fault) << test::dump(reason_text(opened->why));
+    }
+}
+
+}  // namespace
+}  // namespace bindlist
