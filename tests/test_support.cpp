@@ -213,15 +213,17 @@ std::optional<std::string> HostCp932::operator()(std::string_view utf8) {
 }
 #endif
 
-InProcessRun run_in_process(std::vector<std::string> words) {
+InProcessRun run_in_process(std::vector<std::string> words, RunStreams streams) {
     words.insert(words.begin(), "bindlist");
     std::vector<const char*> args;
     args.reserve(words.size());
     for (const std::string& word : words) {
         args.push_back(word.c_str());
     }
-    StringSink out;
+    StringSink out(streams.out_failing_from);
     StringSink err;
+    out.utf8_terminal = streams.out_terminal;
+    err.utf8_terminal = streams.err_terminal;
     const ExitStatus status = run(args, out, err);
     return {out.text, err.text, static_cast<int>(status)};
 }

@@ -104,7 +104,14 @@ struct InProcessRun {
     std::string err;
     int status = -1;
 };
-InProcessRun run_in_process(std::vector<std::string> words);
+// How a run's streams look to it: each a UTF-8 terminal or not, and
+// standard output failing from its nth write.
+struct RunStreams {
+    bool out_terminal = false;
+    bool err_terminal = false;
+    std::size_t out_failing_from = static_cast<std::size_t>(-1);
+};
+InProcessRun run_in_process(std::vector<std::string> words, RunStreams streams = {});
 
 // Collects what is written; fails every write from the failing_from'th on.
 class StringSink final : public ByteSink {

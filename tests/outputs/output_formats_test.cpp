@@ -32,29 +32,16 @@ namespace {
 
 using test::dump;
 
-struct Ran {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
+using Ran = test::InProcessRun;
 
 struct Terminals {
     bool out = false;
     bool err = false;
 };
 
-Ran run_words(std::vector<std::string> words, Terminals terminals = {}, std::size_t out_failing_from = static_cast<std::size_t>(-1)) {
-    words.insert(words.begin(), "bindlist");
-    std::vector<const char*> args;
-    for (const std::string& word : words) {
-        args.push_back(word.c_str());
-    }
-    test::StringSink out(out_failing_from);
-    test::StringSink err;
-    out.utf8_terminal = terminals.out;
-    err.utf8_terminal = terminals.err;
-    const ExitStatus status = run(args, out, err);
-    return {out.text, err.text, static_cast<int>(status)};
+Ran run_words(std::vector<std::string> words, Terminals terminals = {},
+              std::size_t out_failing_from = static_cast<std::size_t>(-1)) {
+    return test::run_in_process(std::move(words), {terminals.out, terminals.err, out_failing_from});
 }
 
 std::string sample_path() {

@@ -44,7 +44,9 @@ std::string rows_of(const std::string& tsv) {
     }
     return text;
 }
-constexpr auto* run_words = &test::run_in_process;
+test::InProcessRun run_words(std::vector<std::string> words) {
+    return test::run_in_process(std::move(words));
+}
 
 TEST(DiskImage, AFileInAFloppyListsAsTheFileWithItsEntrysStamp) {
     test::TempDir dir;

@@ -299,7 +299,9 @@ TEST(BaseKeymap, TheEnvironmentsKeysReplaceTheBasesInPlace) {
 }
 
 using Ran = test::InProcessRun;
-constexpr auto* run_words = &test::run_in_process;
+test::InProcessRun run_words(std::vector<std::string> words) {
+    return test::run_in_process(std::move(words));
+}
 
 TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     test::TempDir dir;

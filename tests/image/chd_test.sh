@@ -8,7 +8,7 @@ exe=$1
 maker=$2
 sample=$3
 # Debian: mame-tools, mtools, dosfstools
-source "$(dirname "$0")/shell_support.sh"
+source "$(dirname "$0")/../shell_support.sh"
 require_tools BINDLIST_REQUIRE_CHDMAN chdman mkfs.fat mcopy mmd
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -19,7 +19,7 @@ exe=$1
 maker=$2
 sample=$3
 # Debian: mtools, dosfstools
-source "$(dirname "$0")/shell_support.sh"
+source "$(dirname "$0")/../shell_support.sh"
 require_tools BINDLIST_REQUIRE_MTOOLS mkfs.fat mcopy mdir mmd mdel mlabel mshowfat
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

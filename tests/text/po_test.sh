@@ -7,7 +7,7 @@
 set -u -o pipefail
 src=$1
 # Debian: gettext
-source "$(dirname "$0")/shell_support.sh"
+source "$(dirname "$0")/../shell_support.sh"
 require_tools BINDLIST_REQUIRE_GETTEXT msgfmt msgcmp xgettext
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -13,7 +13,7 @@ program=$2
 native=$3
 sample=$4
 maker=$(dirname "$native")/tests/image_maker
-source "$(dirname "$0")/shell_support.sh"
+source "$(dirname "$0")/../shell_support.sh"
 require_tools BINDLIST_REQUIRE_MTOOLS mkfs.fat mcopy mmd
 [ -x "$maker" ] || { echo "skipped: no native image_maker beside $native"; exit 77; }
 work=$(mktemp -d)

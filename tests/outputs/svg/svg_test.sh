@@ -7,7 +7,7 @@ set -u -o pipefail
 exe=$1
 sample=$2
 # Debian: libxml2-utils, librsvg2-bin
-source "$(dirname "$0")/shell_support.sh"
+source "$(dirname "$0")/../../shell_support.sh"
 require_tools BINDLIST_REQUIRE_RSVG xmllint rsvg-convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
