@@ -243,10 +243,10 @@ std::optional<ImageWord> image_word(std::string_view word) {
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
-    Failure refused;
-    image->disks = open_disk_images(*image->file, refused);
+    Failure not_read;
+    image->disks = open_disk_images(*image->file, not_read);
     if (image->disks.empty()) {
-        return failed(std::move(refused));
+        return failed(std::move(not_read));
     }
     Failure place_why;
     image->volumes = volumes_of(image->disks, place_why);
@@ -283,10 +283,10 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
 }
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {
-    Failure refused;
-    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, refused);
+    Failure not_read;
+    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, not_read);
     if (disks.empty() && is_compressed_image(file)) {
-        why = std::move(refused);
+        why = std::move(not_read);
         return ImageCheck::compressed;
     }
     Failure place_why;
