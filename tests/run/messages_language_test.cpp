@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "expected_messages.hpp"
 #include "test_support.hpp"
 #include "text/utf8_text.hpp"
@@ -105,6 +107,42 @@ TEST(MessagesLanguage, TheJapaneseHelpFitsATerminal) {
         EXPECT_LE(display_width(line, AmbiguousWidth::wide), 79U) << line;
         start = end + 1;
     }
+}
+
+// A script reads JSON's "reason", which is the same in every language: the
+// documents of one call under each locale differ in "error" alone.
+TEST(MessagesLanguage, JsonDiffersByLanguageInItsErrorsAlone) {
+    test::TempDir dir;
+    const std::string image = (std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.HDI").string();
+    const std::vector<std::string> words = {"-f",
+                                            "json",
+                                            dir.write("KEYS.UCF", sample()).string(),
+                                            (dir.path() / "missing.ucf").string(),
+                                            dir.write("PLAIN.UCF", "/DIC=A\r\n").string(),
+                                            image,
+                                            image + "::",
+                                            image + "::9:KEYS.UCF"};
+    std::vector<nlohmann::json> documents;
+    for (const Locale& locale : kLocales) {
+        SCOPED_TRACE(locale.what);
+        const test::InProcessRun got = run_under(locale, words);
+        EXPECT_EQ(got.status, 255);
+        nlohmann::json doc = nlohmann::json::parse(got.out);
+        ASSERT_EQ(doc.size(), 6U);
+        for (nlohmann::json& file : doc) {
+            if (file.contains("error")) {
+                EXPECT_FALSE(file["reason"].get<std::string>().empty()) << file;
+                file.erase("error");
+            }
+        }
+        documents.push_back(std::move(doc));
+    }
+    EXPECT_EQ(documents[0], documents[2]);
+    EXPECT_EQ(documents[1], documents[2]);
+    EXPECT_EQ(documents[2][1]["reason"], "not-found");
+    EXPECT_EQ(documents[2][2]["reason"], "no-key-line");
+    EXPECT_EQ(documents[2][3]["reason"], "disk-image");
+    EXPECT_EQ(documents[2][5]["reason"], "no-such-volume");
 }
 
 }  // namespace
