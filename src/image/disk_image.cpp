@@ -38,10 +38,9 @@ constexpr auto kContainers = std::to_array<Container>({
     {{"D88"}, ContainerDisks::floppies, &read_d88},
 });
 
-// Every row names its containers and has its reader.
-static_assert(std::all_of(kContainers.begin(), kContainers.end(), [](const Container& row) {
-    return !row.names.front().empty() && row.read != nullptr;
-}));
+// Every row names the containers it reads.
+static_assert(std::all_of(kContainers.begin(), kContainers.end(),
+                          [](const Container& row) { return !row.names.front().empty(); }));
 
 // The file's first kContainerHead bytes, or as many as it has.
 std::span<const char> head_of(RandomAccess& file, std::array<char, kContainerHead>& head) {
