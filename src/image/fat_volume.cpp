@@ -377,6 +377,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
     FatEntry found;  // the root, until a name is found
     found.folder = true;
     std::vector<FatEntry> list;
+    std::vector<FatEntry> above;  // the folders the path has gone down through
     stored.clear();
     for (std::size_t start = 0; start < path.size();) {
         // A '\' that is the second byte of a double-byte character is not a
@@ -396,6 +397,21 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             why = Fault::not_a_directory;
             return std::nullopt;
         }
+        // "." is the folder itself and ".." the one above, as DOS reads
+        // them; the root has none above it.
+        if (name == ".") {
+            continue;
+        }
+        if (name == "..") {
+            if (above.empty()) {
+                why = Fault::not_found;
+                return std::nullopt;
+            }
+            found = above.back();
+            above.pop_back();
+            stored.pop_back();
+            continue;
+        }
         if (static_cast<int>(stored.size()) > kMaxDepth) {
             why = Fault::nested_too_deep;
             return std::nullopt;
@@ -409,6 +425,7 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             return std::nullopt;
         }
         stored.push_back(it->name);
+        above.push_back(found);
         found = *it;
     }
     return found;

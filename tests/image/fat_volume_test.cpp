@@ -46,11 +46,22 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(read_all(*file), sample());
 
+    // "." and ".." as DOS reads them; the root has nothing above it.
+    for (const char* path : {"ATOK\\.\\KEYS.UCF", "ATOK\\..\\ATOK\\KEYS.UCF", ".\\ATOK\\KEYS.UCF"}) {
+        SCOPED_TRACE(path);
+        const std::optional<FatEntry> same = volume->find(path, stored, why);
+        ASSERT_TRUE(same.has_value()) << test::dump(reason_text(why));
+        EXPECT_EQ(same->cluster, 3U);
+        EXPECT_EQ(stored, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
+    }
+    EXPECT_FALSE(volume->find("..\\ATOK\\KEYS.UCF", stored, why).has_value());
+    EXPECT_TRUE(why.is(Fault::not_found));
+
     // The walk finds the file once, never the deleted one.
     std::vector<FatVolume::Found> found;
     ASSERT_TRUE(volume->find_environment_files(found, why));
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].names, stored);
+    EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
     // A folder found is walked from there.
     const std::optional<FatEntry> folder = volume->find("ATOK", stored, why);
     ASSERT_TRUE(folder && folder->folder);
