@@ -553,10 +553,12 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, Failure&
         }
         cluster = *following;
     }
-    // A chain that comes back to a cluster never ends: the hare, two steps
-    // at a time, meets the tortoise within the file's clusters.
-    std::uint32_t tortoise = entry.cluster;
-    std::uint32_t hare = entry.cluster;
+    // A chain that comes back, within the clusters the file needs, to one
+    // it has passed never ends; one that does so only after them is read
+    // for what the file needs, as DOS reads it. The hare, two steps at a
+    // time, meets the tortoise within the file's clusters where a cluster
+    // repeats there; the loop's start (mu) and length (lambda) then say
+    // whether the first repeat is among them.
     const auto step = [this](std::uint32_t& at) {
         const std::optional<std::uint32_t> following = next(at);
         if (!following || is_end(*following) || !in_volume(*following)) {
@@ -565,12 +567,27 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, Failure&
         at = *following;
         return true;
     };
-    for (std::uint64_t i = 0; i <= needed; ++i) {
+    std::uint32_t tortoise = entry.cluster;
+    std::uint32_t hare = entry.cluster;
+    bool met = false;
+    for (std::uint64_t k = 1; k <= needed && !met; ++k) {
         if (!step(hare) || !step(hare)) {
             break;
         }
         step(tortoise);
-        if (hare == tortoise) {
+        met = hare == tortoise;
+    }
+    if (met) {
+        std::uint64_t mu = 0;
+        for (tortoise = entry.cluster; tortoise != hare; ++mu) {
+            step(tortoise);
+            step(hare);
+        }
+        std::uint64_t lambda = 1;
+        for (step(hare); hare != tortoise; step(hare)) {
+            ++lambda;
+        }
+        if (mu + lambda < needed) {
             why = Fault::file_chain_loops;
             return nullptr;
         }

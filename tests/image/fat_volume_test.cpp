@@ -57,6 +57,17 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     EXPECT_FALSE(volume->find("..\\ATOK\\KEYS.UCF", stored, why).has_value());
     EXPECT_TRUE(why.is(Fault::not_found));
 
+    // A chain whose last needed cluster links back to its first is read
+    // for the clusters the file needs, as DOS and mtools read it.
+    Floppy linked = good_floppy();
+    linked.set_fat(5, 3);  // the sample's clusters are 3, 4 and 5
+    test::MemoryImage linked_disk(linked.bytes.data(), linked.bytes.size());
+    const auto linked_volume = FatVolume::open(linked_disk, 0, linked.bytes.size(), why);
+    ASSERT_NE(linked_volume, nullptr);
+    const auto read_back = linked_volume->open_file(*entry, why);
+    ASSERT_NE(read_back, nullptr) << test::dump(reason_text(why));
+    EXPECT_EQ(read_all(*read_back), sample());
+
     // The walk finds the file once, never the deleted one.
     std::vector<FatVolume::Found> found;
     ASSERT_TRUE(volume->find_environment_files(found, why));
@@ -97,6 +108,8 @@ TEST(FatVolume, EachFaultIsRefusedByItsKind) {
         {"a name that is not there", in([](Floppy&) {}), "ATOK\\NONE.UCF", Fault::not_found},
         {"a file named as a folder", in([](Floppy&) {}), "ATOK\\KEYS.UCF\\X.UCF", Fault::not_a_directory},
         {"a file chain that loops", in([](Floppy& f) { f.set_fat(4, 3); }), "ATOK\\KEYS.UCF", Fault::file_chain_loops},
+        {"a file chain that comes back to a cluster it needs", in([](Floppy& f) { f.set_fat(4, 4); }),
+         "ATOK\\KEYS.UCF", Fault::file_chain_loops},
         {"a file chain that leaves the volume", in([](Floppy& f) { f.set_fat(4, 0xF00); }), "ATOK\\KEYS.UCF",
          Fault::file_chain_leaves_volume},
         {"a file chain shorter than the file", in([](Floppy& f) { f.set_fat(4, 0xFFF); }), "ATOK\\KEYS.UCF",
