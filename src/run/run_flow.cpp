@@ -233,16 +233,15 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
 }
 
 // The language the user reads: by the locale variables, as gettext reads
-// them (LC_ALL, LC_MESSAGES, LANG; the node build sees node's, the page the
-// browser's), else by the host's interface.
+// them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG; the node build sees node's,
+// the page the browser's), else by the host's interface.
 Language message_language() {
     // NOLINTBEGIN(concurrency-mt-unsafe): one thread
-    const char* lc_all = std::getenv("LC_ALL");
-    const char* lc_messages = std::getenv("LC_MESSAGES");
-    const char* lang = std::getenv("LANG");
+    const LocaleVariables variables{std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                    std::getenv("LANG")};
     // NOLINTEND(concurrency-mt-unsafe)
-    if (locale_is_set(lc_all, lc_messages, lang)) {
-        return language_of_locale(lc_all, lc_messages, lang);
+    if (locale_is_set(variables)) {
+        return language_of_locale(variables);
     }
     return host::interface_is_japanese() ? Language::japanese : Language::english;
 }

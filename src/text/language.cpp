@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,11 +35,29 @@ const std::vector<CatalogEntry>& sorted_catalog() {
     return sorted;
 }
 
-const char* first_set(const char* lc_all, const char* lc_messages, const char* lang) {
-    const std::array<const char*, 3> values{lc_all, lc_messages, lang};
+const char* first_set(const LocaleVariables& variables) {
+    const std::array<const char*, 3> values{variables.lc_all, variables.lc_messages, variables.lang};
     const auto* it = std::find_if(values.begin(), values.end(),
                                   [](const char* value) { return value != nullptr && *value != '\0'; });
     return it == values.end() ? nullptr : *it;
+}
+
+// "ja", "ja_JP.UTF-8", "ja.SJIS", "ja@cjknarrow": the language before its
+// territory, character set and modifier; and the alias "japanese" (with
+// ".euc" or ".sjis"), which the C library's locale.alias turns into ja_JP.
+bool names_japanese(std::string_view name) {
+    const auto ends_there = [&name](std::size_t at) {
+        return name.size() == at || name[at] == '_' || name[at] == '.' || name[at] == '@';
+    };
+    std::string lower(name.substr(0, 8));
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return (name.substr(0, 2) == "ja" && ends_there(2)) || (lower == "japanese" && ends_there(8));
+}
+
+// The C locale, in which gettext passes LANGUAGE over.
+bool is_c_locale(std::string_view name) {
+    return name == "C" || name == "POSIX" || name.substr(0, 2) == "C.";
 }
 
 }  // namespace
@@ -51,17 +70,29 @@ Language current_language() {
     return chosen;
 }
 
-bool locale_is_set(const char* lc_all, const char* lc_messages, const char* lang) {
-    return first_set(lc_all, lc_messages, lang) != nullptr;
+bool locale_is_set(const LocaleVariables& variables) {
+    return first_set(variables) != nullptr;
 }
 
-Language language_of_locale(const char* lc_all, const char* lc_messages, const char* lang) {
-    // "ja", "ja_JP.UTF-8", "ja.SJIS", "ja@...": the language before its
-    // territory, character set and modifier.
-    const char* set = first_set(lc_all, lc_messages, lang);
-    const std::string_view value = set != nullptr ? set : "";
-    const bool japanese = value.substr(0, 2) == "ja" && (value.size() == 2 || value[2] == '_' || value[2] == '.' || value[2] == '@');
-    return japanese ? Language::japanese : Language::english;
+Language language_of_locale(const LocaleVariables& variables) {
+    const char* set = first_set(variables);
+    const std::string_view locale = set != nullptr ? set : "C";
+    // LANGUAGE, a list of languages by ':', comes first outside the C
+    // locale: the first with a catalog serves, and only Japanese has one.
+    if (variables.language != nullptr && *variables.language != '\0' && !is_c_locale(locale)) {
+        std::string_view list = variables.language;
+        for (std::size_t colon = 0; colon != std::string_view::npos; list.remove_prefix(colon + 1)) {
+            colon = list.find(':');
+            if (names_japanese(list.substr(0, colon))) {
+                return Language::japanese;
+            }
+            if (colon == std::string_view::npos) {
+                break;
+            }
+        }
+        return Language::english;
+    }
+    return names_japanese(locale) ? Language::japanese : Language::english;
 }
 
 std::string_view tr(std::string_view msgid) {

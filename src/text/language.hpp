@@ -25,12 +25,22 @@ enum class Language {
 void set_language(Language language);
 Language current_language();
 
-// The language the locale variables pick: the first of LC_ALL, LC_MESSAGES
-// and LANG that is set and not empty; Japanese where its language is "ja"
-// ("ja", "ja_JP.UTF-8", "ja.SJIS").
-// Nothing where none is set.
-bool locale_is_set(const char* lc_all, const char* lc_messages, const char* lang);
-Language language_of_locale(const char* lc_all, const char* lc_messages, const char* lang);
+// The variables gettext reads, each nullptr where it is not set.
+struct LocaleVariables {
+    const char* language = nullptr;  // LANGUAGE
+    const char* lc_all = nullptr;
+    const char* lc_messages = nullptr;
+    const char* lang = nullptr;
+};
+
+// The language the variables pick, as gettext picks it: the locale is the
+// first of LC_ALL, LC_MESSAGES and LANG that is set and not empty (C where
+// none is); outside the C locale LANGUAGE's list comes first, Japanese
+// where an entry of it is; else the locale's, Japanese where its language
+// is "ja" ("ja", "ja_JP.UTF-8", "ja.SJIS", "ja@cjknarrow") or its alias
+// "japanese". locale_is_set: whether any of the three is set.
+bool locale_is_set(const LocaleVariables& variables);
+Language language_of_locale(const LocaleVariables& variables);
 
 // A mark for xgettext on a constant that tr() is given later.
 constexpr std::string_view to_translate(std::string_view msgid) {

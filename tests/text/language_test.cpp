@@ -7,28 +7,39 @@
 namespace bindlist {
 namespace {
 
-TEST(Language, TheFirstLocaleVariableSetDecides) {
+TEST(Language, TheVariablesDecideAsGettextReadsThem) {
     struct Case {
-        const char* lc_all;
-        const char* lc_messages;
-        const char* lang;
+        LocaleVariables variables;
         Language language;
     } const cases[] = {
-        {nullptr, nullptr, "ja_JP.UTF-8", Language::japanese},
-        {nullptr, "ja_JP.eucJP", "C", Language::japanese},
-        {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", Language::english},  // LC_ALL over the others
-        {"", "", "ja", Language::japanese},                      // empty is unset
-        {nullptr, nullptr, "en_US.UTF-8", Language::english},
-        {nullptr, nullptr, nullptr, Language::english},
-        {nullptr, nullptr, "ja.SJIS", Language::japanese},
-        {nullptr, nullptr, "jam_JM", Language::english},  // a language of its own, not "ja"
+        {{nullptr, nullptr, nullptr, "ja_JP.UTF-8"}, Language::japanese},
+        {{nullptr, nullptr, "ja_JP.eucJP", "C"}, Language::japanese},
+        {{nullptr, "C", "ja_JP.UTF-8", "ja_JP.UTF-8"}, Language::english},  // LC_ALL over the others
+        {{nullptr, "", "", "ja"}, Language::japanese},                      // empty is unset
+        {{nullptr, nullptr, nullptr, "en_US.UTF-8"}, Language::english},
+        {{nullptr, nullptr, nullptr, nullptr}, Language::english},
+        {{nullptr, nullptr, nullptr, "ja.SJIS"}, Language::japanese},
+        {{nullptr, nullptr, nullptr, "ja@cjknarrow"}, Language::japanese},
+        {{nullptr, nullptr, nullptr, "jam_JM"}, Language::english},  // a language of its own, not "ja"
+        {{nullptr, nullptr, nullptr, "japanese"}, Language::japanese},  // the C library's alias
+        {{nullptr, nullptr, nullptr, "japanese.euc"}, Language::japanese},
+        // LANGUAGE first, outside the C locale, its first entry with a
+        // catalog serving.
+        {{"ja", nullptr, nullptr, "en_US.UTF-8"}, Language::japanese},
+        {{"fr:ja_JP", nullptr, nullptr, "en_US.UTF-8"}, Language::japanese},
+        {{"en", nullptr, nullptr, "ja_JP.UTF-8"}, Language::english},
+        {{"ja", nullptr, nullptr, "C"}, Language::english},
+        {{"ja", "POSIX", nullptr, "en_US.UTF-8"}, Language::english},
+        {{"ja", nullptr, nullptr, nullptr}, Language::english},
+        {{"", nullptr, nullptr, "ja_JP.UTF-8"}, Language::japanese},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(language_of_locale(c.lc_all, c.lc_messages, c.lang), c.language)
-            << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_messages ? c.lc_messages : "-") << " "
-            << (c.lang ? c.lang : "-");
+        const LocaleVariables& v = c.variables;
+        EXPECT_EQ(language_of_locale(v), c.language)
+            << (v.language ? v.language : "-") << " " << (v.lc_all ? v.lc_all : "-") << " "
+            << (v.lc_messages ? v.lc_messages : "-") << " " << (v.lang ? v.lang : "-");
     }
-    EXPECT_FALSE(locale_is_set(nullptr, "", nullptr));
+    EXPECT_FALSE(locale_is_set({"ja", nullptr, "", nullptr}));
 }
 
 TEST(Language, TextsAreTranslatedOnlyInJapanese) {
