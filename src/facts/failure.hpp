@@ -30,6 +30,7 @@ enum class Fault : std::uint8_t {
     no_such_entry,             // subject: the number as given; count: the entries
     image_holds_no_ucf,
     folder_holds_no_ucf,
+    image_not_by_place,        // a pipe or a terminal named as an image
     no_fat_volume_in_image,    // subject: the container; within: the first disk's reason, if any,
                                // with the facts it names
     // a FAT volume's boot sector

@@ -53,6 +53,8 @@ constexpr auto kWords = std::to_array<Words>({
     {Fault::no_such_entry, "no-such-entry", to_translate("the image has no entry %s; it has %s")},
     {Fault::image_holds_no_ucf, "no-environment-file", to_translate("the image holds no *.UCF file")},
     {Fault::folder_holds_no_ucf, "no-environment-file", to_translate("the folder holds no *.UCF file")},
+    {Fault::image_not_by_place, "not-a-file",
+     to_translate("a disk image must be a file that can be read by place, not a pipe or a terminal")},
     {Fault::no_fat_volume_in_image, "no-fat-volume", to_translate("no FAT volume is in the image (%s)")},
     {Fault::no_volume_there, "no-fat-volume", to_translate("no FAT volume is there")},
     {Fault::no_bpb, "no-bpb", to_translate("its boot sector holds no valid BPB")},

@@ -52,6 +52,9 @@ public:
     std::optional<FileIdentity> identity() const override;
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
     std::uint64_t size() const override;
+    // Whether it is a file that can be read by place (size is its own): not
+    // a pipe, a terminal or a device.
+    bool by_place() const;
 
 private:
 #ifdef _WIN32

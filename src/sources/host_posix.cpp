@@ -338,6 +338,11 @@ bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
 #endif
 }
 
+bool InputFile::by_place() const {
+    struct stat status {};
+    return is_open() && ::fstat(static_cast<int>(handle_), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 std::uint64_t InputFile::size() const {
     struct stat status {};
     if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -164,6 +164,10 @@ bool InputFile::read_at_moving(std::uint64_t offset, std::span<char> buffer) {
     return buffer.empty();
 }
 
+bool InputFile::by_place() const {
+    return is_open() && ::GetFileType(handle_of(handle_)) == FILE_TYPE_DISK;
+}
+
 std::uint64_t InputFile::size() const {
     LARGE_INTEGER size{};
     if (!is_open() || ::GetFileType(handle_of(handle_)) != FILE_TYPE_DISK ||

@@ -295,10 +295,13 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
 
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {
     auto file = std::make_unique<host::InputFile>(word.image.c_str());
+    const bool whole = word.inside.find_first_not_of("\\/") == std::string::npos;
     if (!file->is_open()) {
-        return failed(file->failure(), word.inside.find_first_not_of("\\/") == std::string::npos
-                                           ? std::optional(image_itself(word))
-                                           : std::nullopt);
+        return failed(file->failure(), whole ? std::optional(image_itself(word)) : std::nullopt);
+    }
+    // Its sectors are read where they lie: a pipe has no places.
+    if (!file->by_place()) {
+        return failed(Fault::image_not_by_place, whole ? std::optional(image_itself(word)) : std::nullopt);
     }
     return image_entries(std::move(file), word);
 }

@@ -468,6 +468,23 @@ TEST_F(SourceStamp, ANonBlockingPipeIsWaitedFor) {
     EXPECT_EQ(got.line, "/KEY=1\n");
 }
 
+// A disk image is read where its sectors lie: a pipe named as one says so,
+// rather than be taken for a raw disk without a volume.
+TEST_F(SourceStamp, APipeNamedAsAnImageSaysAnImageIsReadByPlace) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_EQ(::write(ends[1], "x", 1), 1);
+    const std::string pipe = "/dev/fd/" + std::to_string(ends[0]);
+    for (const std::string& word : {pipe + "::", pipe + "::ATOK\\KEYS.UCF"}) {
+        SCOPED_TRACE(word);
+        const std::unique_ptr<InputSource> input = open_input(word);
+        EXPECT_FALSE(input->is_open());
+        EXPECT_EQ(input->failure(), Failure(Fault::image_not_by_place));
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 // A folder that cannot be searched. Root may search any folder, so the case
 // runs in a child that has given up root; CI runs the tests as root.
 TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
