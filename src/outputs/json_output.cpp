@@ -12,29 +12,45 @@ namespace bindlist {
 
 namespace {
 
-void put_number(TextWriter& out, int number) {
-    out.put(std::to_string(number));
+// "0" to "255", the codes' texts, made once.
+const std::array<std::string, 256>& code_texts() {
+    static const std::array<std::string, 256> texts = [] {
+        std::array<std::string, 256> all;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = std::to_string(i);
+        }
+        return all;
+    }();
+    return texts;
 }
 
-void put_key(TextWriter& out, const KeyName& name, std::int16_t shift, std::int16_t code) {
-    out.put("          {\n            \"name\": ");
-    if (name.is_dash()) {
-        out.put("null");
+void append_number(std::string& out, int number) {
+    if (number >= 0 && number < 256) {
+        out += code_texts()[static_cast<std::size_t>(number)];
     } else {
-        put_json_string(out, name.in(Encoding::utf8));
+        out += std::to_string(number);
     }
-    out.put(",\n            \"shift\": ");
-    put_number(out, shift);
-    out.put(",\n            \"key\": ");
-    put_number(out, code);
-    out.put("\n          }");
+}
+
+void append_key(std::string& out, const KeyName& name, std::int16_t shift, std::int16_t code) {
+    out += "          {\n            \"name\": ";
+    if (name.is_dash()) {
+        out += "null";
+    } else {
+        append_json_string(out, name.in(Encoding::utf8));
+    }
+    out += ",\n            \"shift\": ";
+    append_number(out, shift);
+    out += ",\n            \"key\": ";
+    append_number(out, code);
+    out += "\n          }";
 }
 
 }  // namespace
 
-void put_json_string(TextWriter& out, std::string_view text) {
+void append_json_string(std::string& out, std::string_view text) {
     static constexpr std::string_view kHex = "0123456789abcdef";
-    out.put("\"");
+    out += '"';
     std::size_t start = 0;
     for (std::size_t pos = 0; pos < text.size(); ++pos) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -54,49 +70,75 @@ void put_json_string(TextWriter& out, std::string_view text) {
             }
             escape = {control.data(), control.size()};
         }
-        out.put(text.substr(start, pos - start));
-        out.put(escape);
+        out += text.substr(start, pos - start);
+        out += escape;
         start = pos + 1;
     }
-    out.put(text.substr(start));
-    out.put("\"");
+    out += text.substr(start);
+    out += '"';
+}
+
+void put_json_string(TextWriter& out, std::string_view text) {
+    std::string quoted;
+    append_json_string(quoted, text);
+    out.put(quoted);
+}
+
+// A key's object follows from its two codes alone: made once a pair.
+const std::string& JsonRenderer::key_text(const KeyName& name, std::int16_t shift, std::int16_t code) {
+    const auto pair = static_cast<std::uint32_t>(static_cast<std::uint16_t>(shift)) << 16U |
+                      static_cast<std::uint16_t>(code);
+    std::string& text = keys_[pair];
+    if (text.empty()) {
+        append_key(text, name, shift, code);
+    }
+    return text;
 }
 
 void JsonRenderer::write_file(const FileFacts& facts) {
-    out_.put(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
+    // The file's object is made in one text and written at once.
+    text_.assign(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
     any_ = true;
-    put_json_string(out_, name_text(facts.name, NameForm::json));
+    append_json_string(text_, name_text(facts.name, NameForm::json));
     if (!facts.listed()) {
-        out_.put(",\n    \"status\": ");
-        put_number(out_, static_cast<int>(status_of(facts.scan)));
-        out_.put(",\n    \"reason\": ");
-        put_json_string(out_, reason_code(facts.failure));
-        out_.put(",\n    \"error\": ");
-        put_json_string(out_, failure_text(facts, Encoding::utf8));
-        out_.put("\n  }");
+        text_ += ",\n    \"status\": ";
+        append_number(text_, static_cast<int>(status_of(facts.scan)));
+        text_ += ",\n    \"reason\": ";
+        append_json_string(text_, reason_code(facts.failure));
+        text_ += ",\n    \"error\": ";
+        append_json_string(text_, failure_text(facts, Encoding::utf8));
+        text_ += "\n  }";
+        out_.put(text_);
         return;
     }
-    out_.put(",\n    \"modified\": ");
+    text_ += ",\n    \"modified\": ";
     if (const ShortText modified = stamp_text(facts.stamp, StampForm::iso); modified.size != 0) {
-        put_json_string(out_, modified.view());
+        append_json_string(text_, modified.view());
     } else {
-        out_.put("null");
+        text_ += "null";
     }
-    out_.put(",\n    \"functions\": [");
-    bool first = true;
+    text_ += ",\n    \"functions\": [";
     for (const FunctionRow& row : facts.rows) {
-        out_.put(first ? "\n      {\n        \"number\": " : ",\n      {\n        \"number\": ");
-        first = false;
-        put_number(out_, row.number);
-        out_.put(",\n        \"name\": ");
-        put_json_string(out_, row.name(Encoding::utf8));
-        out_.put(",\n        \"keys\": [\n");
-        put_key(out_, row.key1, row.codes.shift_code1, row.codes.key_code1);
-        out_.put(",\n");
-        put_key(out_, row.key2, row.codes.shift_code2, row.codes.key_code2);
-        out_.put("\n        ]\n      }");
+        // A function's number and name are the same in every file: made once.
+        std::string& head = heads_[static_cast<std::size_t>(row.number - 1)];
+        if (head.empty()) {
+            head = "\n      {\n        \"number\": ";
+            append_number(head, row.number);
+            head += ",\n        \"name\": ";
+            append_json_string(head, row.name(Encoding::utf8));
+            head += ",\n        \"keys\": [\n";
+        }
+        if (row.number != 1) {
+            text_ += ',';
+        }
+        text_ += head;
+        text_ += key_text(row.key1, row.codes.shift_code1, row.codes.key_code1);
+        text_ += ",\n";
+        text_ += key_text(row.key2, row.codes.shift_code2, row.codes.key_code2);
+        text_ += "\n        ]\n      }";
     }
-    out_.put("\n    ]\n  }");
+    text_ += "\n    ]\n  }";
+    out_.put(text_);
 }
 
 void JsonRenderer::end() {

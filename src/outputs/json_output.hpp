@@ -7,16 +7,20 @@
 //     "functions": [{"number": 1, "name": "変換(次候補)１",
 //                    "keys": [{"name": "[XFER]", "shift": 0, "key": 96},
 //                             {"name": null, "shift": 255, "key": 255}]}, ...]},
-//    {"path": "missing.ucf", "status": 255, "error": "..."}]
+//    {"path": "missing.ucf", "status": 255, "reason": "not-found", "error": "..."}]
 //
 // modified is the listing's stamp as ISO 8601 without a zone (the DOS range,
 // even seconds), null where it could not be read; a key's name is null where
-// the listing shows " -- ". A file that failed carries its status and
-// message. Each file's object is written as soon as its facts are ready, so
+// the listing shows " -- ". A file that failed carries its status, the
+// code of its reason, the same in every language, and its message. Each file's object is written as soon as its facts are ready, so
 // the document's memory is one file's, however many files it holds.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "facts/file_facts.hpp"
 #include "outputs/renderer.hpp"
@@ -36,11 +40,18 @@ protected:
 private:
     TextWriter& out_;
     bool any_ = false;
+    std::string text_;                              // the file's object, reused
+    std::array<std::string, kFunctionCount> heads_;  // each function's number and name
+    std::unordered_map<std::uint32_t, std::string> keys_;  // each key's object, by its codes
+
+    const std::string& key_text(const KeyName& name, std::int16_t shift, std::int16_t code);
 };
 
 // Writes text as a JSON string, quotes included; text must be valid UTF-8.
 // What is escaped, and how, is nlohmann::json's: the two-character escapes,
 // other control characters as \u00xx; everything else as it stands.
 void put_json_string(TextWriter& out, std::string_view text);
+// The same, appended to out.
+void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace bindlist
