@@ -81,6 +81,26 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     EXPECT_EQ(found.size(), 1U);
 }
 
+// A folder ends at its first entry that begins with 0, as DOS reads it:
+// what lies after that mark is no entry, in the root and in a folder.
+TEST(FatVolume, NoEntryAfterAFoldersEndMarkIsRead) {
+    Floppy f = good_floppy();
+    f.entry(kRootSector, 4, "AFTER   UCF", 0x20, 3, sample().size());   // after the root's empty entry 3
+    f.entry(f.sector_of(2), 4, "AFTER   UCF", 0x20, 3, sample().size());  // after ATOK's empty entry 3
+    test::MemoryImage disk(f.bytes.data(), f.bytes.size());
+    Failure why;
+    const auto volume = FatVolume::open(disk, 0, f.bytes.size(), why);
+    ASSERT_NE(volume, nullptr);
+    std::vector<std::string> stored;
+    for (const char* path : {"AFTER.UCF", "ATOK\\AFTER.UCF"}) {
+        EXPECT_FALSE(volume->find(path, stored, why).has_value()) << path;
+        EXPECT_TRUE(why.is(Fault::not_found));
+    }
+    std::vector<FatVolume::Found> found;
+    ASSERT_TRUE(volume->find_environment_files(found, why));
+    EXPECT_EQ(found.size(), 1U);
+}
+
 // Where each fault is met: the open of the volume, the lookup of the path,
 // the open of the file, or the walk of every folder (path "").
 TEST(FatVolume, EachFaultIsRefusedByItsKind) {

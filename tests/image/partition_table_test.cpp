@@ -58,6 +58,39 @@ TEST(PartitionTable, AnMbrGivesItsVolumesInTheOrderOfItsTable) {
     EXPECT_TRUE(opened->volumes[1]->find("SECOND.UCF", stored, why).has_value());
 }
 
+// Every FAT type of the MBR's is a volume (0x0E: FAT16 addressed by LBA),
+// and an extended partition's chain gives its logical volumes in order,
+// each at its link's place plus its own start, each link counted from the
+// extended partition's start.
+TEST(PartitionTable, AnMbrsTypesAndAnExtendedChainGiveTheirVolumes) {
+    std::string lba = disk_of({volume_with("FIRST   UCF")});
+    lba[446 + 4] = 0x0E;
+    const auto typed = volumes_of(lba);
+    EXPECT_EQ(typed->volumes.size(), 1U) << test::dump(reason_text(typed->why));
+
+    const char* names[] = {"FIRST   UCF", "SECOND  UCF", "THIRD   UCF"};
+    constexpr unsigned kSpan = kSectors + 1;  // a link's sector, then its volume
+    std::string disk(kSector, '\0');
+    mbr_entry(disk, 0, 0x05, 1, 3 * kSpan);
+    for (unsigned i = 0; i < 3; ++i) {
+        std::string link(kSector, '\0');
+        mbr_entry(link, 0, 0x06, 1, kSectors);
+        if (i < 2) {
+            mbr_entry(link, 1, 0x05, (i + 1) * kSpan, kSpan);
+        }
+        disk += link + volume_with(names[i]);
+    }
+    const auto chained = volumes_of(disk);
+    ASSERT_EQ(chained->volumes.size(), 3U) << test::dump(reason_text(chained->why));
+    for (std::size_t i = 0; i < 3; ++i) {
+        std::vector<std::string> stored;
+        Failure why;
+        std::string name(names[i]);
+        name = name.substr(0, name.find(' ')) + ".UCF";
+        EXPECT_TRUE(chained->volumes[i]->find(name, stored, why).has_value()) << name;
+    }
+}
+
 TEST(PartitionTable, AFloppyIsOneVolumeAtItsStart) {
     EXPECT_EQ(volumes_of(good_floppy().bytes)->volumes.size(), 1U);
 }
