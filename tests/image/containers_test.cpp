@@ -81,6 +81,7 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
         {"an NHD whose sizes overflow", nhd_header(512, 0xFFFFFFFF, 0xFFFF, 0xFFFF) + floppy, Fault::nhd_sizes},
         {"an NHD of 0 cylinders", nhd_header(512, 0, 8, 17) + floppy, Fault::nhd_sizes},
         {"an NHD whose disk starts past the file", nhd_header(0x100000, 1, 8, 17) + floppy, Fault::nhd_sizes},
+        {"an NHD whose disk starts inside its header", nhd_header(0x100, 1, 8, 8) + floppy, Fault::nhd_sizes},
         {"a D88 track of 300 sectors", d88([](std::string& b) { test::put16(b, track_start(3) + 4, 300); }),
          Fault::d88_tracks_cannot_be},
         {"D88 tracks that share a start",
@@ -102,13 +103,16 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
 }
 
 // What is no header of a container's kind is a raw disk, whose own start
-// decides: a D88 header that claims more than the file is no D88.
+// decides: a D88 header that claims more than the file is no D88, and 256
+// bytes of zeros no THD of 0 cylinders.
 TEST(Containers, WhatIsNoHeaderOfItsKindIsARawDisk) {
     std::string claims = d88_of(good_floppy().bytes);
     test::put32(claims, 0x1C, static_cast<std::uint32_t>(claims.size() + 1));
-    const Read got = read(claims);
-    EXPECT_EQ(got.containers, "raw");
-    EXPECT_EQ(got.volumes, 0U);
+    for (const std::string& bytes : {claims, std::string(256, '\0')}) {
+        const Read got = read(bytes);
+        EXPECT_EQ(got.containers, "raw");
+        EXPECT_EQ(got.volumes, 0U);
+    }
 }
 
 }  // namespace
