@@ -360,6 +360,28 @@ TEST(MozcCall, TakesOneFileAndABaseThatIsAKeymap) {
     }
 }
 
+// A base keymap is read whole up to 1 MiB, the most a Mozc keymap is; a
+// byte more is refused, rather than read without end.
+TEST(MozcCall, ABaseOfMoreThanOneMibIsRefused) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", environment({{1, 0x00, 0x60}})).string();
+    const std::string head = "status\tkey\tcommand\n";
+    const std::string row = "Composition\tSpace\tConvert\n";
+    std::string keymap = head;
+    while (keymap.size() + row.size() <= kMaxBaseKeymap) {
+        keymap += row;
+    }
+    keymap.resize(kMaxBaseKeymap, '\n');  // empty lines, which a keymap may hold
+    const std::string whole = dir.write("whole.tsv", keymap).string();
+    const Ran taken = run_words({"-f", "mozc", "--mozc-base=" + whole, keys});
+    EXPECT_EQ(taken.status, 0) << taken.err;
+    const std::string larger = dir.write("larger.tsv", keymap + "\n").string();
+    const Ran refused = run_words({"-f", "mozc", "--mozc-base=" + larger, keys});
+    EXPECT_EQ(refused.status, 64);
+    EXPECT_EQ(refused.err, "bindlist: the Mozc keymap " + quoted_ascii(larger) +
+                               " is larger than 1 MiB, which no Mozc keymap is; see 'bindlist --help'\n");
+}
+
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // Standard input named as a file is standard input still: the same file as
 // the keymap and as the environment file is the usage error that "-" twice
