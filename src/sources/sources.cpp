@@ -50,7 +50,9 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
         // for the word itself.
         auto file = std::make_unique<host::InputFile>(
             path.c_str(), image ? host::NameOrder::exact : host::NameOrder::as_typed);
-        if (image && !file->is_open()) {
+        // A host file whose name runs up to a '/' of the word ("x::f/X"
+        // beside a file x::f) says it is no folder, as the path it is.
+        if (image && !file->is_open() && !file->failure().is(Fault::not_a_directory)) {
             return open_image_word(*image);
         }
         return plain_file(std::move(file), word);

@@ -344,6 +344,8 @@ TEST_F(SourceStamp, AnImageWordOpensTheImageUnlessAFileHasThatVeryName) {
     EXPECT_EQ(in_image->stored_path()->image, (dir_.path() / "d.hdi").string());
     const Read file = read_path((dir_.path() / "x.hdi::").string());
     EXPECT_EQ(file.line, "/KEY=very name\n");
+    // A path through that file says it is no folder.
+    EXPECT_EQ(read_path((dir_.path() / "x.hdi::" / "KEYS.UCF").string()).failure, Failure(Fault::not_a_directory));
 }
 #endif
 
