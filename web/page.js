@@ -287,11 +287,12 @@ if (!inWorker) {
     return run.status === 255;
   }
 
-  // What a picked file lists: itself, or each environment file in the image,
-  // shown by the path the program gives it and named by its place in the
-  // program's list (IMAGE::*N), never by that path, which may hold
-  // characters no name can be typed with; an image that cannot be read lists
-  // its message.
+  // What a picked file lists: itself, or each entry of the image, shown by
+  // the path the program gives it and named by its place in the program's
+  // list (IMAGE::*N), never by that path, which may hold characters no name
+  // can be typed with. An entry that cannot be listed is one still, shown
+  // with its message and counted; an image that cannot be read lists its
+  // message.
   async function entriesOf(file) {
     const name = safeName(file.name);
     if (!file.image) {
@@ -302,8 +303,7 @@ if (!inWorker) {
     let listed = [];
     try {
       listed = JSON.parse(utf8.decode(run.out))
-        .map((found, index) => ({ ...found, word: `${name}::*${index + 1}` }))
-        .filter((found) => found.functions);
+        .map((found, index) => ({ ...found, word: `${name}::*${index + 1}` }));
     } catch {
       listed = [];
     }

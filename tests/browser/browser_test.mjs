@@ -90,6 +90,20 @@ writeFileSync(join(work, 'keymap.txt'), 'status\tkey\tcommand\nPrecomposition\tF
 for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
   utimesSync(join(work, name), written, written);
 }
+// A floppy that mkfs.fat and mcopy made, of three environment files, the
+// second without a key-definition line (Debian: dosfstools, mtools).
+{
+  const three = join(work, 'THREE.IMG');
+  const made = [spawnSync('mkfs.fat', ['-C', three, '1440'])];
+  for (const [from, to] of [['SAMPLE.UCF', 'A.UCF'], ['PLAIN.UCF', 'B.UCF'], ['SAMPLE.UCF', 'C.UCF']]) {
+    made.push(spawnSync('mcopy', ['-i', three, join(work, from), `::${to}`],
+                        { env: { ...process.env, MTOOLS_SKIP_CHECK: '1' } }));
+  }
+  if (made.some((run) => run.status !== 0)) {
+    console.error('mkfs.fat and mcopy are needed to make the image of three files');
+    process.exit(1);
+  }
+}
 const zone = { ...process.env, TZ: 'UTC0' };
 function native(args) {
   const run = spawnSync(nativeProgram, args, { cwd: work, env: zone });
@@ -242,6 +256,17 @@ try {
   check(nativeListing.status === 0 && nativeListing.out.length > 0, 'the native program writes the DOS bytes');
   check(Buffer.compare(readFileSync(await imageListing.path()), nativeListing.out) === 0,
         'the DOS listing of the file in the image is the native program\'s --sjis bytes');
+
+  // An image of three environment files, one without a key-definition
+  // line: each is an entry of its own, the one that fails shown with its
+  // message, and counted.
+  await page.setInputFiles('#files', join(work, 'THREE.IMG'));
+  const counted = await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 3 files listed.',
+                                             null, { timeout: 20000 }).then(() => true, () => false);
+  check(counted, `each entry is counted (${await page.textContent('#status')})`);
+  check(await page.evaluate(() => document.querySelectorAll('.listing').length) === 3 &&
+        (await page.textContent('.listing.error .name')) === 'THREE.IMG::\\B.UCF',
+        'the entry without a key line is shown as failed');
 
   // A raw dump of a PC-98 hard disk and an NFD floppy, named as no image
   // is: the page hands them over whatever their names, and each is listed
