@@ -146,6 +146,7 @@ if (!inWorker) {
       listed: (listed, total) => `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`,
       taken: (n) => `${n} file${n === 1 ? '' : 's'} taken`,
       kept: (name) => `${name} is kept`,
+      notKeymap: (name) => `${name} is not a keymap exported from Mozc: pick the keymap.txt that Mozc's keymap editor exports`,
       noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
       unreadable: 'The file could not be read, or it is a disk image that holds no environment file: '
         + 'the message above says which.',
@@ -193,6 +194,7 @@ if (!inWorker) {
       listed: (listed, total) => `${total} 個のファイルのうち ${listed} 個を一覧にしました。`,
       taken: (n) => `${n} 個のファイルを選びました`,
       kept: (name) => `${name} を残します`,
+      notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
       unreadable: 'ファイルが読めないか、環境ファイルのないディスクイメージです。上のメッセージをご覧ください。',
       status: (code) => `プログラムはステータス ${code} で終わりました。`,
@@ -464,10 +466,28 @@ if (!inWorker) {
   // no picked file has (the program's folder holds picked files only).
   const kMozcBaseName = '.mozc-base-keymap.txt';
   let mozcBase = null;
+  // A keymap is checked when it is picked, as the program checks it, with a
+  // key line of no keys: one that is none is refused in the page's words,
+  // never taken to fail later in the program's.
+  const kCheckName = '.mozc-base-check.ucf';
   document.getElementById('mozc-base').addEventListener('change', async (event) => {
     const file = event.target.files[0];
-    mozcBase = file ? { name: kMozcBaseName, bytes: await bytesOf(file), lastModified: file.lastModified } : null;
-    document.getElementById('base-taken').textContent = file ? t('kept')(file.name) : '';
+    const taken = document.getElementById('base-taken');
+    mozcBase = null;
+    taken.textContent = '';
+    if (!file) {
+      return;
+    }
+    const base = { name: kMozcBaseName, bytes: await bytesOf(file), lastModified: file.lastModified };
+    const check = { name: kCheckName, bytes: new TextEncoder().encode('/KEY=\r\n'), lastModified: file.lastModified };
+    const run = base.bytes ? await runBindlist(['-f', 'mozc', `--mozc-base=${kMozcBaseName}`, kCheckName], [base, check]) : null;
+    if (!run || run.status !== 0) {
+      taken.textContent = t('notKeymap')(file.name);
+      event.target.value = '';
+      return;
+    }
+    mozcBase = base;
+    taken.textContent = t('kept')(file.name);
   });
 
   let picking = 0;

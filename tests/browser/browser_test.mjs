@@ -324,10 +324,18 @@ try {
   const shownManual = await manualPage.textContent('body');
   check(shownManual.includes('\u2010') && !shownManual.includes('\u00e2\u20ac'), 'the manual is shown as UTF-8');
   await manualPage.close();
+  // A base that is no keymap is refused when it is picked, in the page's
+  // words: no name of the program's, option or status.
+  await page.setInputFiles('#mozc-base', join(work, 'SAMPLE.UCF'));
+  await page.waitForFunction(() => document.getElementById('base-taken').textContent !== '');
+  const refusedBase = await page.textContent('#base-taken');
+  check(refusedBase.includes('is not a keymap exported from Mozc') && !refusedBase.includes('.mozc-base') &&
+        !refusedBase.includes('--help') && !/status|\b64\b/.test(refusedBase),
+        `a base that is no keymap is refused in the page's words (${refusedBase})`);
   // A keymap exported from Mozc, picked to keep: the Mozc download is what
   // --mozc-base writes.
   await page.setInputFiles('#mozc-base', join(work, 'keymap.txt'));
-  await page.waitForFunction(() => document.getElementById('base-taken').textContent !== '');
+  await page.waitForFunction(() => document.getElementById('base-taken').textContent.endsWith('is kept'));
   const [baseDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .mozc')]);
   const nativeMerged = native(['-f', 'mozc', '--mozc-base=keymap.txt', 'SAMPLE.UCF']);
   check(nativeMerged.status === 0 && nativeMerged.out.includes('Precomposition\tF10'), 'the native program keeps the base');
