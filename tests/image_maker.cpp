@@ -8,6 +8,7 @@
 //        image_maker tree FANOUT LEVELS OUT
 //        image_maker d88disks BYTES repeat|distinct OUT
 //        image_maker claims VOLUMES CLUSTERS OUT
+//        image_maker spread FOLDERS PER FILE OUT
 //   CONTAINER  raw, hdi, fdi, nhd, vhd (Virtual98's), msvhd and msvhddyn (Microsoft's
 //              VHD, fixed and dynamic), thd, slh; the floppies' nfd0, nfd1, fdd,
 //              dim, and d88 with its sets (d88x2, d88blank, d88blankfirst,
@@ -30,7 +31,8 @@
 // full clusters: a hostile image, which a walk must refuse at once. The
 // fourth writes a FAT32 volume of empty folders, FANOUT in each, LEVELS
 // deep: many distinct folders for a walk to check. The last two write
-// hostile files for the bench: see d88_disks and claims.
+// hostile files for the bench: see d88_disks and claims. The last, a large
+// image of few environment files: see spread.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -141,12 +143,19 @@ public:
     }
     void link(std::uint32_t cluster, std::uint32_t next) { put32(bytes_, kReserved * kSector + cluster * 4, next); }
     // Entry index of the folder cluster: a folder (or, at 0, a plain file).
-    void entry(std::uint32_t cluster, std::uint32_t index, const std::string& name11, bool folder, std::uint32_t to) {
+    // A plain file of size bytes.
+    void entry(std::uint32_t cluster, std::uint32_t index, const std::string& name11, bool folder, std::uint32_t to,
+               std::uint32_t size = 0) {
         const std::size_t at = offset(cluster) + std::size_t{32} * index;
         std::copy(name11.begin(), name11.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(at));
         bytes_[at + 11] = folder ? '\x10' : '\x20';
         put16(bytes_, at + 20, to >> 16);
         put16(bytes_, at + 26, to & 0xFFFF);
+        put32(bytes_, at + 28, size);
+    }
+    // Bytes at the start of cluster on, over as many clusters as they take.
+    void data(std::uint32_t cluster, const Bytes& bytes) {
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset(cluster)));
     }
     bool write(const char* out) const {
         std::ofstream file(out, std::ios::binary);
@@ -216,6 +225,40 @@ int tree(std::uint32_t fanout, std::uint32_t levels, const char* out) {
             ++next;
         }
         volume.link(folder, 0x0FFFFFFF);
+    }
+    return volume.write(out) ? 0 : 1;
+}
+
+// FOLDERS folders in the root, each of PER entries: an environment file
+// of FILE's bytes (all of them on one chain) and empty files. A large
+// image of few environment files, for the page's bench.
+int spread(std::uint32_t folders, std::uint32_t per, const Bytes& file, const char* out) {
+    constexpr std::uint32_t kPerCluster = Fat32::kSector / 32;
+    const std::uint32_t root_clusters = (folders + kPerCluster - 1) / kPerCluster;
+    const std::uint32_t folder_clusters = (per + kPerCluster - 1) / kPerCluster;
+    const std::uint32_t file_start = 2 + root_clusters + folders * folder_clusters;
+    const auto file_clusters = static_cast<std::uint32_t>((file.size() + Fat32::kSector - 1) / Fat32::kSector);
+    if (folders == 0 || per == 0 || std::uint64_t{file_start} + file_clusters > 4000000) {
+        std::cerr << "image_maker: at most 4 million clusters\n";
+        return 64;
+    }
+    Fat32 volume(file_start + file_clusters);
+    const auto chain = [&volume](std::uint32_t first, std::uint32_t count) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            volume.link(first + i, i + 1 == count ? 0x0FFFFFFF : first + i + 1);
+        }
+    };
+    chain(2, root_clusters);
+    chain(file_start, std::max<std::uint32_t>(file_clusters, 1));
+    volume.data(file_start, file);
+    for (std::uint32_t f = 0; f < folders; ++f) {
+        const std::uint32_t first = 2 + root_clusters + f * folder_clusters;
+        volume.entry(2 + f / kPerCluster, f % kPerCluster, numbered('D', f), true, first);
+        chain(first, folder_clusters);
+        volume.entry(first, 0, "KEYS    UCF", false, file_start, static_cast<std::uint32_t>(file.size()));
+        for (std::uint32_t k = 1; k < per; ++k) {
+            volume.entry(first + k / kPerCluster, k % kPerCluster, numbered('E', k), false, 0);
+        }
     }
     return volume.write(out) ? 0 : 1;
 }
@@ -446,9 +489,10 @@ Tracks held_tracks(const Layout& layout, const std::string& damage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
+    if (argc != (argc > 1 && std::string(argv[1]) == "spread" ? 6 : 5)) {
         std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n"
                      "       image_maker crosslinked FOLDERS TAIL OUT\n       image_maker tree FANOUT LEVELS OUT\n"
+                     "       image_maker spread FOLDERS PER FILE OUT\n"
                      "       image_maker d88disks BYTES repeat|distinct OUT\n       image_maker claims VOLUMES CLUSTERS OUT\n";
         return 64;
     }
@@ -465,6 +509,12 @@ int main(int argc, char** argv) {
     }
     if (std::string(argv[1]) == "tree") {
         return tree(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])), argv[4]);
+    }
+    if (std::string(argv[1]) == "spread") {
+        std::ifstream in(argv[4], std::ios::binary);
+        const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return spread(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])),
+                      file, argv[5]);
     }
     if (std::string(argv[1]) == "folder") {
         std::ifstream in(argv[3], std::ios::binary);

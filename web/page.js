@@ -10,12 +10,23 @@ import createBindlist from './bindlist.mjs';
 
 const inWorker = typeof document === 'undefined';
 
+// The program's WebAssembly, compiled once for every run, each run an
+// instance of its own; the page made as one file hands over its bytes
+// itself.
+let compiled = null;
+function instantiateWasm(imports, receive) {
+  compiled = compiled || WebAssembly.compileStreaming(fetch(new URL('bindlist.wasm', import.meta.url)));
+  compiled.then((wasm) => WebAssembly.instantiate(wasm, imports).then((instance) => receive(instance, wasm)));
+  return {};
+}
+
 // Runs bindlist with args on files [{name, bytes, lastModified}] and
 // images [{name, file}] and gives its status and the bytes of its streams.
 async function runHere(args, files, images, locale) {
   const out = [];
   const err = [];
   const module = await createBindlist({
+    ...(typeof BINDLIST_EMBEDDED === 'undefined' ? { instantiateWasm } : {}),  // eslint-disable-line no-undef
     preRun: [(instance) => {
       // The program speaks the page's language: its messages and the
       // picture's legend.
@@ -290,11 +301,14 @@ if (!inWorker) {
   }
 
   // What a picked file lists: itself, or each entry of the image, shown by
-  // the path the program gives it and named by its place in the program's
-  // list (IMAGE::*N), never by that path, which may hold characters no name
-  // can be typed with. An entry that cannot be listed is one still, shown
-  // with its message and counted; an image that cannot be read lists its
-  // message.
+  // the path the program gives it. The image is walked once, for that
+  // list; an entry is then named by its path, which the program looks up
+  // folder by folder without a walk, unless the path cannot name it alone
+  // (a character no name can be typed with, or two entries that share the
+  // path in any case): then by its place in the list (IMAGE::*N), which
+  // walks the image again. An entry that cannot be listed is one still,
+  // shown with its message and counted; an image that cannot be read lists
+  // its message.
   async function entriesOf(file) {
     const name = safeName(file.name);
     if (!file.image) {
@@ -302,19 +316,29 @@ if (!inWorker) {
     }
     const images = [{ name, file: file.file }];
     const run = await runBindlist(['-f', 'json', `${name}::`], [], images);
-    let listed = [];
+    let found = [];
     try {
-      listed = JSON.parse(utf8.decode(run.out))
-        .map((found, index) => ({ ...found, word: `${name}::*${index + 1}` }));
+      found = JSON.parse(utf8.decode(run.out));
     } catch {
-      listed = [];
+      found = [];
     }
-    if (listed.length === 0) {
+    if (found.length === 0) {
       return [{ title: file.name, word: `${name}::`, base: baseName(file.name), files: [], images }];
     }
-    return listed.map((found) => ({
-      title: found.path, word: found.word, base: baseName(found.path.replace(/^.*[\\:]/, '')), files: [], images,
-    }));
+    const shared = new Map();
+    for (const entry of found) {
+      const key = entry.path.toUpperCase();
+      shared.set(key, (shared.get(key) || 0) + 1);
+    }
+    return found.map((entry, index) => {
+      const place = `${name}::*${index + 1}`;
+      const byPath = entry.status === undefined && !entry.path.includes('\uFFFD')
+        && shared.get(entry.path.toUpperCase()) === 1;
+      return {
+        title: entry.path, word: byPath ? entry.path : place, place,
+        base: baseName(entry.path.replace(/^.*[\\:]/, '')), files: [], images,
+      };
+    });
   }
 
   // The program's picture of the keyboard under a listing, its layer switch
@@ -382,8 +406,18 @@ if (!inWorker) {
     }
   }
 
+  const nearWindow = new IntersectionObserver((seen) => {
+    for (const { target, isIntersecting } of seen) {
+      if (isIntersecting) {
+        nearWindow.unobserve(target);
+        target.drawPicture();
+      }
+    }
+  }, { rootMargin: '100% 0px' });
+
   async function show() {
     const mine = ++showing;
+    nearWindow.disconnect();
     listings.replaceChildren();
     status.textContent = '';
     const template = document.getElementById('listing-template');
@@ -398,7 +432,11 @@ if (!inWorker) {
       for (const entry of entries) {
         total += 1;
         const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
-        const run = await runBindlist([...options, entry.word], entry.files, entry.images);
+        let run = await runBindlist([...options, entry.word], entry.files, entry.images);
+        if (run.status !== 0 && entry.place && entry.word !== entry.place) {
+          entry.word = entry.place;  // a path the program cannot look up after all
+          run = await runBindlist([...options, entry.word], entry.files, entry.images);
+        }
         if (mine !== showing) {
           return;
         }
@@ -447,13 +485,16 @@ if (!inWorker) {
           : { args: ['-f', 'mozc'], files: [] }), entry.base + '.keymap.txt', 'text/tab-separated-values');
         offer('.svg', ['-f', 'svg'], entry.base + '.svg', 'image/svg+xml');
         if (run.status === 0) {
-          const picture = await fetchRun(['-f', 'svg']);
-          if (mine !== showing) {
-            return;  // a newer showing came while the picture was drawn
-          }
-          if (picture) {
-            showPicture(section, picture);
-          }
+          // The picture is drawn when its listing comes near the window:
+          // an image of hundreds of files is listed without drawing a
+          // keyboard for each.
+          section.drawPicture = async () => {
+            const picture = await fetchRun(['-f', 'svg']);
+            if (picture && mine === showing) {  // else a newer showing came while it was drawn
+              showPicture(section, picture);
+            }
+          };
+          nearWindow.observe(section);
         }
         listings.append(section);
       }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/block_cache.hpp"
 #include "image/disk_image.hpp"
 #include "image/fat_volume.hpp"
 #include "image/partition_table.hpp"
@@ -242,7 +243,7 @@ std::optional<ImageWord> image_word(std::string_view word) {
 
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     auto image = std::make_shared<OpenedImage>();
-    image->file = std::make_unique<RandomAccessWithStart>(std::move(file));
+    image->file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
     Failure not_read;
     image->disks = open_disk_images(*image->file, not_read);
     if (image->disks.empty()) {
@@ -284,7 +285,8 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {
     Failure not_read;
-    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(file, not_read);
+    BlockCache cached(file);
+    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(cached, not_read);
     if (disks.empty() && is_compressed_image(file)) {
         why = std::move(not_read);
         return ImageCheck::compressed;

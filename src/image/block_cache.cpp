@@ -1,0 +1,66 @@
+#include "image/block_cache.hpp"
+
+#include <algorithm>
+
+namespace bindlist {
+
+namespace {
+
+std::size_t block_size_for(std::uint64_t size) {
+    return size <= BlockCache::kWhole ? std::max<std::size_t>(static_cast<std::size_t>(size), 1)
+                                      : BlockCache::kBlockSize;
+}
+
+}  // namespace
+
+BlockCache::BlockCache(std::unique_ptr<RandomAccess> whole)
+    : owned_(std::move(whole)), whole_(*owned_), size_(whole_.size()), block_size_(block_size_for(size_)) {}
+
+BlockCache::BlockCache(RandomAccess& whole)
+    : whole_(whole), size_(whole.size()), block_size_(block_size_for(size_)) {}
+
+const BlockCache::Block* BlockCache::block(std::uint64_t number) {
+    ++clock_;
+    for (Block& kept : blocks_) {
+        if (kept.used != 0 && kept.number == number) {
+            kept.used = clock_;
+            return &kept;
+        }
+    }
+    Block& oldest = *std::min_element(blocks_.begin(), blocks_.end(),
+                                      [](const Block& a, const Block& b) { return a.used < b.used; });
+    const std::uint64_t start = number * block_size_;
+    oldest.used = 0;
+    oldest.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block_size_, size_ - start)));
+    if (!whole_.read_at(start, oldest.bytes)) {
+        return nullptr;
+    }
+    oldest.number = number;
+    oldest.used = clock_;
+    return &oldest;
+}
+
+bool BlockCache::read_at(std::uint64_t offset, std::span<char> buffer) {
+    if (offset > size_ || buffer.size() > size_ - offset) {
+        return false;
+    }
+    // A read of a block or more gains nothing from being kept: it goes to
+    // the file as it is.
+    if (buffer.size() >= block_size_ && block_size_ == kBlockSize) {
+        return whole_.read_at(offset, buffer);
+    }
+    while (!buffer.empty()) {
+        const Block* kept = block(offset / block_size_);
+        const std::size_t within = static_cast<std::size_t>(offset % block_size_);
+        if (kept == nullptr || within >= kept->bytes.size()) {
+            return false;
+        }
+        const std::size_t count = std::min(buffer.size(), kept->bytes.size() - within);
+        std::copy_n(kept->bytes.begin() + static_cast<std::ptrdiff_t>(within), count, buffer.begin());
+        buffer = buffer.subspan(count);
+        offset += count;
+    }
+    return true;
+}
+
+}  // namespace bindlist
