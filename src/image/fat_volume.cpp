@@ -287,8 +287,7 @@ std::optional<FatEntry> entry_of(const char* entry) {
 
 }  // namespace
 
-bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why,
-                           ClusterMarks* read) {
+bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why) {
     // Hands over the entries of block up to the first that ends the folder;
     // whether one did, and whether take went on.
     bool ended = false;
@@ -324,21 +323,10 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     block.resize(std::size_t{sector_size_} * sectors_per_cluster_);
     // A folder holds at most 65,536 entries: a longer chain loops.
     const std::uint64_t most = std::min<std::uint64_t>(clusters_, 65536 * kEntry / block.size() + 1);
-    // The chain so far: a cluster read already is this folder's loop where
-    // the chain holds it, else a chain that runs into another folder's.
-    std::vector<std::uint32_t> chain;
     for (std::uint64_t steps = 0; steps <= most; ++steps) {
         if (!in_volume(cluster)) {
             why = Fault::folder_chain_leaves_volume;
             return false;
-        }
-        if (read != nullptr && !read->mark(cluster)) {
-            why = std::find(chain.begin(), chain.end(), cluster) != chain.end() ? Fault::folder_chain_loops
-                                                                                : Fault::folders_share_clusters;
-            return false;
-        }
-        if (read != nullptr) {
-            chain.push_back(cluster);
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
             why = Fault::folder_outside_image;
@@ -370,7 +358,7 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, Failu
     return each_entry(cluster, [&out](const FatEntry& entry) {
         out.push_back(entry);
         return true;
-    }, why, nullptr);
+    }, why);
 }
 
 std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, Failure& why) {
@@ -431,52 +419,164 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
     return found;
 }
 
-bool FatVolume::walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
-                     Failure& why) {
-    const auto depth = static_cast<int>(names.size());
-    if (depth > kMaxDepth) {
-        why = Fault::nested_too_deep;
-        return false;
-    }
-    // Each entry as its folder's cluster is read, a subfolder walked where
-    // its entry stands: a walk holds one cluster a level, not whole folders.
-    return each_entry(cluster, [&](const FatEntry& entry) {
-        if (entry.folder) {
-            if (entry.cluster == 0 || (in_volume(entry.cluster) && !marks.begun.mark(entry.cluster))) {
-                why = Fault::folder_contains_itself;
-                return false;
-            }
-            names.push_back(entry.name);
-            if (!walk(entry.cluster, names, marks, found, why)) {
-                return false;
-            }
-            names.pop_back();
-        } else if (is_environment_file(entry.name)) {
-            // Each entry from its own folder entry: nothing looks it up by
-            // its name again, so that any name is listed, shown or not.
-            Found file{names, entry};
-            file.names.push_back(entry.name);
-            found.push_back(std::move(file));
-        }
-        return true;
-    }, why, &marks.read);
-}
-
-bool FatVolume::find_environment_files(std::vector<Found>& found, Failure& why) {
+FatVolume::Walk FatVolume::walk_environment_files() {
     FatEntry root;
     root.folder = true;
-    return find_environment_files(root, {}, found, why);
+    return walk_environment_files(root, {});
 }
 
-bool FatVolume::find_environment_files(const FatEntry& folder, std::vector<std::string> names,
-                                       std::vector<Found>& found, Failure& why) {
-    // Bounded by the folder clusters read, whatever the BPB claims.
-    Walk marks;
-    const std::uint32_t start = folder.cluster == 0 && fat_bits_ == 32 ? root_cluster_ : folder.cluster;
-    if (in_volume(start)) {
-        marks.begun.mark(start);
+FatVolume::Walk FatVolume::walk_environment_files(const FatEntry& folder, std::vector<std::string> names) {
+    return {*this, folder, std::move(names)};
+}
+
+FatVolume::Walk::Walk(FatVolume& volume, const FatEntry& folder, std::vector<std::string> names)
+    : volume_(&volume), names_(std::move(names)) {
+    const std::uint32_t start =
+        folder.cluster == 0 && volume.fat_bits_ == 32 ? volume.root_cluster_ : folder.cluster;
+    if (volume.in_volume(start)) {
+        begun_.mark(start);
     }
-    return walk(folder.cluster, names, marks, found, why);
+    if (Failure why; !enter(folder.cluster, why)) {
+        first_ = std::move(why);
+    }
+}
+
+bool FatVolume::Walk::read_cluster(Level& level, std::uint32_t cluster, Failure& why) {
+    // A folder holds at most 65,536 entries: a longer chain loops.
+    const std::uint64_t most = std::min<std::uint64_t>(volume_->clusters_, 65536 * kEntry / level.block.size() + 1);
+    if (!volume_->in_volume(cluster)) {
+        why = Fault::folder_chain_leaves_volume;
+        return false;
+    }
+    // A cluster read already is this folder's loop where its chain holds
+    // it, else a chain that runs into another folder's.
+    if (!read_.mark(cluster)) {
+        why = std::find(level.chain.begin(), level.chain.end(), cluster) != level.chain.end()
+                  ? Fault::folder_chain_loops
+                  : Fault::folders_share_clusters;
+        return false;
+    }
+    level.chain.push_back(cluster);
+    if (level.chain.size() > most) {
+        why = Fault::folder_chain_loops;
+        return false;
+    }
+    if (!volume_->disk_.read_at(volume_->cluster_offset(cluster), level.block)) {
+        why = Fault::folder_outside_image;
+        return false;
+    }
+    level.cluster = cluster;
+    level.at = 0;
+    return true;
+}
+
+bool FatVolume::Walk::enter(std::uint32_t cluster, Failure& why) {
+    Level level;
+    if (cluster == 0 && volume_->fat_bits_ != 32) {
+        // FAT12 and FAT16 keep the root folder in a place of its own.
+        level.block.resize(std::size_t{volume_->root_entries_} * kEntry);
+        if (!volume_->disk_.read_at(volume_->start_ + volume_->root_start_ * volume_->sector_size_, level.block)) {
+            why = Fault::root_unreadable;
+            return false;
+        }
+        level.last = true;
+    } else {
+        level.block.resize(std::size_t{volume_->sector_size_} * volume_->sectors_per_cluster_);
+        if (!read_cluster(level, cluster == 0 ? volume_->root_cluster_ : cluster, why)) {
+            return false;
+        }
+    }
+    levels_.push_back(std::move(level));
+    return true;
+}
+
+bool FatVolume::Walk::advance(Failure& why) {
+    Level& top = levels_.back();
+    const std::optional<std::uint32_t> following = volume_->next(top.cluster);
+    if (!following) {
+        why = Fault::fat_unreadable;
+        return false;
+    }
+    if (volume_->is_end(*following)) {
+        top.last = true;
+        return true;
+    }
+    return read_cluster(top, *following, why);
+}
+
+FatVolume::Found FatVolume::Walk::broken(Failure why) const {
+    Found found;
+    found.names = names_;
+    found.entry.folder = true;
+    found.broken = std::move(why);
+    return found;
+}
+
+void FatVolume::Walk::leave() {
+    // The start folder's path is the walk's own; each level below it
+    // added one name.
+    if (levels_.size() > 1) {
+        names_.pop_back();
+    }
+    levels_.pop_back();
+}
+
+std::optional<FatVolume::Found> FatVolume::Walk::next() {
+    if (first_) {
+        Found found = broken(std::move(*first_));
+        first_.reset();
+        return found;
+    }
+    while (!levels_.empty()) {
+        Level& top = levels_.back();
+        if (top.at == top.block.size()) {
+            Failure why;
+            if (top.last || !advance(why)) {
+                std::optional<Found> found;
+                if (why.failed()) {
+                    found = broken(std::move(why));  // what it held before is handed on already
+                }
+                leave();
+                if (found) {
+                    return found;
+                }
+            }
+            continue;
+        }
+        const char* raw = top.block.data() + top.at;
+        top.at += kEntry;
+        if (raw[0] == 0) {
+            top.at = top.block.size();  // the folder's end mark: nothing after it is read
+            top.last = true;
+            continue;
+        }
+        const std::optional<FatEntry> entry = entry_of(raw);
+        if (!entry) {
+            continue;
+        }
+        if (entry->folder) {
+            names_.push_back(entry->name);
+            Failure why;
+            if (entry->cluster == 0 || (volume_->in_volume(entry->cluster) && !begun_.mark(entry->cluster))) {
+                why = Fault::folder_contains_itself;
+            } else if (static_cast<int>(names_.size()) > kMaxDepth) {
+                why = Fault::nested_too_deep;
+            } else if (enter(entry->cluster, why)) {
+                continue;  // its entries next, where its entry stands
+            }
+            Found found = broken(std::move(why));
+            names_.pop_back();
+            return found;
+        }
+        if (is_environment_file(entry->name)) {
+            // Each entry from its own folder entry: nothing looks it up by
+            // its name again, so that any name is listed, shown or not.
+            Found file{names_, *entry, {}};
+            file.names.push_back(entry->name);
+            return file;
+        }
+    }
+    return std::nullopt;
 }
 
 // A file's bytes along its chain, one cluster at a time.

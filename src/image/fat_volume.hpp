@@ -116,16 +116,55 @@ public:
     struct Found {
         std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}, as stored
         FatEntry entry;
+        // A folder the walk cannot read: names is its path, and why.
+        Failure broken;
     };
     // Every file whose name ends in ".UCF" (any case), in every folder, in
     // the order of the folders' entries, a subfolder's where its entry
-    // stands, as find(1) walks; false, and why, where a folder is broken.
+    // stands, as find(1) walks, each handed on as it is met. A folder that
+    // cannot be read is handed on as a Found of its own, broken, and the
+    // walk goes on past it: one whose chain loops, leaves the volume or
+    // runs into a folder cluster read already (each is read once), one
+    // met again (it holds itself), one deeper than DOS nests. The walk
+    // holds one cluster a level and a bit a folder cluster, never what it
+    // has handed on; the volume must outlive it.
+    class Walk {
+    public:
+        // The next file or broken folder; nothing at the walk's end.
+        std::optional<Found> next();
+
+    private:
+        friend class FatVolume;
+        // A folder being read: the cluster held, its entries, and the
+        // clusters of its chain read so far.
+        struct Level {
+            std::uint32_t cluster = 0;
+            std::vector<char> block;
+            std::size_t at = 0;     // the next entry's place in block
+            bool last = false;      // whether no cluster follows block
+            std::vector<std::uint32_t> chain;
+        };
+        Walk(FatVolume& volume, const FatEntry& folder, std::vector<std::string> names);
+        // Reads the folder at cluster (0: the root) into a new level;
+        // false, and why, where it cannot be read.
+        bool enter(std::uint32_t cluster, Failure& why);
+        // The cluster after the top level's, read into it.
+        bool advance(Failure& why);
+        bool read_cluster(Level& level, std::uint32_t cluster, Failure& why);
+        Found broken(Failure why) const;
+        void leave();
+
+        FatVolume* volume_;
+        std::vector<std::string> names_;  // the path of the top level's folder
+        std::vector<Level> levels_;
+        ClusterMarks begun_;  // the folders begun
+        ClusterMarks read_;   // every folder cluster read
+        std::optional<Failure> first_;  // the start folder's own failure, not yet handed on
+    };
     // From the root, or from the folder whose entry and path (as stored)
-    // are given. Each folder cluster is read once: a folder met again, or
-    // two folders whose chains share a cluster, is a broken folder.
-    bool find_environment_files(std::vector<Found>& found, Failure& why);
-    bool find_environment_files(const FatEntry& folder, std::vector<std::string> names, std::vector<Found>& found,
-                                Failure& why);
+    // are given.
+    Walk walk_environment_files();
+    Walk walk_environment_files(const FatEntry& folder, std::vector<std::string> names);
 
     // A file's bytes, read along its cluster chain, which is checked whole
     // first: nothing, and why, where it loops, leaves the volume, lies on
@@ -136,10 +175,8 @@ private:
     FatVolume(RandomAccess& disk, std::uint64_t start) : disk_(disk), start_(start) {}
     // Hands take each entry of the folder at cluster (0: the root), one of
     // its clusters at a time, until take says no (false then, take's why
-    // left). Where read is given, the folder's clusters are marked there,
-    // and one marked already is a chain that runs into another folder's.
-    bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why,
-                    ClusterMarks* read);
+    // left).
+    bool each_entry(std::uint32_t cluster, const std::function<bool(const FatEntry&)>& take, Failure& why);
     // The same, collected.
     bool entries(std::uint32_t cluster, std::vector<FatEntry>& out, Failure& why);
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
@@ -149,15 +186,6 @@ private:
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
     }
-    // A walk's marks: the folders it has begun, and every folder cluster
-    // it has read.
-    struct Walk {
-        ClusterMarks begun;
-        ClusterMarks read;
-    };
-    bool walk(std::uint32_t cluster, std::vector<std::string>& names, Walk& marks, std::vector<Found>& found,
-              Failure& why);
-
     friend class FatFileSource;
     RandomAccess& disk_;
     std::uint64_t start_;

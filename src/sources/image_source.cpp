@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,69 +83,125 @@ private:
 };
 
 // A file the walk or the lookup found: its volume, its entry and the names
-// of its path as stored ({"ATOK", "KEYS.UCF"}, Shift-JIS).
+// of its path as stored ({"ATOK", "KEYS.UCF"}, Shift-JIS); or a folder the
+// walk could not read, by its path, and why.
 struct Found {
     std::size_t volume;
     FatEntry entry;
     std::vector<std::string> names;
+    Failure broken;
 };
+
+// What a word's entries come from: the file a lookup found, or a walk of
+// one folder or of every volume in turn, each entry handed on as the walk
+// meets it.
+class FoundFiles {
+public:
+    // The file found.
+    explicit FoundFiles(Found file) : file_(std::move(file)) {}
+    // Every volume's walk, from its root.
+    explicit FoundFiles(const Volumes& volumes) : volumes_(&volumes) {}
+    // The walk of one folder of one volume.
+    FoundFiles(std::size_t volume, FatVolume::Walk walk) : volume_(volume), walk_(std::move(walk)) {}
+
+    std::optional<Found> next() {
+        if (file_) {
+            std::optional<Found> file = std::move(file_);
+            file_.reset();
+            return file;
+        }
+        for (;;) {
+            if (!walk_) {
+                if (volumes_ == nullptr || volume_ == volumes_->opened.size()) {
+                    return std::nullopt;
+                }
+                walk_ = volumes_->opened[volume_]->walk_environment_files();
+            }
+            if (std::optional<FatVolume::Found> found = walk_->next()) {
+                return Found{volume_, std::move(found->entry), std::move(found->names), std::move(found->broken)};
+            }
+            walk_.reset();
+            if (volumes_ == nullptr) {
+                return std::nullopt;
+            }
+            ++volume_;
+        }
+    }
+
+private:
+    std::optional<Found> file_;
+    const Volumes* volumes_ = nullptr;
+    std::size_t volume_ = 0;
+    std::optional<FatVolume::Walk> walk_;
+};
+
+StoredPath image_itself(const ImageWord& word) {
+    return {word.image, std::nullopt, {}};
+}
 
 class ImageEntries final : public Entries {
 public:
-    ImageEntries(std::shared_ptr<OpenedImage> image, ImageWord word, std::vector<Found> found)
-        : image_(std::move(image)), word_(std::move(word)), found_(std::move(found)) {}
+    // none: what the one entry says where the walk hands on nothing, and
+    // the path it is named by (the word's own where there is none).
+    ImageEntries(std::shared_ptr<OpenedImage> image, ImageWord word, FoundFiles files, Failure none,
+                 std::optional<StoredPath> none_path)
+        : image_(std::move(image)), word_(std::move(word)), files_(std::move(files)), none_(std::move(none)),
+          none_path_(std::move(none_path)) {}
 
     std::unique_ptr<InputSource> next() override {
-        if (at_ == found_.size()) {
+        if (only_ && handed_ != 0) {
             return nullptr;
         }
-        Found& file = found_[at_++];
-        StoredPath path{word_.image, std::nullopt, std::move(file.names)};
+        std::optional<Found> file = only_ ? std::move(only_) : files_.next();
+        if (!file) {
+            if (handed_ != 0 || !none_.failed()) {
+                return nullptr;
+            }
+            ++handed_;
+            return std::make_unique<ImageFileSource>(std::move(none_), std::move(none_path_));
+        }
+        ++handed_;
+        StoredPath path{word_.image, std::nullopt, std::move(file->names)};
         if (image_->volumes.several) {
-            path.volume = image_->volumes.numbers[file.volume];
+            path.volume = image_->volumes.numbers[file->volume];
+        }
+        if (file->broken.failed()) {
+            return std::make_unique<ImageFileSource>(std::move(file->broken), std::move(path));
         }
         Failure why;
-        auto bytes = image_->volumes.opened[file.volume]->open_file(file.entry, why);
+        auto bytes = image_->volumes.opened[file->volume]->open_file(file->entry, why);
         if (!bytes) {
             return std::make_unique<ImageFileSource>(std::move(why), std::move(path));
         }
-        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file.entry.stamp, std::move(path));
+        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file->entry.stamp, std::move(path));
+    }
+
+    // Keeps only the entry numbered (from 1), passing over those before it
+    // without reading their files; how many there are where it is none.
+    std::optional<std::size_t> keep_only(std::size_t number) {
+        for (std::size_t passed = 0; passed < number; ++passed) {
+            only_ = files_.next();
+            if (!only_) {
+                return passed;
+            }
+        }
+        return std::nullopt;
     }
 
 private:
     std::shared_ptr<OpenedImage> image_;
     ImageWord word_;
-    std::vector<Found> found_;
-    std::size_t at_ = 0;
+    FoundFiles files_;
+    Failure none_;
+    std::optional<StoredPath> none_path_;
+    std::optional<Found> only_;  // the one entry kept, where a number picks it
+    std::size_t handed_ = 0;
 };
 
 // A word that names nothing that can be read: one entry that says why,
 // named by the word, or by the image (IMAGE::) where the word names it alone.
 std::unique_ptr<Entries> failed(Failure why, std::optional<StoredPath> path = std::nullopt) {
     return std::make_unique<OneEntry>(std::make_unique<ImageFileSource>(std::move(why), std::move(path)));
-}
-
-StoredPath image_itself(const ImageWord& word) {
-    return {word.image, std::nullopt, {}};
-}
-
-// Every *.UCF file of every volume, in order; false, and why, where a
-// folder is broken or there is none.
-bool walk_all(const OpenedImage& image, std::vector<Found>& found, Failure& why) {
-    for (std::size_t i = 0; i < image.volumes.opened.size(); ++i) {
-        std::vector<FatVolume::Found> here;
-        if (!image.volumes.opened[i]->find_environment_files(here, why)) {
-            return false;
-        }
-        std::transform(here.begin(), here.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
-            return Found{i, std::move(file.entry), std::move(file.names)};
-        });
-    }
-    if (found.empty()) {
-        why = Fault::image_holds_no_ucf;
-        return false;
-    }
-    return true;
 }
 
 // "2:" picks a volume: its number as given ("2", "0002") and its index,
@@ -186,15 +243,16 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 }
 
 // The file inside names, on the volume it picks or the first that has it;
-// a folder stands for every *.UCF file under it.
-bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& found, Failure& why) {
+// a folder stands for every *.UCF file under it, and none then says that
+// it holds none.
+std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, Failure& why, Failure& none) {
     const std::optional<VolumePick> pick = volume_prefix(inside);
     const auto& numbers = image.volumes.numbers;
     std::optional<std::size_t> number;  // the volume picked, from 1
     if (pick) {
         if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {
             why = {Fault::no_such_volume, pick->given};
-            return false;
+            return std::nullopt;
         }
         number = *pick->index + 1;
     }
@@ -207,28 +265,17 @@ bool look_up(OpenedImage& image, std::string_view inside, std::vector<Found>& fo
         Failure here;
         std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
-            found.push_back({i, std::move(*entry), std::move(stored)});
-            return true;
+            return FoundFiles(Found{i, std::move(*entry), std::move(stored), {}});
         }
         if (entry) {
-            std::vector<FatVolume::Found> under;
-            if (!image.volumes.opened[i]->find_environment_files(*entry, stored, under, why)) {
-                return false;
-            }
-            if (under.empty()) {
-                why = Fault::folder_holds_no_ucf;
-                return false;
-            }
-            std::transform(under.begin(), under.end(), std::back_inserter(found), [i](FatVolume::Found& file) {
-                return Found{i, std::move(file.entry), std::move(file.names)};
-            });
-            return true;
+            none = Fault::folder_holds_no_ucf;
+            return FoundFiles(i, image.volumes.opened[i]->walk_environment_files(*entry, std::move(stored)));
         }
         if (!why.failed() || !here.is(Fault::not_found)) {
             why = std::move(here);
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -259,28 +306,33 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
         none.subject = image->disks.front()->container();
         return failed(std::move(none));
     }
-    Failure why;
-    std::vector<Found> found;
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
-        // IMAGE::, named by the image alone where it cannot be listed.
-        if (!walk_all(*image, found, why)) {
-            return failed(why, image_itself(word));
-        }
-    } else if (entry) {
-        if (!walk_all(*image, found, why)) {
-            return failed(why);
-        }
-        if (*entry == 0 || *entry > found.size()) {
+        // IMAGE::, named by the image alone where it holds nothing to list.
+        FoundFiles every(image->volumes);
+        return std::make_unique<ImageEntries>(image, word, std::move(every), Failure(Fault::image_holds_no_ucf),
+                                              image_itself(word));
+    }
+    if (entry) {
+        // The entry of that number, as IMAGE:: numbers them.
+        FoundFiles every(image->volumes);
+        auto entries = std::make_unique<ImageEntries>(image, word, std::move(every), Failure(), std::nullopt);
+        // No entry is numbered 0: all of them are counted for the message.
+        const std::size_t number = *entry == 0 ? std::numeric_limits<std::size_t>::max() : *entry;
+        if (const std::optional<std::size_t> there = entries->keep_only(number)) {
             Failure none(Fault::no_such_entry, word.inside.substr(1));
-            none.count = found.size();
+            none.count = *there;
             return failed(std::move(none));
         }
-        found = {std::move(found[*entry - 1])};
-    } else if (!look_up(*image, word.inside, found, why)) {
+        return entries;
+    }
+    Failure why;
+    Failure none;
+    std::optional<FoundFiles> found = look_up(*image, word.inside, why, none);
+    if (!found) {
         return failed(why);
     }
-    return std::make_unique<ImageEntries>(std::move(image), word, std::move(found));
+    return std::make_unique<ImageEntries>(image, word, std::move(*found), std::move(none), std::nullopt);
 }
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {

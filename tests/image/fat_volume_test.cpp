@@ -27,6 +27,15 @@ std::string read_all(ByteSource& source) {
     return text;
 }
 
+// Everything a walk hands on, to its end.
+std::vector<FatVolume::Found> walked(FatVolume::Walk walk) {
+    std::vector<FatVolume::Found> found;
+    while (std::optional<FatVolume::Found> next = walk.next()) {
+        found.push_back(std::move(*next));
+    }
+    return found;
+}
+
 TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     const std::string bytes = good_floppy().bytes;
     test::MemoryImage disk(bytes.data(), bytes.size());
@@ -69,16 +78,16 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     EXPECT_EQ(read_all(*read_back), sample());
 
     // The walk finds the file once, never the deleted one.
-    std::vector<FatVolume::Found> found;
-    ASSERT_TRUE(volume->find_environment_files(found, why));
+    std::vector<FatVolume::Found> found = walked(volume->walk_environment_files());
     ASSERT_EQ(found.size(), 1U);
     EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
+    EXPECT_FALSE(found[0].broken.failed());
     // A folder found is walked from there.
     const std::optional<FatEntry> folder = volume->find("ATOK", stored, why);
     ASSERT_TRUE(folder && folder->folder);
-    found.clear();
-    ASSERT_TRUE(volume->find_environment_files(*folder, stored, found, why));
-    EXPECT_EQ(found.size(), 1U);
+    found = walked(volume->walk_environment_files(*folder, stored));
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
 }
 
 // A folder ends at its first entry that begins with 0, as DOS reads it:
@@ -96,9 +105,7 @@ TEST(FatVolume, NoEntryAfterAFoldersEndMarkIsRead) {
         EXPECT_FALSE(volume->find(path, stored, why).has_value()) << path;
         EXPECT_TRUE(why.is(Fault::not_found));
     }
-    std::vector<FatVolume::Found> found;
-    ASSERT_TRUE(volume->find_environment_files(found, why));
-    EXPECT_EQ(found.size(), 1U);
+    EXPECT_EQ(walked(volume->walk_environment_files()).size(), 1U);
 }
 
 // Where each fault is met: the open of the volume, the lookup of the path,
@@ -175,8 +182,10 @@ TEST(FatVolume, EachFaultIsRefusedByItsKind) {
             continue;
         }
         if (std::string_view(c.path).empty()) {
-            std::vector<FatVolume::Found> found;
-            EXPECT_FALSE(volume->find_environment_files(found, why));
+            // The walk hands the broken folder on, after the file it holds.
+            const std::vector<FatVolume::Found> found = walked(volume->walk_environment_files());
+            ASSERT_FALSE(found.empty());
+            why = found.back().broken;
         } else if (std::vector<std::string> stored; const auto entry = volume->find(c.path, stored, why)) {
             EXPECT_EQ(volume->open_file(*entry, why), nullptr);
         }

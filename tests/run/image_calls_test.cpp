@@ -826,6 +826,86 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     }
 }
 
+// A folder the walk cannot read is an entry of its own, which fails with
+// its reason, and the walk goes on: every file it can reach is listed,
+// before the broken folder and after it, and IMAGE::*N counts the broken
+// one as IMAGE:: lists it.
+TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
+    // Fills the rest of the folder at cluster with entries, so that the
+    // walk goes on along its chain.
+    const auto fill = [](Floppy& f, unsigned cluster, std::size_t from) {
+        for (std::size_t i = from; i < kSector / 32; ++i) {
+            f.entry(f.sector_of(cluster), i, "FILLER  TXT", 0x20, 0, 0);
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Floppy&)> spoil;
+        const char* broken;  // its path, after the image's
+        const char* reason;
+        const char* place;   // its IMAGE::*N
+    } const cases[] = {
+        {"a folder that leaves the volume", [](Floppy& f) { f.entry(kRootSector, 3, "AWAY       ", 0x10, 900, 0); },
+         "::\\AWAY", "a folder's cluster chain leaves the volume", "*2"},
+        {"a folder that holds its own start",
+         [](Floppy& f) { f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); }, "::\\ATOK\\SELF",
+         "a folder contains itself", "*2"},
+        {"a folder whose chain loops",
+         [&fill](Floppy& f) {
+             fill(f, 2, 3);
+             f.set_fat(2, 2);
+         },
+         "::\\ATOK", "a folder's cluster chain loops", "*2"},
+        {"a folder whose chain runs into another's",
+         [&fill](Floppy& f) {
+             fill(f, 11, 0);
+             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
+             f.set_fat(11, 2);  // into ATOK's, read already
+         },
+         "::\\OTHER", "folders share clusters", "*2"},
+        {"folders nested deeper than DOS nests",
+         [](Floppy& f) {
+             // D at clusters 20 on, each holding the next: the 33rd is
+             // too deep.
+             f.entry(kRootSector, 3, "D          ", 0x10, 20, 0);
+             for (unsigned cluster = 20; cluster < 20 + 33; ++cluster) {
+                 f.entry(f.sector_of(cluster), 0, "D          ", 0x10, cluster + 1, 0);
+                 f.set_fat(cluster, 0xFFF);
+             }
+         },
+         "::\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D"
+         "\\D\\D\\D\\D\\D\\D\\D\\D\\D\\D",
+         "its folders are nested deeper than DOS allows", "*2"},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Floppy f = good_floppy();
+        f.entry(kRootSector, 3, "FILLER  TXT", 0x20, 0, 0);  // where a case puts none
+        c.spoil(f);
+        f.entry(kRootSector, 4, "AFTER   UCF", 0x20, 3, sample().size());  // the sample's clusters again
+        const std::string image = dir.write("broken.img", f.bytes).string();
+        const Ran tsv = run_words({"-f", "tsv", image + "::"});
+        EXPECT_EQ(tsv.status, 255);
+        EXPECT_EQ(std::count(tsv.out.begin(), tsv.out.end(), '\n'), 1 + 2 * 124) << tsv.err;
+        EXPECT_NE(tsv.out.find("::\\\\ATOK\\\\KEYS.UCF\t"), std::string::npos);
+        EXPECT_NE(tsv.out.find("::\\\\AFTER.UCF\t"), std::string::npos);
+        const std::string path = c.broken;
+        std::string in_json;  // each '\\' escaped
+        for (const char byte : path) {
+            in_json += byte == '\\' ? std::string("\\\\") : std::string(1, byte);
+        }
+        EXPECT_NE(tsv.err.find("broken.img" + path + " "), std::string::npos) << tsv.err;
+        EXPECT_NE(tsv.err.find(std::string("(") + c.reason + ")"), std::string::npos) << tsv.err;
+        const Ran json = run_words({"-f", "json", image + "::"});
+        EXPECT_NE(json.out.find("broken.img" + in_json + "\",\n    \"status\": 255,\n    \"reason\": \"bad-folder\""),
+                  std::string::npos) << json.out.substr(json.out.size() > 600 ? json.out.size() - 600 : 0);
+        const Ran placed = run_words({"-f", "tsv", image + "::" + c.place});
+        EXPECT_EQ(placed.status, 255);
+        EXPECT_NE(placed.err.find(std::string("(") + c.reason + ")"), std::string::npos) << placed.err;
+    }
+}
+
 TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     test::TempDir dir;
 #ifndef _WIN32  // a Windows name holds no ':'
