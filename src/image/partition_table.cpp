@@ -46,6 +46,7 @@ bool is_extended_type(unsigned char type) {
 struct Place {
     std::uint64_t start;
     std::uint64_t length;
+    bool cut = false;  // the table's end for it lies past the disk's end
 };
 
 // The places of a PC-98 table's used entries under geometry, within the disk.
@@ -63,7 +64,7 @@ std::vector<Place> pc98_places(std::span<const char> table, const Geometry& geom
              static_cast<unsigned char>(entry[kPc98StartSector])) * geometry.sector_size;
         const std::uint64_t end = (std::uint64_t{le16(entry + kPc98EndCylinder)} + 1) * track * geometry.sector_size;
         if (end > start && start < disk_size) {
-            places.push_back({start, std::min(end, disk_size) - start});
+            places.push_back({start, std::min(end, disk_size) - start, end > disk_size});
         }
     }
     return places;
@@ -302,7 +303,7 @@ public:
             }
             return;
         }
-        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.starts.size()); };
+        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.within, f.starts.size()); };
         const auto best = rank(*std::max_element(fits.begin(), fits.end(),
                                                   [&rank](const Fit& a, const Fit& b) { return rank(a) < rank(b); }));
         std::erase_if(fits, [&](const Fit& f) { return rank(f) != best; });
@@ -376,6 +377,7 @@ private:
         Geometry geometry;
         std::vector<std::uint64_t> starts;  // of the places that hold volumes
         bool agrees = false;                // a volume's own BPB makes its geometry
+        bool within = true;                 // every place that holds one ends within the disk
         bool listed = false;                // one PC-98 disks had, or the container's hint
     };
 
@@ -454,6 +456,10 @@ private:
                 fit.geometry.sectors = volume->sectors_per_track();
             }
             fit.starts.push_back(place.start);
+            // A partition of a real disk ends on it: a geometry under which
+            // the table's end for it lies past the disk's end reads the
+            // table wrong, where another reads it within.
+            fit.within = fit.within && !place.cut;
         }
         return fit;
     }

@@ -366,8 +366,9 @@ TEST(DiskImage, APartitionTableGivesEachVolumeOnce) {
 // 17 sectors, 256 under 8 heads of 32, 204 under 12 heads of 17 (a disk of
 // some 100 MB), 200 under 8 heads of 25 (an emulated SCSI disk's).
 TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
-    const auto disk_with = [](const std::vector<std::pair<std::size_t, std::string>>& volumes) {
-        std::string disk(300 * kSector, '\0');
+    const auto disk_with = [](const std::vector<std::pair<std::size_t, std::string>>& volumes,
+                              std::size_t sectors = 600) {
+        std::string disk(sectors * kSector, '\0');
         const std::size_t entry = kSector;  // the second sector
         disk[entry] = '\xA0';
         disk[entry + 1] = '\xA1';
@@ -401,6 +402,9 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
         {"two fit and disagree", disk_with({{136, volume}, {256, volume}}),
          "its PC-98 partition table fits geometries that disagree (8 heads of 17 sectors of 512 bytes, 8 heads of 32 "
          "sectors of 512 bytes)"},
+        // Under 8 x 32 the table's cylinder 1 ends at sector 512, past a
+        // disk of 320: only 8 x 17 reads it within the disk.
+        {"two fit, one within the disk", disk_with({{136, volume}, {256, volume}}, 300), ""},
         {"the hidden sectors tell them apart", disk_with({{136, hidden(999)}, {256, hidden(256)}}), ""},
         {"hidden sectors of DOS before 3.31: 16 bits",
          disk_with({{136, hidden(0x55550000 | 999)}, {256, hidden(0x55550000 | 256)}}), ""},
