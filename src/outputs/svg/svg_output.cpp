@@ -94,12 +94,16 @@ std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room) {
 
 // The head and the tail of glyphs within keep pixels, "…" between them:
 // functions whose names differ differ at one end (右 and 左, (前) and (後)).
-std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep) {
-    std::vector<Glyph> head;
+// The first fixed glyphs (the layer's tag and a number) stay whole.
+std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep, std::size_t fixed) {
+    std::vector<Glyph> head(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(fixed));
     std::vector<Glyph> tail;
     int used = 0;
-    for (std::size_t front = 0, back = glyphs.size(); front < back;) {
-        const bool from_front = head.size() <= tail.size() * 2;  // two parts head, one part tail
+    for (const Glyph& g : head) {
+        used += g.width;
+    }
+    for (std::size_t front = fixed, back = glyphs.size(); front < back;) {
+        const bool from_front = head.size() - fixed <= tail.size() * 2;  // two parts head, one part tail
         const Glyph& next = from_front ? glyphs[front] : glyphs[back - 1];
         if (used + next.width > keep) {
             break;
@@ -119,12 +123,13 @@ std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep) {
 }
 
 // Text in at most most lines of room pixels, shortened in its middle only
-// where it does not fit them.
-std::vector<std::string> wrapped(std::string_view text, int room, std::size_t most) {
+// where it does not fit them, its first fixed bytes never.
+std::vector<std::string> wrapped(std::string_view text, std::size_t fixed, int room, std::size_t most) {
     const std::vector<Glyph> glyphs = glyphs_of(text);
+    const std::size_t fixed_glyphs = glyphs_of(text.substr(0, fixed)).size();
     std::vector<std::string> lines = lines_of(glyphs, room);
     for (int keep = room * static_cast<int>(most) - kWideWidth; lines.size() > most && keep > 0; keep -= kWideWidth) {
-        lines = lines_of(middle_shortened(glyphs, keep), room);
+        lines = lines_of(middle_shortened(glyphs, keep, fixed_glyphs), room);
     }
     return lines;
 }
@@ -209,9 +214,10 @@ KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::se
         if (numbered.count(b.function) != 0) {
             add(text, {number(b.function), " "});
         }
+        const std::size_t fixed = text.size();  // the tag and the number: the name is what is shortened
         text.append(b.name);
         const std::size_t most = i < shown ? std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1)) : 1;
-        Label label{&b, wrapped(text, room, most), false, i >= shown};
+        Label label{&b, wrapped(text, fixed, room, most), false, i >= shown};
         std::string joined;
         for (const std::string& line : label.lines) {
             joined += line;

@@ -381,6 +381,28 @@ TEST(SvgOutput, NeighbouringKeysNeverShowOneShortenedTextForTwoFunctions) {
     }
 }
 
+// Two labels on one key that would read alike are numbered, and their
+// numbers kept whole, so that they differ; a label that fills its line
+// exactly is whole.
+TEST(SvgOutput, TwoLabelsOnOneKeyNeverReadAlike) {
+    std::map<int, std::string> first{{112, "3525"}, {113, "3525"}, {1, "0025"}, {2, "0025"}, {3, "0025"}, {4, "0025"}};
+    const std::string svg = svg_of(line_of(first));
+    const auto labels = labels_on(svg, "F5");
+    ASSERT_EQ(labels.size(), 6U);
+    std::set<std::string> texts;
+    for (const DrawnLabel& label : labels) {
+        texts.insert(joined(label));
+    }
+    EXPECT_EQ(texts.size(), 6U) << svg.substr(svg.find("key-F5"), 2000);
+    // 記号先頭表示 and 記号外字先頭表示, their layer's tag whole.
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind("SGC: 記号", 0) == 0; }),
+              2);
+    // "S: 半角(後)変換" is 90 pixels, an F key's room to the pixel: one line.
+    const auto exact = labels_on(svg_of(line_of({{5, "0522"}})), "F2");
+    ASSERT_EQ(exact.size(), 1U);
+    EXPECT_EQ(exact[0].lines, std::vector<std::string>{"S: 半角(後)変換"});
+}
+
 TEST(SvgOutput, TakesOneFile) {
     test::TempDir dir;
     const std::string keys = dir.write("KEYS.UCF", "/KEY=\r\n").string();
