@@ -134,6 +134,26 @@ TEST(RecordSkip, RecordsLongerThanTheCarry) {
     }
 }
 
+// A skipper that gives up early, where much is left of what was read, as
+// one that only looks at whole blocks may: the reader reads on from there
+// byte by byte, and refills only once what is left is within its carry, so
+// that a full buffer is never taken for the file's end.
+TEST(RecordSkip, ASkipperThatGivesUpEarlyLosesNoRecord) {
+    const RecordSkipper gives_up = [](std::string_view, const SkipStart& start, std::string_view) {
+        return SkipResult{start.pos, false, start.inside, start.counted};
+    };
+    std::string file;
+    while (file.size() < 3 * kReadChunk) {
+        file += "/DIC=" + std::string(73, 'x') + "\r\n";
+    }
+    file += "/KEY=1\r\n";
+    for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{4096}}) {
+        const std::optional<std::string> got = found_by(file, gives_up, piece);
+        ASSERT_TRUE(got.has_value()) << "pieces of " << piece;
+        EXPECT_EQ(*got, "/KEY=1\n");
+    }
+}
+
 // The key line, and a split of a long line, on either side of the edge of
 // the reader's first read.
 TEST(RecordSkip, AcrossTheEdgeOfARead) {
