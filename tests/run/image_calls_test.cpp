@@ -446,27 +446,49 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
 // with and its size, as DOS knew it; a FAT ID of no format of that size is
 // no volume.
 TEST(DiskImage, AFloppyWithoutABpbIsKnownByItsFatIdAndSize) {
-    // A 2DD floppy of 640 KB: 512-byte sectors, 2 a cluster, FATs of 2
-    // sectors, 112 root entries (7 sectors), data from sector 12.
-    std::string disk(1280 * kSector, '\0');
-    for (const std::size_t fat : {std::size_t{1}, std::size_t{3}}) {
-        disk[fat * kSector] = '\xFB';
-        disk[fat * kSector + 1] = '\xFF';
-        disk[fat * kSector + 2] = '\xFF';
-        disk[fat * kSector + 3] = '\xFF';  // cluster 2: the file's only one
-        disk[fat * kSector + 4] = '\x0F';
-    }
-    const std::size_t root = 5 * kSector;
-    std::memcpy(disk.data() + root, "KEYS    UCF", 11);
-    disk[root + 11] = 0x20;
-    put16(disk, root + 26, 2);
-    const std::string keys = "/KEY=0060\r\n";
-    put16(disk, root + 28, static_cast<unsigned>(keys.size()));
-    disk.replace(12 * kSector, keys.size(), keys);
+    // Each format DOS knew by its FAT ID and size: 1 reserved sector, two
+    // FATs, the root folder, then the data, where the file's one cluster is.
+    struct Format {
+        const char* what;
+        unsigned char fat_id;
+        std::size_t sector;
+        std::size_t sectors;  // in all
+        std::size_t fat_sectors;
+        std::size_t root_entries;
+    } const formats[] = {
+        {"2DD 640 KB", 0xFB, 512, 1280, 2, 112},
+        {"2DD 720 KB", 0xF9, 512, 1440, 3, 112},
+        {"2HC 1.2 MB", 0xF9, 512, 2400, 7, 224},
+        {"1.44 MB", 0xF0, 512, 2880, 9, 224},
+        {"2HD 1.25 MB", 0xFE, 1024, 1232, 2, 192},
+    };
     test::TempDir dir;
-    const Ran got = run_words({"-f", "tsv", dir.write("old.img", disk).string() + "::KEYS.UCF"});
-    EXPECT_EQ(got.status, 0) << got.err;
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.what);
+        std::string disk(f.sectors * f.sector, '\0');
+        for (std::size_t fat = 0; fat < 2; ++fat) {
+            const std::size_t at = (1 + fat * f.fat_sectors) * f.sector;
+            disk[at] = static_cast<char>(f.fat_id);
+            disk[at + 1] = '\xFF';
+            disk[at + 2] = '\xFF';
+            disk[at + 3] = '\xFF';  // cluster 2: the file's only one
+            disk[at + 4] = '\x0F';
+        }
+        const std::size_t root = (1 + 2 * f.fat_sectors) * f.sector;
+        std::memcpy(disk.data() + root, "KEYS    UCF", 11);
+        disk[root + 11] = 0x20;
+        put16(disk, root + 26, 2);
+        const std::string keys = "/KEY=0060\r\n";
+        put16(disk, root + 28, static_cast<unsigned>(keys.size()));
+        disk.replace(root + f.root_entries * 32, keys.size(), keys);
+        const Ran got = run_words({"-f", "tsv", dir.write("old.img", disk).string() + "::KEYS.UCF"});
+        EXPECT_EQ(got.status, 0) << got.err;
+        EXPECT_NE(got.out.find("old.img::\\\\KEYS.UCF\t124\t"), std::string::npos) << got.out.substr(0, 300);
+    }
+    // A FAT ID of no format of that size is no volume.
+    std::string disk(1280 * kSector, '\0');
     disk[kSector] = disk[3 * kSector] = '\xFE';  // 2HD's FAT ID, on a 2DD's size
+    disk[kSector + 1] = disk[kSector + 2] = disk[3 * kSector + 1] = disk[3 * kSector + 2] = '\xFF';
     const Ran other = run_words({"-f", "tsv", dir.write("other.img", disk).string() + "::KEYS.UCF"});
     EXPECT_EQ(other.status, 255);
     EXPECT_NE(other.err.find("(no FAT volume is in the image (raw): its boot sector holds no valid BPB)"), std::string::npos)
