@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -106,6 +109,119 @@ TEST(FatVolume, NoEntryAfterAFoldersEndMarkIsRead) {
         EXPECT_TRUE(why.is(Fault::not_found));
     }
     EXPECT_EQ(walked(volume->walk_environment_files()).size(), 1U);
+}
+
+// A FAT16 or FAT32 volume of one-sector clusters of 512 bytes, one FAT,
+// clusters of them (FAT16: 16 reserved sectors and 16 root entries; FAT32:
+// 32 and its root at cluster 2), for the walks a floppy is too small for.
+class LargeFat {
+public:
+    LargeFat(int bits, std::uint32_t clusters) : bits_(bits) {
+        reserved_ = bits == 32 ? 32 : 16;
+        fat_sectors_ = static_cast<std::uint32_t>(((clusters + 2) * static_cast<std::size_t>(bits / 8) + kSector - 1) / kSector);
+        root_sectors_ = bits == 32 ? 0 : 1;
+        const std::uint32_t total = reserved_ + fat_sectors_ + root_sectors_ + clusters;
+        bytes.assign(std::size_t{total} * kSector, '\0');
+        bytes[0] = '\xEB';
+        put16(bytes, 11, kSector);
+        bytes[13] = 1;
+        put16(bytes, 14, reserved_);
+        bytes[16] = 1;
+        put16(bytes, 17, bits == 32 ? 0 : 16);
+        bytes[21] = '\xF8';
+        put32(bytes, 32, total);
+        if (bits == 32) {
+            put32(bytes, 36, fat_sectors_);
+            put32(bytes, 44, 2);
+        } else {
+            put16(bytes, 22, fat_sectors_);
+        }
+        link(0, bits == 32 ? 0x0FFFFFF8 : 0xFFF8);
+        link(1, bits == 32 ? 0x0FFFFFFF : 0xFFFF);
+    }
+    void link(std::uint32_t cluster, std::uint32_t next) {
+        const std::size_t at = std::size_t{reserved_} * kSector + cluster * static_cast<std::size_t>(bits_ / 8);
+        if (bits_ == 32) {
+            put32(bytes, at, next);
+        } else {
+            put16(bytes, at, next);
+        }
+    }
+    std::size_t offset(std::uint32_t cluster) const {
+        return (std::size_t{reserved_} + fat_sectors_ + root_sectors_ + cluster - 2) * kSector;
+    }
+    // The root's entries, FAT16's own place or FAT32's cluster 2.
+    std::size_t root() const { return bits_ == 32 ? offset(2) : std::size_t{reserved_ + fat_sectors_} * kSector; }
+    void entry(std::size_t at, std::string_view name11, unsigned char attributes, std::uint32_t cluster,
+               std::size_t size) {
+        std::memcpy(bytes.data() + at, name11.data(), 11);
+        bytes[at + 11] = static_cast<char>(attributes);
+        put16(bytes, at + 20, cluster >> 16U);
+        put16(bytes, at + 26, cluster & 0xFFFFU);
+        put32(bytes, at + 28, static_cast<std::uint32_t>(size));
+    }
+    // data on these clusters, one after another, their chain linked.
+    void file(const std::vector<std::uint32_t>& clusters, std::string_view data) {
+        for (std::size_t i = 0; i < clusters.size(); ++i) {
+            const std::string_view part = data.substr(std::min(data.size(), i * kSector), kSector);
+            std::memcpy(bytes.data() + offset(clusters[i]), part.data(), part.size());
+            link(clusters[i], i + 1 == clusters.size() ? (bits_ == 32 ? 0x0FFFFFFF : 0xFFFF) : clusters[i + 1]);
+        }
+    }
+
+    std::string bytes;
+
+private:
+    int bits_;
+    std::uint32_t reserved_;
+    std::uint32_t fat_sectors_;
+    std::uint32_t root_sectors_;
+};
+
+std::string read_file_of(const std::string& bytes, const char* path, Failure& why) {
+    test::MemoryImage disk(bytes.data(), bytes.size());
+    const auto volume = FatVolume::open(disk, 0, bytes.size(), why);
+    if (volume == nullptr) {
+        return "";
+    }
+    std::vector<std::string> stored;
+    const std::optional<FatEntry> entry = volume->find(path, stored, why);
+    const auto source = entry ? volume->open_file(*entry, why) : nullptr;
+    return source ? read_all(*source) : "";
+}
+
+// Chains where a floppy has none: a FAT32 file whose first cluster needs
+// its entry's high word; a FAT16 chain that goes back to an earlier FAT
+// sector; a full FAT16 folder whose chain ends in FFF8, which is an end.
+TEST(FatVolume, ChainsOfLargeVolumesAreFollowed) {
+    const std::string keys = sample();
+    Failure why;
+    LargeFat fat32(32, 70100);
+    fat32.link(2, 0x0FFFFFFF);
+    fat32.entry(fat32.root(), "KEYS    UCF", 0x20, 70000, keys.size());
+    fat32.file({70000, 70001, 70002}, keys);
+    EXPECT_EQ(read_file_of(fat32.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why));
+
+    LargeFat back(16, 4200);
+    back.entry(back.root(), "KEYS    UCF", 0x20, 300, keys.size());
+    back.file({300, 10, 11}, keys);  // FAT sector 1, then sector 0
+    EXPECT_EQ(read_file_of(back.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why));
+
+    LargeFat full(16, 4200);
+    full.entry(full.root(), "ATOK       ", 0x10, 2, 0);
+    for (std::size_t i = 0; i < kSector / 32; ++i) {
+        full.entry(full.offset(2) + 32 * i, i == 15 ? "KEYS    UCF" : "FILLER  TXT", 0x20, i == 15 ? 3 : 0,
+                   i == 15 ? keys.size() : 0);
+    }
+    full.link(2, 0xFFF8);
+    full.file({3, 4, 5}, keys);
+    test::MemoryImage disk(full.bytes.data(), full.bytes.size());
+    const auto volume = FatVolume::open(disk, 0, full.bytes.size(), why);
+    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why));
+    const std::vector<FatVolume::Found> found = walked(volume->walk_environment_files());
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_FALSE(found[0].broken.failed()) << test::dump(reason_text(found[0].broken));
+    EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
 }
 
 // Where each fault is met: the open of the volume, the lookup of the path,
