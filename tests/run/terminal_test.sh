@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal rule through a real terminal, which script(1) from util-linux
 # gives the program: a UTF-8 terminal gets UTF-8, any other terminal and
-# every file the DOS bytes; each stream is decided on its own.
+# every file the DOS bytes; each stream is decided on its own, and a note
+# comes after what standard output has had.
 set -u -o pipefail
 exe=$1
 sample=$2
@@ -62,6 +63,21 @@ if [ "$status" != 255 ]; then
     echo "FAIL: status $status on a terminal, not 255"
     failed=1
 fi
+
+# A note comes after what standard output has had: with both streams in one
+# file, one pipe or one terminal, the Mozc keymap first, its note last.
+rows=$("$exe" -f mozc SAMPLE.UCF 2>/dev/null | wc -l)
+for into in file pipe terminal; do
+    case $into in
+    file) "$exe" -f mozc SAMPLE.UCF > both.txt 2>&1 ;;
+    pipe) "$exe" -f mozc SAMPLE.UCF 2>&1 | cat > both.txt ;;
+    terminal) on_terminal C.UTF-8 "$exe" -f mozc SAMPLE.UCF > both.txt ;;
+    esac
+    if [ "$(wc -l < both.txt)" != $((rows + 1)) ] || ! tail -n 1 both.txt | grep -q 'bindings left out of the keymap'; then
+        echo "FAIL: into one $into, the note is not the last line after $rows rows: $(grep -n 'left out' both.txt)"
+        failed=1
+    fi
+done
 
 [ "$failed" = 0 ] && echo "terminal rule: all cases passed"
 exit "$failed"
