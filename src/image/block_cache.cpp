@@ -21,11 +21,11 @@ BlockCache::BlockCache(RandomAccess& whole)
 
 const BlockCache::Block* BlockCache::block(std::uint64_t number) {
     ++clock_;
-    for (Block& kept : blocks_) {
-        if (kept.used != 0 && kept.number == number) {
-            kept.used = clock_;
-            return &kept;
-        }
+    const auto kept = std::find_if(blocks_.begin(), blocks_.end(),
+                                   [number](const Block& b) { return b.used != 0 && b.number == number; });
+    if (kept != blocks_.end()) {
+        kept->used = clock_;
+        return &*kept;
     }
     Block& oldest = *std::min_element(blocks_.begin(), blocks_.end(),
                                       [](const Block& a, const Block& b) { return a.used < b.used; });
@@ -51,7 +51,7 @@ bool BlockCache::read_at(std::uint64_t offset, std::span<char> buffer) {
     }
     while (!buffer.empty()) {
         const Block* kept = block(offset / block_size_);
-        const std::size_t within = static_cast<std::size_t>(offset % block_size_);
+        const auto within = static_cast<std::size_t>(offset % block_size_);
         if (kept == nullptr || within >= kept->bytes.size()) {
             return false;
         }

@@ -19,7 +19,7 @@ namespace bindlist {
 
 class BlockCache final : public RandomAccess {
 public:
-    static constexpr std::size_t kBlockSize = 64 * 1024;
+    static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
     static constexpr std::size_t kBlocks = 16;
     static constexpr std::size_t kWhole = std::size_t{4} << 20;
 

@@ -86,9 +86,9 @@ private:
 // of its path as stored ({"ATOK", "KEYS.UCF"}, Shift-JIS); or a folder the
 // walk could not read, by its path, and why.
 struct Found {
-    std::size_t volume;
-    FatEntry entry;
-    std::vector<std::string> names;
+    std::size_t volume;              // cppcheck-suppress unusedStructMember
+    FatEntry entry;                  // cppcheck-suppress unusedStructMember
+    std::vector<std::string> names;  // cppcheck-suppress unusedStructMember
     Failure broken;
 };
 

@@ -98,10 +98,7 @@ std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room) {
 std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep, std::size_t fixed) {
     std::vector<Glyph> head(glyphs.begin(), glyphs.begin() + static_cast<std::ptrdiff_t>(fixed));
     std::vector<Glyph> tail;
-    int used = 0;
-    for (const Glyph& g : head) {
-        used += g.width;
-    }
+    int used = std::accumulate(head.begin(), head.end(), 0, [](int sum, const Glyph& g) { return sum + g.width; });
     for (std::size_t front = fixed, back = glyphs.size(); front < back;) {
         const bool from_front = head.size() - fixed <= tail.size() * 2;  // two parts head, one part tail
         const Glyph& next = from_front ? glyphs[front] : glyphs[back - 1];
