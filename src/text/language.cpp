@@ -96,7 +96,9 @@ Language language_of_locale(const LocaleVariables& variables) {
 }
 
 std::string_view tr(std::string_view msgid) {
-    if (chosen != Language::japanese) {
+    // The DOS call speaks Japanese, as the DOS program did, where it says
+    // more than the DOS program (a reason on a UTF-8 terminal, a hint).
+    if (chosen == Language::english) {
         return msgid;
     }
     const std::vector<CatalogEntry>& catalog = sorted_catalog();

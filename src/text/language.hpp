@@ -19,7 +19,7 @@ namespace bindlist {
 enum class Language {
     english,
     japanese,
-    dos,  // the DOS call: texts as they stand
+    dos,  // the DOS call: its own texts as they stand, anything more in Japanese
 };
 
 void set_language(Language language);

@@ -42,13 +42,15 @@ TEST(Language, TheVariablesDecideAsGettextReadsThem) {
     EXPECT_FALSE(locale_is_set({"ja", nullptr, "", nullptr}));
 }
 
-TEST(Language, TextsAreTranslatedOnlyInJapanese) {
+// Japanese, and the DOS call, which speaks it where it says more than the
+// DOS program did; English as the texts stand.
+TEST(Language, TextsAreTranslatedInJapaneseAndTheDosCall) {
     set_language(Language::japanese);
     EXPECT_EQ(tr("No such file or directory"), "ファイルまたはディレクトリがありません");
     EXPECT_EQ(tr("a text the catalog lacks"), "a text the catalog lacks");
     EXPECT_EQ(tr_format("the image has no volume %s", {"3"}), "イメージにボリューム 3 はありません");
     set_language(Language::dos);
-    EXPECT_EQ(tr("No such file or directory"), "No such file or directory");
+    EXPECT_EQ(tr("No such file or directory"), "ファイルまたはディレクトリがありません");
     set_language(Language::english);
     EXPECT_EQ(tr_format("the image has no volume %s", {"3"}), "the image has no volume 3");
 }
