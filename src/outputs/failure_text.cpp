@@ -22,11 +22,13 @@ constexpr auto kNoKeyLine = both(u8"%s にはキー定義行(/KEY=..)があり�
 // "\nError : %s\n" the missing key-definition line.
 static_assert(kCannotOpen.sjis.size + 9 == 34 && kNoKeyLine.sjis.size + 10 == 50);
 
+// The DOS call's open failure on a UTF-8 terminal, with its reason.
 constexpr std::string_view kWithReason = "%s (%s)";
 
-// The modern calls' texts, in the language chosen: in Japanese the DOS
-// program's own.
+// The modern calls' texts, in the language chosen; the reason where the
+// text is UTF-8.
 constexpr std::string_view kModernCannotOpen = to_translate("%s cannot be opened.");
+constexpr std::string_view kModernCannotOpenWhy = to_translate("%s cannot be opened. (%s)");
 constexpr std::string_view kModernNoKeyLine = to_translate("%s has no key-definition line (/KEY=..).");
 
 struct Words {
@@ -247,18 +249,17 @@ std::string failure_text(const FileFacts& facts, Encoding encoding) {
         return {};
     }
     const bool cannot_open = facts.scan == ScanResult::cannot_open;
-    std::string format;
+    const bool why = cannot_open && encoding != Encoding::sjis;
+    const std::string name = name_text(facts.name, encoding);
+    const std::string reason = why ? reason_text(facts.failure) : std::string();
     if (current_language() == Language::dos) {
-        format = cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding);
-    } else {
-        const std::string_view text = tr(cannot_open ? kModernCannotOpen : kModernNoKeyLine);
-        format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
+        std::string said =
+            format_string(cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding), {std::string_view(name)});
+        return why ? format_string(kWithReason, {std::string_view(said), std::string_view(reason)}) : said;
     }
-    std::string said = format_string(format, {std::string_view(name_text(facts.name, encoding))});
-    if (encoding == Encoding::sjis || !cannot_open) {
-        return said;
-    }
-    return format_string(kWithReason, {std::string_view(said), std::string_view(reason_text(facts.failure))});
+    const std::string_view text = tr(why ? kModernCannotOpenWhy : cannot_open ? kModernCannotOpen : kModernNoKeyLine);
+    const std::string format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
+    return format_string(format, {std::string_view(name), std::string_view(reason)});
 }
 
 }  // namespace bindlist

@@ -29,6 +29,7 @@ static_assert(kBanner.sjis.size == 48 && kUsage.sjis.size == 46);
 constexpr std::string_view kDosCannotOpen = "\nError : %s";
 constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
 constexpr std::string_view kUtf8Message = "\nError : %s\n";
+constexpr std::string_view kModernMessage = to_translate("\nError : %s\n");
 
 // The help, an entry of the catalog each (a paragraph, an option, a
 // status), so that an edit of one leaves the others' translations as they
@@ -90,7 +91,8 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
         print(err, facts.scan == ScanResult::cannot_open ? kDosCannotOpen : kDosNoKeyLine, {std::string_view(text)});
         return;
     }
-    print(err, kUtf8Message, {std::string_view(text)});
+    // The DOS call's words on a UTF-8 terminal, or the modern call's.
+    print(err, current_language() == Language::dos ? kUtf8Message : tr(kModernMessage), {std::string_view(text)});
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {
