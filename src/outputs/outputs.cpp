@@ -27,15 +27,17 @@ std::unique_ptr<Renderer> make_listing(const RenderTarget& target, std::string& 
 
 // The first row is what a run writes when no -f is given.
 constexpr auto kOutputs = std::to_array<Output>({
-    // name, follows the terminal, one file's document, its option, what that names
-    {"list", true, false, {}, {}, &make_listing},
-    {"tsv", false, false, {}, {}, &make_plain<TsvRenderer>},
-    {"json", false, false, {}, {}, &make_plain<JsonRenderer>},
-    {"mozc", false, true, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
-    {"svg", false, true, {}, {}, &make_plain<SvgRenderer>},
+    // name, follows the terminal, UTF-8 by its standard, one file's document, its option, what that names
+    {"list", true, false, false, {}, {}, &make_listing},
+    {"tsv", false, false, false, {}, {}, &make_plain<TsvRenderer>},
+    {"json", false, true, false, {}, {}, &make_plain<JsonRenderer>},
+    {"mozc", false, false, true, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
+    {"svg", false, false, true, {}, {}, &make_plain<SvgRenderer>},
 });
 static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),
               "the default output is the listing, which takes no option of its own");
+static_assert(std::none_of(kOutputs.begin(), kOutputs.end(), [](const Output& o) { return o.follows_terminal && o.utf8_by_standard; }),
+              "an output that follows the terminal may be the DOS bytes");
 
 }  // namespace
 

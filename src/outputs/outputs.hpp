@@ -17,6 +17,10 @@ struct Output {
     // The listing is the DOS bytes unless its stream is a UTF-8 terminal or
     // an option asks for UTF-8; every other output is UTF-8 wherever it goes.
     bool follows_terminal;
+    // A document whose standard makes it UTF-8 (RFC 8259 for JSON), which
+    // --sjis cannot go with; with any other, --sjis makes the messages and
+    // notes the DOS bytes.
+    bool utf8_by_standard;
     // A document that holds one file only, which a run must name alone.
     bool one_file;
     // The long option, its own, that names a file this output reads before

@@ -126,6 +126,9 @@ std::string refused_option(int got, std::span<char* const> given, std::span<cons
 // What is wrong with the files for the format and its option; empty where
 // nothing is.
 std::string wrong_files(const Settings& settings) {
+    if (settings.encoding == EncodingChoice::sjis && settings.output->utf8_by_standard) {
+        return tr_format("'--sjis' does not go with '-f %s', which is always UTF-8", {settings.output->name});
+    }
     if (settings.files.empty()) {
         return std::string(tr("no file given"));
     }

@@ -559,7 +559,7 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         {"TSV's messages are UTF-8 wherever they go", {"-f", "tsv", missing, good}, {}, "path\tnumber",
          "\nError : " + missing + " cannot be opened. (No such file or directory)\n", true},
         {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " cannot be opened", true},
-        {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "json", missing}, {true, true}, "[\n  {",
+        {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "tsv", missing}, {true, true}, "path\tnumber",
          "\r\nError : " + test::upper_cased(missing), false},
     };
     for (const Case& c : cases) {

@@ -113,6 +113,12 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"--"}, usage_error("no file given")},
         {{"-h", "-x"}, modern_action(Action::help)},
         {{"-x", "-h"}, usage_error("unknown option '-x'")},
+        // JSON is UTF-8 by its standard; the last of -u and --sjis wins.
+        {{"-f", "json", "--sjis", "a"},
+         usage_error("'--sjis' does not go with '-f json', which is always UTF-8",
+                     modern({"a"}, "json", EncodingChoice::sjis))},
+        {{"--sjis", "-u", "-f", "json", "a"}, modern({"a"}, "json", EncodingChoice::utf8)},
+        {{"--sjis", "-ftsv", "a"}, modern({"a"}, "tsv", EncodingChoice::sjis)},  // the messages in DOS bytes
     };
     for (const Case& c : cases) {
         std::string words;
