@@ -52,6 +52,11 @@ std::string name_text(const FileName& name, NameForm form) {
     return printable_utf8_but_escapable(utf8);
 }
 
+std::string inside_text(const StoredPath& path) {
+    return printable_utf8((path.volume ? std::to_string(*path.volume) + ":" : std::string()) +
+                          joined(path, &from_cp932));
+}
+
 std::string name_text(const FileName& name, Encoding encoding) {
     return name_text(name, encoding == Encoding::sjis ? NameForm::dos : NameForm::shown);
 }

@@ -23,6 +23,8 @@ enum class NameForm {
 
 // "disk.hdi::2:\ATOK\KEYS.UCF" for a file in an image; else the word.
 std::string name_text(const FileName& name, NameForm form);
+// "2:\ATOK\KEYS.UCF": the path inside the image alone, as shown.
+std::string inside_text(const StoredPath& path);
 
 // The form a stream in that encoding shows: the DOS bytes, or as shown.
 std::string name_text(const FileName& name, Encoding encoding);

@@ -215,7 +215,8 @@ Settings parse_modern_call(std::span<const char* const> args) {
 
 }  // namespace
 
-std::string count_error(const Settings& settings, std::size_t count, std::string_view word) {
+std::string count_error(const Settings& settings, std::size_t count, std::string_view word,
+                        std::span<const std::string> named) {
     if (!settings.output->one_file || count <= 1) {
         return {};
     }
@@ -223,8 +224,18 @@ std::string count_error(const Settings& settings, std::size_t count, std::string
     if (word.empty()) {
         return tr_format("format %s is one file's document, and %s files are given", {name, std::to_string(count)});
     }
-    return tr_format("format %s is one file's document, and %s names %s files",
-                     {name, quoted_ascii(word), std::to_string(count)});
+    std::string list;
+    for (const std::string& one : named) {
+        if (!list.empty()) {
+            list += tr(", ");
+        }
+        list += one;
+    }
+    if (count > named.size()) {
+        list = tr_format("%s and %s more", {list, std::to_string(count - named.size())});
+    }
+    return tr_format("format %s is one file's document, and %s names %s files: %s",
+                     {name, quoted_ascii(word), std::to_string(count), list});
 }
 
 Settings parse_command_line(std::span<const char* const> args) {

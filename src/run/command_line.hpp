@@ -66,7 +66,9 @@ Settings parse_command_line(std::span<const char* const> args);
 
 // The usage error of a one-file document given more than one file: count
 // words, or, where word is not empty, that word naming count entries (an
-// image's *.UCF files); empty where the count is right for the output.
-std::string count_error(const Settings& settings, std::size_t count, std::string_view word = {});
+// image's *.UCF files), the first of which named as one can name them
+// alone; empty where the count is right for the output.
+std::string count_error(const Settings& settings, std::size_t count, std::string_view word = {},
+                        std::span<const std::string> named = {});
 
 }  // namespace bindlist

@@ -12,6 +12,7 @@
 #include "run/command_line.hpp"
 #include "run/messages.hpp"
 #include "sources/host.hpp"
+#include "sources/image_source.hpp"
 #include "sources/sources.hpp"
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
@@ -141,11 +142,31 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         words.push_back(open_word(settings.files.front(), dos_call));
         first = words.front()->next();
         if (first) {
+            // The first few entries, as one can name each alone: in the
+            // whole image by its place, else by its path.
+            const std::string& word = settings.files.front();
+            const std::optional<ImageWord> image = image_word(word);
+            const bool placed = image && names_whole_image(*image);
+            std::vector<std::string> named;
+            const auto name_of = [&](const InputSource& input, std::size_t number) {
+                const StoredPath* path = input.stored_path();
+                if (path == nullptr) {
+                    return quoted_ascii(word);
+                }
+                if (placed) {
+                    return image->image + "::*" + std::to_string(number) + " (" + inside_text(*path) + ")";
+                }
+                return name_text(FileName{word, *path}, NameForm::shown);
+            };
+            constexpr std::size_t kNamed = 8;
+            named.push_back(name_of(*first, 1));
             std::size_t count = 1;
-            while (words.front()->next()) {
-                ++count;
+            while (const std::unique_ptr<InputSource> more = words.front()->next()) {
+                if (++count <= kNamed) {
+                    named.push_back(name_of(*more, count));
+                }
             }
-            if (const std::string wrong = count_error(settings, count, settings.files.front()); !wrong.empty()) {
+            if (const std::string wrong = count_error(settings, count, word, named); !wrong.empty()) {
                 print_usage_error(err, wrong, text_encoding(settings));
                 return ExitStatus::usage_error;
             }

@@ -288,6 +288,10 @@ std::optional<ImageWord> image_word(std::string_view word) {
     return ImageWord{std::string(word.substr(0, at)), std::string(word.substr(at + 2))};
 }
 
+bool names_whole_image(const ImageWord& word) {
+    return word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*";
+}
+
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
@@ -307,7 +311,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
         return failed(std::move(none));
     }
     const std::optional<std::size_t> entry = entry_number(word.inside);
-    if (word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*") {
+    if (names_whole_image(word)) {
         // IMAGE::, named by the image alone where it holds nothing to list.
         FoundFiles every(image->volumes);
         return std::make_unique<ImageEntries>(image, word, std::move(every), Failure(Fault::image_holds_no_ucf),

@@ -41,6 +41,10 @@ struct ImageWord {
 // The image and the path in it that a word names: at its last "::".
 std::optional<ImageWord> image_word(std::string_view word);
 
+// Whether the word names the whole image (IMAGE::, IMAGE::\, IMAGE::*),
+// whose entries IMAGE::*N numbers.
+bool names_whole_image(const ImageWord& word);
+
 // The entries of a word: the file it names, or for IMAGE:: every
 // environment file; a single entry that says why where there is none.
 std::unique_ptr<Entries> open_image_word(const ImageWord& word);

@@ -275,9 +275,12 @@ TEST(DiskImage, APathNamesAFileOrEveryEnvironmentFileUnderAFolder) {
 // A one-file document over a word that names several files is the usage
 // error that several words are, before anything is written; over a word
 // that names one, the document.
+// The entries are named as one can name each alone: in the whole image by
+// its place (IMAGE::*N), under a folder by its path.
 TEST(DiskImage, AOneFileDocumentOfAWordThatNamesSeveralIsAUsageError) {
     Floppy floppy = good_floppy();
     floppy.entry(kRootSector, 3, "ROOT    UCF", 0x20, 3, sample().size());
+    floppy.entry(floppy.sector_of(2), 3, "SECOND  UCF", 0x20, 3, sample().size());
     test::TempDir dir;
     const std::string image = dir.write("fd.img", floppy.bytes).string();
     for (const char* format : {"mozc", "svg"}) {
@@ -286,8 +289,15 @@ TEST(DiskImage, AOneFileDocumentOfAWordThatNamesSeveralIsAUsageError) {
         EXPECT_EQ(several.status, 64);
         EXPECT_EQ(several.out, "");
         EXPECT_EQ(several.err, std::string("bindlist: format '") + format + "' is one file's document, and " +
-                                   quoted_ascii(image + "::") + " names 2 files; see 'bindlist --help'\n");
-        const Ran one = run_words({"-f", format, image + "::ATOK"});
+                                   quoted_ascii(image + "::") + " names 3 files: " + image + "::*1 (\\ATOK\\KEYS.UCF), " +
+                                   image + "::*2 (\\ATOK\\SECOND.UCF), " + image +
+                                   "::*3 (\\ROOT.UCF); see 'bindlist --help'\n");
+        const Ran folder = run_words({"-f", format, image + "::ATOK"});
+        EXPECT_EQ(folder.status, 64);
+        EXPECT_NE(folder.err.find(" names 2 files: " + image + "::\\ATOK\\KEYS.UCF, " + image + "::\\ATOK\\SECOND.UCF;"),
+                  std::string::npos)
+            << folder.err;
+        const Ran one = run_words({"-f", format, image + "::ROOT.UCF"});
         EXPECT_EQ(one.status, 0) << one.err;
         EXPECT_FALSE(one.out.empty());
     }
