@@ -28,6 +28,7 @@ enum class Fault : std::uint8_t {
     image_in_dos_call,         // subject: the word
     no_such_volume,            // subject: the number as given
     no_such_entry,             // subject: the number as given; count: the entries
+    drive_letter,              // subject: the letter given ("B"); names: the volumes' numbers
     image_holds_no_ucf,
     folder_holds_no_ucf,
     image_not_by_place,        // a pipe or a terminal named as an image
@@ -97,7 +98,8 @@ struct Failure {
     Fault within = Fault::none;        // the reason behind it, where the kind has one
     std::string subject;               // what the kind names (its comment says which)
     std::size_t count = 0;             // no_such_entry: how many entries there are
-    std::vector<std::string> names;    // names_differ_in_case: the names, as the host has them
+    std::vector<std::string> names;    // names_differ_in_case: the names, as the host has them;
+                                       // drive_letter: the volumes' numbers
     std::vector<TrackShape> shapes;    // pc98_geometries_disagree: the readings
 
     Failure() = default;

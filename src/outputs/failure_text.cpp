@@ -53,6 +53,8 @@ constexpr auto kWords = std::to_array<Words>({
      to_translate("disk images are read by the modern calls: bindlist -u %s")},
     {Fault::no_such_volume, "no-such-volume", to_translate("the image has no volume %s")},
     {Fault::no_such_entry, "no-such-entry", to_translate("the image has no entry %s; it has %s")},
+    {Fault::drive_letter, "no-such-volume",
+     to_translate("an image's volumes are named by number, as IMAGE::N:PATH, not by drive letter %s:; this one has %s")},
     {Fault::image_holds_no_ucf, "no-environment-file", to_translate("the image holds no *.UCF file")},
     {Fault::folder_holds_no_ucf, "no-environment-file", to_translate("the folder holds no *.UCF file")},
     {Fault::image_not_by_place, "not-a-file",
@@ -190,6 +192,16 @@ std::string words_of(const Failure& failure) {
         return tr_format(text, {names_text(failure)});
     case Fault::no_such_entry:
         return tr_format(text, {failure.subject, std::to_string(failure.count)});
+    case Fault::drive_letter: {
+        std::string numbers;
+        for (const std::string& number : failure.names) {
+            if (!numbers.empty()) {
+                numbers += tr(", ");
+            }
+            numbers += number;
+        }
+        return tr_format(text, {failure.subject, numbers});
+    }
     case Fault::no_fat_volume_in_image:
         if (failure.within != Fault::none) {
             Failure behind = failure;

@@ -246,8 +246,16 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
 // a folder stands for every *.UCF file under it, and none then says that
 // it holds none.
 std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, Failure& why, Failure& none) {
-    const std::optional<VolumePick> pick = volume_prefix(inside);
     const auto& numbers = image.volumes.numbers;
+    // "B:\ATOK": no DOS name holds a ':', and a user who knew the volume as
+    // drive B: is told how volumes are named here.
+    if (inside.size() >= 2 && inside[1] == ':' && ((inside[0] >= 'A' && inside[0] <= 'Z') || (inside[0] >= 'a' && inside[0] <= 'z'))) {
+        why = {Fault::drive_letter, std::string(1, inside[0])};
+        std::transform(numbers.begin(), numbers.end(), std::back_inserter(why.names),
+                       [](std::size_t number) { return std::to_string(number); });
+        return std::nullopt;
+    }
+    const std::optional<VolumePick> pick = volume_prefix(inside);
     std::optional<std::size_t> number;  // the volume picked, from 1
     if (pick) {
         if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {

@@ -799,6 +799,8 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          [](std::string& b) { b = nhd_header(0x100000, 1, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
          "its NHD header holds sizes that cannot be"},
         {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", "the image has no volume 0"},
+        {"a drive letter", [](std::string&) {}, "::b:\\ATOK\\KEYS.UCF",
+         "an image's volumes are named by number, as IMAGE::N:PATH, not by drive letter b:; this one has 1"},
         {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
          "the image has no volume 99999999999999999999"},
         {"folders whose chains run into one another",
