@@ -8,6 +8,7 @@
 #include "text/cp932.hpp"
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
+#include "text/utf8_text.hpp"
 #include "text/language.hpp"
 
 // The version is project()'s, handed over by the build; the tests check it.
@@ -93,6 +94,17 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
     }
     // The DOS call's words on a UTF-8 terminal, or the modern call's.
     print(err, current_language() == Language::dos ? kUtf8Message : tr(kModernMessage), {std::string_view(text)});
+}
+
+void print_modern_hint(TextWriter& err) {
+    err.put(tr("\n'bindlist --help' shows the calls with options: 'bindlist -u FILE...' lists several files.\n"));
+}
+
+void print_image_hint(TextWriter& err, std::string_view word) {
+    const std::string shown = printable_utf8(word);
+    err.put(tr_format("(a disk image: its files are read with an option, as 'bindlist -u %s::PATH', or all of them "
+                      "as 'bindlist -u %s::')\n",
+                      {std::string_view(shown), std::string_view(shown)}));
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {

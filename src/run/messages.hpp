@@ -25,6 +25,12 @@ void show_usage(TextWriter& err, Encoding encoding = Encoding::sjis);
 // failure's text (failure_text.hpp), as DOS wrote it in the DOS bytes.
 void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding);
 
+// What the DOS call adds on a UTF-8 terminal, after the DOS program's own
+// words: where the modern calls are, after the usage; how to read a disk
+// image's files, after a disk image's missing key-definition line.
+void print_modern_hint(TextWriter& err);
+void print_image_hint(TextWriter& err, std::string_view word);
+
 void print_write_failed(TextWriter& err, Encoding encoding);
 
 // A modern call's warning that the slots of these functions hold characters

@@ -114,6 +114,11 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
     // The DOS call says only what DOS said.
     if (!facts.listed()) {
         print_file_error(err, facts, err_encoding);
+        // A UTF-8 terminal hears more than DOS said: how a disk image is read.
+        if (settings.kind == CallKind::dos && err_encoding == Encoding::utf8 && facts.scan == ScanResult::no_key_line &&
+            is_disk_image(word)) {
+            print_image_hint(err, word);
+        }
         err.flush();
     } else if (settings.kind == CallKind::modern) {
         if (!facts.not_hexadecimal.empty()) {
@@ -220,6 +225,9 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     switch (settings.action) {
     case Action::usage:
         show_usage(err, err_encoding);
+        if (err_encoding == Encoding::utf8) {
+            print_modern_hint(err);
+        }
         return finish(out, err, err_encoding, ExitStatus::ok);
     case Action::usage_error:
         print_usage_error(err, settings.error, text_encoding(settings));

@@ -66,6 +66,17 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     return std::make_unique<OneEntry>(std::move(file));
 }
 
+bool is_disk_image(std::string_view word) {
+    const std::string path(word);
+    auto file = std::make_unique<host::InputFile>(path.c_str(), host::NameOrder::upper_case_first);
+    if (!file->is_open() || !file->by_place()) {
+        return false;
+    }
+    FileHead head(std::move(file));
+    Failure why;
+    return check_image(head, why) == ImageCheck::image;
+}
+
 std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call) {
     return open_word(word, dos_call)->next();
 }

@@ -25,6 +25,10 @@ inline constexpr std::string_view kStandardInput = "-";
 // UTF-8 title shows.
 std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call = false);
 
+// Whether the file a DOS call's word names is a disk image that holds a
+// FAT volume.
+bool is_disk_image(std::string_view word);
+
 // The first entry a word names: what an option that names one file opens.
 std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call = false);
 

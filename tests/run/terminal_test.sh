@@ -64,6 +64,32 @@ if [ "$status" != 255 ]; then
     failed=1
 fi
 
+# What the DOS call adds on a UTF-8 terminal, after the DOS program's own
+# words, and only there: where the modern calls are, after the usage; how
+# a disk image's files are read, after an image's missing key line.
+cp "$(dirname "$sample")/SAMPLE.HDI" NOKEY.HDI
+at=$(grep -obUa '/KEY=' NOKEY.HDI | head -n 1 | cut -d: -f1)
+printf 'X' | dd of=NOKEY.HDI bs=1 seek=$((at + 1)) conv=notrunc status=none
+for call in "usage:" "image:NOKEY.HDI"; do
+    what=${call%%:*}
+    word=${call#*:}
+    case $what in
+    usage) hint="'bindlist --help'" ;;
+    image) hint="'bindlist -u NOKEY.HDI::PATH'" ;;
+    esac
+    # shellcheck disable=SC2086
+    shown=$(on_terminal C.UTF-8 "$exe" $word 2>&1)
+    if ! grep -qF "$hint" <<< "$shown"; then
+        echo "FAIL: the $what hint is not on a UTF-8 terminal: $shown"
+        failed=1
+    fi
+    # shellcheck disable=SC2086
+    if "$exe" $word 2>&1 | grep -qaF "$hint"; then
+        echo "FAIL: the $what hint goes into a pipe, which gets the DOS bytes alone"
+        failed=1
+    fi
+done
+
 # A note comes after what standard output has had: with both streams in one
 # file, one pipe or one terminal, the Mozc keymap first, its note last.
 rows=$("$exe" -f mozc SAMPLE.UCF 2>/dev/null | wc -l)
