@@ -60,10 +60,15 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
          "(a disk image: name a file in it as"},
         {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
          "(No such file or directory)"},
-        {"a Mozc note", {"-f", "mozc", keys}, false, "38 個の割り当てをキーマップに入れませんでした",
+        {"a Mozc note", {"-f", "mozc", keys}, false,
+         "38 個の割り当てはキーマップに入れられませんでした(--verbose を付けると 1 つずつ表示します)",
          "38 bindings left out of the keymap"},
-        {"each Mozc note", {"-v", "-f", "mozc", keys}, false, "(コード変換) [f.10]: 入れませんでした: Mozc にはコード入力がありません",
+        {"each Mozc note", {"-v", "-f", "mozc", keys}, false,
+         "(コード変換) [f.10]: キーマップに入れられません。Mozc にはコード入力がありません",
          "(コード変換) [f.10]: left out: Mozc has no code input"},
+        {"a state by Mozc's own name", {"-v", "-f", "mozc", keys}, false,
+         "[CTRL]+U: 変換前入力中(Composition)には割り当てられません。Ctrl u は機能 3 (ひらがな(後)変換)が使っています",
+         "[CTRL]+U: left out of Composition, where Ctrl u is function 3 (ひらがな(後)変換)'s"},
     };
     for (const Locale& locale : kLocales) {
         for (const Call& call : calls) {

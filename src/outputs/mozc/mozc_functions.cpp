@@ -19,6 +19,17 @@ constexpr auto kStatusNames = std::to_array<std::string_view>({
     "Prediction",
 });
 static_assert(kStatusNames.size() == kMozcStatusCount);
+// The same as Mozc's settings show them in the user's language: in
+// Japanese, Mozc's own Japanese names.
+constexpr auto kStatusShown = std::to_array<std::string_view>({
+    to_translate("DirectInput"),
+    to_translate("Precomposition"),
+    to_translate("Composition"),
+    to_translate("Conversion"),
+    to_translate("Suggestion"),
+    to_translate("Prediction"),
+});
+static_assert(kStatusShown.size() == kMozcStatusCount);
 
 constexpr std::size_t kMaxCommands = 4;
 
@@ -224,6 +235,10 @@ constexpr bool rows_are_sound() {
 static_assert(rows_are_sound());
 
 }  // namespace
+
+std::string_view mozc_status_shown(MozcStatus status) {
+    return tr(kStatusShown[static_cast<std::size_t>(status)]);
+}
 
 std::string_view mozc_status_name(MozcStatus status) {
     return kStatusNames[static_cast<std::size_t>(status)];

@@ -29,6 +29,8 @@ inline constexpr std::size_t kMozcStatusCount = 6;
 
 // "DirectInput", "Precomposition", ...
 std::string_view mozc_status_name(MozcStatus status);
+// The same for a note, as Mozc's settings name it in the run's language.
+std::string_view mozc_status_shown(MozcStatus status);
 
 struct MozcCommand {
     MozcStatus status;

@@ -195,7 +195,7 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
                 } else if (taken->command != command.command) {
                     const FunctionRow& holder = facts.rows[static_cast<std::size_t>(taken->function - 1)];
                     keymap.notes.push_back(tr_format("%s: left out of %s, where %s is %s's",
-                                                     {binding, mozc_status_name(command.status), key.text,
+                                                     {binding, mozc_status_shown(command.status), key.text,
                                                       function_text(holder)}));
                 }
             }
