@@ -67,7 +67,7 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     "",
     to_translate("Exit status:\n"),
     to_translate("  0    every FILE was listed\n"),
-    to_translate("  1    a FILE has no key-definition line (and none could not be opened)\n"),
+    to_translate("  1    a FILE has no key-definition line (and every FILE could be opened)\n"),
     to_translate("  2    standard output could not be written\n"),
     to_translate("  64   the command line is wrong\n"),
     to_translate("  134  the program itself failed, as when it runs out of memory\n"),
