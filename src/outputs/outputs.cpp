@@ -57,7 +57,10 @@ const Output* find_output(std::string_view name) {
 std::string output_names() {
     std::string names;
     for (std::size_t i = 0; i + 1 < kOutputs.size(); ++i) {
-        names += std::string(i == 0 ? "" : ", ") + std::string(kOutputs[i].name);
+        if (i != 0) {
+            names += tr(", ");
+        }
+        names += kOutputs[i].name;
     }
     return tr_format("%s or %s", {names, kOutputs.back().name});
 }

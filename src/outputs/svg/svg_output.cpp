@@ -342,7 +342,11 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
     std::string layers;
     for (const LayerRow& row : kLayers) {
         if (row.layer != Layer::plain) {
-            add(layers, {layers.empty() ? "" : ", ", row.tag.substr(0, row.tag.size() - 1), " ", row.name});
+            if (!layers.empty()) {
+                layers += tr(", ");
+            }
+            // "S: SHIFT": the tag without its ": ".
+            layers += tr_format("%s: %s", {row.tag.substr(0, row.tag.size() - 2), row.name});
         }
     }
     add(svg, {R"(<text class="layers" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
@@ -351,7 +355,7 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
     if (!unplaced.empty()) {
         std::string list;
         for (std::size_t i = 0; i < unplaced.size(); ++i) {
-            add(list, {i == 0 ? "" : "; ", unplaced[i]});
+            add(list, {i == 0 ? "" : tr("; "), unplaced[i]});
         }
         add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 62),
                   R"(" font-size="13" fill="#000000">)", escaped(tr_format("On no key: %s", {list})), "</text>\n"});
