@@ -17,6 +17,7 @@
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
 #include "text/language.hpp"
+#include "text/locale_charset.hpp"
 #include "outputs/file_name_text.hpp"
 
 namespace bindlist {
@@ -207,6 +208,20 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     return status;
 }
 
+// The character set the locale names, by the first of LC_ALL, LC_CTYPE
+// and LANG that is set.
+Charset locale_charset() {
+    // NOLINTBEGIN(concurrency-mt-unsafe): read before any thread starts
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return charset_of_locale(value);
+        }
+    }
+    // NOLINTEND(concurrency-mt-unsafe)
+    return Charset::utf8;
+}
+
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
     const Output* output = settings.output;
     // The help and version are written as UTF-8, in either language.
@@ -218,9 +233,20 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const Encoding err_encoding = !output->follows_terminal && settings.encoding == EncodingChoice::automatic
                                       ? Encoding::utf8
                                       : encoding_for(settings.encoding, err_sink);
-    TextWriter out(out_sink, line_end_for(out_encoding));
+    // Today's texts (the help, the usage errors, a modern call's messages in
+    // UTF-8) in the locale's own character set where it is Shift-JIS or
+    // EUC-JP; the listing and the documents as their rules make them.
+    const Charset charset =
+        settings.kind == CallKind::modern && settings.encoding == EncodingChoice::automatic ? locale_charset()
+                                                                                           : Charset::utf8;
+    const bool help = settings.action == Action::help || settings.action == Action::version;
+    const Encoding err_text =
+        settings.action == Action::usage_error ? text_encoding(settings) : err_encoding;
+    CharsetSink out_text(out_sink, help ? charset : Charset::utf8);
+    CharsetSink err_words(err_sink, err_text == Encoding::utf8 ? charset : Charset::utf8);
+    TextWriter out(out_text, line_end_for(out_encoding));
     // Usage errors are lines for today's systems (LF), whatever the encoding.
-    TextWriter err(err_sink, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));
+    TextWriter err(err_words, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));
 
     switch (settings.action) {
     case Action::usage:

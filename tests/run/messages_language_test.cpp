@@ -3,14 +3,17 @@
 // LC_MESSAGES=ja_JP.UTF-8 with LANG=C, and under LANG=C, on every target.
 #include <gtest/gtest.h>
 
+
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "expected_messages.hpp"
 #include "test_support.hpp"
+#include "text/locale_charset.hpp"
 #include "text/utf8_text.hpp"
 
 namespace bindlist {
@@ -30,6 +33,7 @@ constexpr Locale kLocales[] = {
 
 test::InProcessRun run_under(const Locale& locale, std::vector<std::string> words) {
     const test::ScopedVariable lc_all("LC_ALL", nullptr);
+    const test::ScopedVariable lc_ctype("LC_CTYPE", nullptr);
     const test::ScopedVariable lc_messages("LC_MESSAGES", locale.lc_messages);
     const test::ScopedVariable lang("LANG", locale.lang);
     return test::run_in_process(std::move(words));
@@ -82,6 +86,31 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
             const std::string& expected = locale.japanese ? call.japanese : call.english;
             EXPECT_NE(text.find(expected), std::string::npos) << text.substr(0, 300);
         }
+    }
+}
+
+// Under a Japanese locale in Shift-JIS or EUC-JP the help, the usage
+// errors and a modern call's messages are in the locale's own bytes; the
+// listing with -u, and every document, stay UTF-8.
+TEST(MessagesLanguage, TodaysTextsAreInTheLocalesCharacterSet) {
+    test::TempDir dir;
+    const std::string keys = dir.write("KEYS.UCF", sample()).string();
+    const std::string missing = (dir.path() / "missing.ucf").string();
+    const Locale utf8{"LANG=ja_JP.UTF-8", nullptr, "ja_JP.UTF-8", true};
+    for (const auto& [name, charset] : {std::pair{"ja_JP.SJIS", Charset::shift_jis}, std::pair{"ja_JP.eucJP", Charset::euc_jp}}) {
+        const Locale locale{name, nullptr, name, true};
+        SCOPED_TRACE(name);
+        for (const std::vector<std::string>& words :
+             {std::vector<std::string>{"--help"}, {"-f", "xml", keys}, {"-f", "tsv", missing, keys}, {"-f", "mozc", keys}}) {
+            const test::InProcessRun want = run_under(utf8, words);
+            const test::InProcessRun got = run_under(locale, words);
+            const bool help = words.front() == "--help";
+            EXPECT_EQ(test::dump(got.out), test::dump(help ? in_charset(want.out, charset) : want.out)) << words.front();
+            EXPECT_EQ(test::dump(got.err), test::dump(in_charset(want.err, charset))) << words.back();
+        }
+        const test::InProcessRun listing = run_under(locale, {"-u", missing, keys});
+        EXPECT_EQ(listing.out, run_under(utf8, {"-u", missing, keys}).out);
+        EXPECT_NE(listing.err.find("\nエラー: "), std::string::npos) << "-u keeps the messages UTF-8 too";
     }
 }
 
