@@ -76,18 +76,52 @@ std::vector<Glyph> glyphs_of(std::string_view text) {
     return glyphs;
 }
 
-// Glyphs in lines of at most room pixels, broken between any characters,
-// as Japanese text is.
-std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room) {
-    std::vector<std::string> lines(1);
-    int line_width = 0;
-    for (const Glyph& g : glyphs) {
-        if (line_width + g.width > room && !lines.back().empty()) {
-            lines.emplace_back();
-            line_width = 0;
+// Characters that begin no line and that end none, as Japanese text is
+// broken: a closing bracket, a prolonged sound mark, a small kana or a
+// sound mark stays with what comes before it, an opening bracket with what
+// follows.
+constexpr auto kNoLineStart = std::to_array<std::string_view>({
+    ")", "]", "）", "」", "』", "】", "、", "。", "，", "．", "・", "ー", "ｰ", "ﾞ", "ﾟ", "゛", "゜", "ぁ", "ぃ", "ぅ",
+    "ぇ", "ぉ", "っ", "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ", "ッ", "ャ", "ュ", "ョ", "ｧ", "ｨ", "ｩ", "ｪ",
+    "ｫ", "ｯ", "ｬ", "ｭ", "ｮ", "…", "！", "？", "!", "?", ":", "/",
+});
+constexpr auto kNoLineEnd = std::to_array<std::string_view>({"(", "[", "（", "「", "『", "【", "/"});
+
+bool in(std::span<const std::string_view> set, std::string_view text) {
+    return std::find(set.begin(), set.end(), text) != set.end();
+}
+
+// Glyphs in lines of at most room pixels, broken between characters as
+// Japanese text is, never before a character that begins no line or after
+// one that ends none (such a pair goes down whole); every line after the
+// first indent pixels in, under the text after the label's prefix.
+std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room, int indent = 0) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < glyphs.size()) {
+        const int width = lines.empty() ? room : room - indent;
+        std::size_t end = start;
+        for (int used = 0; end < glyphs.size() && (end == start || used + glyphs[end].width <= width); ++end) {
+            used += glyphs[end].width;
         }
-        lines.back().append(g.text);
-        line_width += g.width;
+        // Back to a place where a line may break, if the line has one.
+        std::size_t at = end;
+        while (at < glyphs.size() && at > start + 1 &&
+               (in(kNoLineStart, glyphs[at].text) || in(kNoLineEnd, glyphs[at - 1].text))) {
+            --at;
+        }
+        if (at > start + 1 || at == end) {
+            end = at;
+        }
+        std::string line;
+        for (std::size_t i = start; i < end; ++i) {
+            line.append(glyphs[i].text);
+        }
+        lines.push_back(std::move(line));
+        start = end;
+    }
+    if (lines.empty()) {
+        lines.emplace_back();
     }
     return lines;
 }
@@ -119,14 +153,22 @@ std::vector<Glyph> middle_shortened(std::span<const Glyph> glyphs, int keep, std
     return head;
 }
 
+// How far a label's lines after its first are indented: under the text
+// after its prefix ("G: "), where that leaves room for a few characters.
+int prefix_indent(std::span<const Glyph> prefix, int room) {
+    const int width = std::accumulate(prefix.begin(), prefix.end(), 0, [](int sum, const Glyph& g) { return sum + g.width; });
+    return width <= room / 2 ? width : 0;
+}
+
 // Text in at most most lines of room pixels, shortened in its middle only
 // where it does not fit them, its first fixed bytes never.
 std::vector<std::string> wrapped(std::string_view text, std::size_t fixed, int room, std::size_t most) {
     const std::vector<Glyph> glyphs = glyphs_of(text);
-    const std::size_t fixed_glyphs = glyphs_of(text.substr(0, fixed)).size();
-    std::vector<std::string> lines = lines_of(glyphs, room);
+    const std::vector<Glyph> prefix = glyphs_of(text.substr(0, fixed));
+    const int indent = prefix_indent(prefix, room);
+    std::vector<std::string> lines = lines_of(glyphs, room, indent);
     for (int keep = room * static_cast<int>(most) - kWideWidth; lines.size() > most && keep > 0; keep -= kWideWidth) {
-        lines = lines_of(middle_shortened(glyphs, keep, fixed_glyphs), room);
+        lines = lines_of(middle_shortened(glyphs, keep, prefix.size()), room, indent);
     }
     return lines;
 }
@@ -185,6 +227,7 @@ struct Label {
     std::vector<std::string> lines;
     bool shortened = false;
     bool hidden = false;
+    int indent = 0;  // of the lines after the first
 };
 struct KeyLabels {
     std::vector<Label> labels;
@@ -214,7 +257,8 @@ KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::se
         const std::size_t fixed = text.size();  // the tag and the number: the name is what is shortened
         text.append(b.name);
         const std::size_t most = i < shown ? std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1)) : 1;
-        Label label{&b, wrapped(text, fixed, room, most), false, i >= shown};
+        Label label{&b, wrapped(text, fixed, room, most), false, i >= shown,
+                    prefix_indent(glyphs_of(std::string_view(text).substr(0, fixed)), room)};
         std::string joined;
         for (const std::string& line : label.lines) {
             joined += line;
@@ -255,7 +299,8 @@ void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on, 
                   "\" y=\"", number(top), "\" font-size=\"", number(kLabelSize), "\" fill=\"", ink, "\"",
                   label.hidden ? " visibility=\"hidden\"" : "", ">"});
         for (std::size_t i = 0; i < label.lines.size(); ++i) {
-            add(svg, {"<tspan x=\"", number(x + kPadding), "\" dy=\"", i == 0 ? "0" : number(kLineHeight), "\">",
+            add(svg, {"<tspan x=\"", number(x + kPadding + (i == 0 ? 0 : label.indent)), "\" dy=\"",
+                      i == 0 ? "0" : number(kLineHeight), "\">",
                       escaped(label.lines[i]), "</tspan>"});
         }
         svg += "</text>\n";

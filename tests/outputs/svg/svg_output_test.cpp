@@ -403,6 +403,49 @@ TEST(SvgOutput, TwoLabelsOnOneKeyNeverReadAlike) {
     EXPECT_EQ(exact[0].lines, std::vector<std::string>{"S: 半角(後)変換"});
 }
 
+// Every function's name, alone on a narrow key, plain and with GRPH, is
+// broken as Japanese text is: no line after the first begins with a mark
+// that begins none (ー, ｰ, ﾞ, a small kana, a closing bracket, 、), none ends
+// with an opening bracket, and a tagged label's later lines stand under
+// its text, not under its tag.
+TEST(SvgOutput, LabelsBreakAsJapaneseTextBreaks) {
+    const std::vector<std::string> no_start = {")", "）", "」", "、", "。", "ー", "ｰ", "ﾞ", "ﾟ", "ぁ", "っ", "ゃ", "ゅ",
+                                               "ょ", "ァ", "ッ", "ャ", "ュ", "ョ", "ｧ", "ｯ", "ｬ", "ｭ", "ｮ", "…"};
+    const std::vector<std::string> no_end = {"(", "（", "「"};
+    for (int function = 1; function <= kFunctionCount; ++function) {
+        for (const char* code : {"0022", "2122"}) {
+            const std::string svg = svg_of(line_of({{function, code}}));
+            const auto labels = labels_on(svg, "F2");
+            ASSERT_EQ(labels.size(), 1U);
+            const std::vector<std::string>& lines = labels[0].lines;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                for (const std::string& mark : no_start) {
+                    EXPECT_FALSE(i > 0 && lines[i].rfind(mark, 0) == 0) << function << " " << code << ": " << lines[i];
+                }
+                for (const std::string& mark : no_end) {
+                    EXPECT_FALSE(i + 1 < lines.size() && lines[i].size() >= mark.size() &&
+                                 lines[i].compare(lines[i].size() - mark.size(), mark.size(), mark) == 0)
+                        << function << " " << code << ": " << lines[i];
+                }
+            }
+            if (lines.size() > 1 && std::string(code) == "2122") {
+                // The tspans of the label: the second starts 21 pixels (the
+                // width of "G: ") right of the first.
+                const std::size_t at = svg.find("data-key=\"F2\"");
+                const std::size_t first = svg.find("<tspan x=\"", at);
+                const std::size_t second = svg.find("<tspan x=\"", first + 1);
+                const int x1 = std::stoi(svg.substr(first + 10));
+                const int x2 = std::stoi(svg.substr(second + 10));
+                EXPECT_EQ(x2 - x1, 21) << function;
+            }
+        }
+    }
+    // 固定入力選択ﾒﾆｭｰ keeps its ｭｰ with the ﾆ before them.
+    const auto menu = labels_on(svg_of(line_of({{66, "0022"}})), "F2");
+    ASSERT_EQ(menu.size(), 1U);
+    EXPECT_EQ(menu[0].lines, (std::vector<std::string>{"固定入力選択ﾒ", "ﾆｭｰ"}));
+}
+
 TEST(SvgOutput, TakesOneFile) {
     test::TempDir dir;
     const std::string keys = dir.write("KEYS.UCF", "/KEY=\r\n").string();
