@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The bash completion: options, the values of --format, and *.UCF files in
+# The bash completion: options, the values of --format, and files in
 # either case, with bash-completion's helpers where they are installed and
 # without them. usage: completion_test.sh COMPLETION EXAMPLES_FOLDER
 set -u
@@ -54,9 +54,9 @@ for with in no yes; do
     expect $with "the values of --format" "tsv " --format t
     expect $with "mozc among them" "mozc " -f m
     expect $with "any file for --mozc-base, a keymap" "examples/notes.txt " --mozc-base examples/n
-    expect $with "a .UCF file in another case" "examples/SAMPLE.UCF " "examples/s"
+    expect $with "files in another case, a disk image among them" "examples/SAMPLE.HDI examples/SAMPLE.UCF " "examples/s"
     expect $with "folders" "examples " "exa"
-    expect $with "no file that is not .UCF" "" "examples/n"
+    expect $with "any file, whatever its name" "examples/notes.txt " "examples/n"
     expect $with "a lone - offers the options, not a file -x.UCF" \
         "-- --format= --help --mozc-base= --sjis --utf-8 --verbose --version --wide-ambiguous -V -f -h -u -v " "-"
     expect $with "after --, a file that begins with -" "-x.UCF " -- -
