@@ -67,6 +67,7 @@ TEST(Documents, EveryListOfContainersNamesEachThatIsRead) {
         {"the Japanese manual", part(source("man/ja/bindlist.1"), "エミュレータのハードディスク", "実機")},
         {"the page", part(page, "hard disks of PC-98 emulators", "and raw")},
         {"the Japanese page", part(page, "PC-98 エミュレータのハードディスク", "実機")},
+        {"the Japanese README", part(source("README.ja.md"), "エミュレータのハードディスク", "ベタイメージ:")},
     };
     for (const List& list : lists) {
         SCOPED_TRACE(list.where);
@@ -94,6 +95,18 @@ TEST(Documents, EveryListOfContainersNamesEachThatIsRead) {
         if (name != "raw and others") {
             EXPECT_TRUE(known.contains(name)) << "the help names " << name;
         }
+    }
+}
+
+// The Japanese README gives a newcomer the README's two commands, to the
+// byte: one builds the program and lists the sample, one runs the tests.
+TEST(Documents, TheJapaneseReadmeGivesTheReadmesCommands) {
+    const std::string readme = source("README.md");
+    const std::string japanese = source("README.ja.md");
+    for (const char* start : {"\n    cmake -S . -B build", "\n    ctest --test-dir build"}) {
+        const std::string command = part(readme, start, "\n");
+        ASSERT_FALSE(command.empty()) << start;
+        EXPECT_NE(japanese.find(command), std::string::npos) << command;
     }
 }
 
