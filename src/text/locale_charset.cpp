@@ -1,5 +1,6 @@
 #include "text/locale_charset.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "text/ascii.hpp"
@@ -12,7 +13,7 @@ namespace {
 
 struct CharsetName {
     std::string_view name;  // upper-cased, without '-' or '_'
-    Charset charset;
+    Charset charset;        // cppcheck-suppress unusedStructMember
 };
 constexpr auto kCharsetNames = std::to_array<CharsetName>({
     {"SJIS", Charset::shift_jis},
@@ -105,12 +106,9 @@ Charset charset_of_locale(std::string_view name) {
             folded += ascii_upper(c);
         }
     }
-    for (const CharsetName& row : kCharsetNames) {
-        if (row.name == folded) {
-            return row.charset;
-        }
-    }
-    return Charset::utf8;
+    const auto* row = std::find_if(kCharsetNames.begin(), kCharsetNames.end(),
+                                   [&folded](const CharsetName& r) { return r.name == folded; });
+    return row == kCharsetNames.end() ? Charset::utf8 : row->charset;
 }
 
 std::string in_charset(std::string_view utf8, Charset charset) {

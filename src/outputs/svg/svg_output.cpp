@@ -61,7 +61,7 @@ std::string escaped(std::string_view text) {
 
 // The characters of UTF-8 text, each with its width on the picture.
 struct Glyph {
-    std::string_view text;
+    std::string_view text;  // cppcheck-suppress unusedStructMember
     int width;
 };
 
