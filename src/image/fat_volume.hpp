@@ -112,6 +112,11 @@ public:
     // path as stored; nothing, and why, where it is not there or the walk
     // meets a broken folder.
     std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, Failure& why);
+    // The entries of the folder find() gave (the root's for a default
+    // entry); false, and why, where it cannot be read.
+    bool list(const FatEntry& folder, std::vector<FatEntry>& out, Failure& why) {
+        return entries(folder.cluster, out, why);
+    }
 
     struct Found {
         std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}, as stored

@@ -24,6 +24,7 @@ namespace {
 // kOutputOption plus the output's row.
 constexpr int kSjis = 256;
 constexpr int kWideAmbiguous = 257;
+constexpr int kComplete = 258;
 constexpr int kOutputOption = 512;
 
 // The leading "-" hands each file back in its place ("\1"), so that options
@@ -31,7 +32,7 @@ constexpr int kOutputOption = 512;
 // argument from an unknown option.
 constexpr const char* kShortOptions = "-:uf:vhV";
 
-constexpr std::array<option, 8> kCommonOptions{{
+constexpr std::array<option, 9> kCommonOptions{{
     {"utf-8", no_argument, nullptr, 'u'},
     {"utf8", no_argument, nullptr, 'u'},  // as iconv and others spell it
     {"sjis", no_argument, nullptr, kSjis},
@@ -40,6 +41,7 @@ constexpr std::array<option, 8> kCommonOptions{{
     {"verbose", no_argument, nullptr, 'v'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
+    {"complete", required_argument, nullptr, kComplete},
 }};
 
 // The common options, then each output's own, then the end of the table.
@@ -189,6 +191,11 @@ Settings parse_modern_call(std::span<const char* const> args) {
                 return usage_error(settings, tr_format("unknown format %s (%s)", {quoted_ascii(optarg), output_names()}));
             }
             break;
+        case kComplete:
+            // The shells' completion asks; nothing else is read.
+            settings.action = Action::complete;
+            settings.files = {optarg};
+            return settings;
         case 'h':
         case 'V':
             // Like the GNU tools, the first of them ends the parse.

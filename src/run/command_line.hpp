@@ -38,6 +38,7 @@ enum class Action {
     help,         // --help
     version,      // --version
     usage_error,  // a modern call that cannot run: one line, status 64
+    complete,     // --complete WORD: what completes WORD inside a disk image, for the shells
 };
 
 // Where neither --utf-8 nor --sjis is given, each stream's own kind decides:

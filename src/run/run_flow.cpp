@@ -239,7 +239,8 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const Charset charset =
         settings.kind == CallKind::modern && settings.encoding == EncodingChoice::automatic ? locale_charset()
                                                                                            : Charset::utf8;
-    const bool help = settings.action == Action::help || settings.action == Action::version;
+    const bool help = settings.action == Action::help || settings.action == Action::version ||
+                      settings.action == Action::complete;
     const Encoding err_text =
         settings.action == Action::usage_error ? text_encoding(settings) : err_encoding;
     CharsetSink out_text(out_sink, help ? charset : Charset::utf8);
@@ -263,6 +264,12 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         return finish(out, err, err_encoding, ExitStatus::ok);
     case Action::version:
         print_version(out);
+        return finish(out, err, err_encoding, ExitStatus::ok);
+    case Action::complete:
+        for (const std::string& word : image_completions(settings.files.front())) {
+            out.put(word);
+            out.put("\n");
+        }
         return finish(out, err, err_encoding, ExitStatus::ok);
     case Action::list:
         break;

@@ -296,6 +296,65 @@ std::optional<ImageWord> image_word(std::string_view word) {
     return ImageWord{std::string(word.substr(0, at)), std::string(word.substr(at + 2))};
 }
 
+std::vector<std::string> image_completions(std::string_view word) {
+    std::vector<std::string> words;
+    const std::optional<ImageWord> image = image_word(word);
+    if (!image) {
+        return words;
+    }
+    auto file = std::make_unique<host::InputFile>(image->image.c_str());
+    if (!file->is_open() || !file->by_place()) {
+        return words;
+    }
+    OpenedImage opened;
+    opened.file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
+    Failure why;
+    opened.disks = open_disk_images(*opened.file, why);
+    opened.volumes = volumes_of(opened.disks, why);
+    const Volumes& volumes = opened.volumes;
+    if (volumes.opened.empty()) {
+        return words;
+    }
+    const std::string base = image->image + "::";
+    std::string_view inside = image->inside;
+    std::size_t index = 0;
+    std::string volume;
+    if (const std::optional<VolumePick> pick = volume_prefix(inside)) {
+        const auto at = std::find(volumes.numbers.begin(), volumes.numbers.end(), pick->index.value_or(0) + 1);
+        if (!pick->index || at == volumes.numbers.end()) {
+            return words;
+        }
+        index = static_cast<std::size_t>(at - volumes.numbers.begin());
+        volume = pick->given + ":";
+    } else if (volumes.several && inside.find_first_of("\\/") == std::string_view::npos) {
+        for (const std::size_t number : volumes.numbers) {
+            const std::string given = std::to_string(number) + ":";
+            if (given.rfind(inside, 0) == 0) {
+                words.push_back(base + given);
+            }
+        }
+    }
+    // The folder typed so far, as typed, and the start of a name in it.
+    const std::size_t cut = inside.find_last_of("\\/");
+    const std::string_view folder = cut == std::string_view::npos ? std::string_view() : inside.substr(0, cut + 1);
+    const std::string start = upper_cased_sjis(to_cp932(inside.substr(folder.size())));
+    FatVolume& on = *volumes.opened[index];
+    std::vector<std::string> stored;
+    const std::optional<FatEntry> found = on.find(to_cp932(folder), stored, why);
+    std::vector<FatEntry> entries;
+    if (!found || !found->folder || !on.list(*found, entries, why)) {
+        return words;
+    }
+    for (const FatEntry& entry : entries) {
+        const std::string name = upper_cased_sjis(entry.name);
+        const bool environment_file = name.size() > 4 && name.compare(name.size() - 4, 4, ".UCF") == 0;
+        if ((entry.folder || environment_file) && name.rfind(start, 0) == 0) {
+            words.push_back(base + volume + std::string(folder) + from_cp932(entry.name) + (entry.folder ? "/" : ""));
+        }
+    }
+    return words;
+}
+
 bool names_whole_image(const ImageWord& word) {
     return word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*";
 }

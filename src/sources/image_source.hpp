@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "facts/failure.hpp"
@@ -40,6 +41,13 @@ struct ImageWord {
 
 // The image and the path in it that a word names: at its last "::".
 std::optional<ImageWord> image_word(std::string_view word);
+
+// The words that complete word where it names a place inside a disk image
+// (IMAGE::PREFIX), for the shells' completion: the folders (ending in '/')
+// and *.UCF files of the folder PREFIX's path names whose names begin with
+// the rest of it in any case, and, in an image of several volumes, the
+// volumes ("IMAGE::2:"); in UTF-8. None for any other word.
+std::vector<std::string> image_completions(std::string_view word);
 
 // Whether the word names the whole image (IMAGE::, IMAGE::\, IMAGE::*),
 // whose entries IMAGE::*N numbers.

@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The bash completion: options, the values of --format, and files in
 # either case, with bash-completion's helpers where they are installed and
-# without them. usage: completion_test.sh COMPLETION EXAMPLES_FOLDER
+# without them; inside a disk image, what the program says completes the
+# word, where the program is given.
+# usage: completion_test.sh COMPLETION EXAMPLES_FOLDER [BINDLIST]
 set -u
 completion=$(realpath "$1")
 examples=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "${3:-}" ]; then
+    mkdir "$work/bin"
+    ln -s "$(realpath "$3")" "$work/bin/bindlist"
+    export PATH="$work/bin:$PATH"
+fi
 cp -r "$examples" "$work/examples"
 printf 'x' > "$work/examples/notes.txt"
 mkdir "$work/my dir" "$work/home"
@@ -68,6 +75,16 @@ for with in no yes; do
     expect $with "a word in double quotes" "KEYS.UCF " '"K'
     expect $with "a word in single quotes" "my dir/KEYS.UCF " "'my dir/"
     expect $with "the home folder" "~/HOME.UCF " '~/'
+    if [ -n "${3:-}" ]; then
+        # Each answer is handed back from the word's last ':' on, where
+        # readline's word begins.
+        expect $with "the folders of an image's root" "ATOK/ " -u "examples/SAMPLE.HDI::"
+        expect $with "a folder by the start of its name, in any case" "ATOK/ " -u "examples/SAMPLE.HDI::at"
+        expect $with "the *.UCF files in a folder" "ATOK/SAMPLE.UCF " -u "examples/SAMPLE.HDI::ATOK/"
+        expect $with "a volume's folders" "ATOK/ " -u "examples/SAMPLE.HDI::1:"
+        expect $with "nothing for a volume the image lacks" "" -u "examples/SAMPLE.HDI::2:"
+        expect $with "nothing in a file that is no image" "" -u "examples/SAMPLE.UCF::"
+    fi
 
 done
 [ "$failed" = 0 ] && echo "completion: all cases passed"

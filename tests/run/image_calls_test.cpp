@@ -944,6 +944,36 @@ TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
     }
 }
 
+// What completes a word inside an image, for the shells: the volumes of an
+// image of several, the folders and *.UCF files whose names begin with the
+// word's last part in any case, under the folder it names as typed.
+TEST(DiskImage, AWordInsideAnImageIsCompletedFromItsFolders) {
+    test::TempDir dir;
+    Floppy floppy = good_floppy();
+    floppy.entry(kRootSector, 3, "NOTES   TXT", 0x20, 0, 0);
+    const std::string two = dir.write("two.img", disk_of({floppy.bytes, floppy.bytes})).string();
+    const std::string one = dir.write("one.img", floppy.bytes).string();
+    struct Case {
+        std::string word;
+        std::vector<std::string> words;
+    } const cases[] = {
+        {two + "::", {two + "::1:", two + "::2:", two + "::ATOK/"}},
+        {two + "::2", {two + "::2:"}},
+        {two + "::2:", {two + "::2:ATOK/"}},
+        {two + "::2:atok/k", {two + "::2:atok/KEYS.UCF"}},
+        {one + "::", {one + "::ATOK/"}},
+        {one + "::ATOK\\", {one + "::ATOK\\KEYS.UCF"}},
+        {one + "::X", {}},
+        {one + "::ATOK/KEYS.UCF/", {}},
+        {one + "::3:", {}},
+        {dir.write("plain.UCF", sample()).string() + "::", {}},
+        {"no image word", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(image_completions(c.word), c.words) << c.word;
+    }
+}
+
 TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     test::TempDir dir;
 #ifndef _WIN32  // a Windows name holds no ':'
