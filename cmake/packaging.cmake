@@ -83,6 +83,10 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# What the README's recipes use beside it: mtools to make or read an image
+# of one's own files, Mozc's settings to import the keymap, rsvg-convert to
+# turn the picture into a PNG.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mtools, mozc-utils-gui, librsvg2-bin")
 # Computed by dpkg-shlibdeps; the static program needs no shared library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -46,6 +46,8 @@ if command -v dpkg-deb > /dev/null; then
         [ "$(dpkg-deb -f "$deb" Section)" = utils ] || fail "the .deb's Section field"
         [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the .deb has no Maintainer"
         [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "the .deb has no Description"
+        [ "$(dpkg-deb -f "$deb" Suggests)" = "mtools, mozc-utils-gui, librsvg2-bin" ] ||
+            fail "the .deb's Suggests field: $(dpkg-deb -f "$deb" Suggests)"
         dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
         for file in usr/share/man/man1/bindlist.1.gz usr/share/man/ja/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
             usr/share/doc/bindlist/changelog.gz usr/share/bash-completion/completions/bindlist \
