@@ -27,7 +27,11 @@ namespace {
 // 11-pixel labels, each line holding eight full-width characters.
 constexpr int kScale = 10;  // pixels to a tenth of a key
 constexpr int kMargin = 10;
-constexpr int kTop = 40;
+constexpr int kTop = 40;            // the keyboard's, below a title of one line
+constexpr int kTitleSize = 16;
+constexpr int kTitleLine = 20;
+constexpr int kNoteSize = 13;        // the legend's lines: the kinds, the layers, the keyless
+constexpr int kNoteLine = 18;
 constexpr int kLegendBaseline = 13;  // below the key's top
 constexpr int kLegendSize = 11;
 constexpr int kFirstBaseline = 27;   // the first label's, below the key's top
@@ -190,6 +194,12 @@ std::string number(int n) {
     return std::to_string(n);
 }
 
+// "6A"
+std::string hex_byte(unsigned byte) {
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    return {kDigits[(byte >> 4U) & 0xFU], kDigits[byte & 0xFU]};
+}
+
 // Every binding of the file on its key, in the keyboard's order, and the
 // names of those no key shows.
 struct Bindings {
@@ -207,8 +217,13 @@ Bindings bindings_of(const FileFacts& facts) {
             if (const std::optional<Placement> at = place(key_code, shift_code)) {
                 bindings.on_key[at->key].push_back({at->layer, row.number, row.name(Encoding::utf8)});
             } else {
+                // A key the program has no name for shows its code, so
+                // that two such bindings differ: "????(6A)".
                 std::string text;
                 add(text, {number(row.number), " ", row.name(Encoding::utf8), " ", name->in(Encoding::utf8)});
+                if (name->in(Encoding::utf8).find('?') != std::string_view::npos) {
+                    add(text, {"(", hex_byte(static_cast<unsigned>(key_code) & 0xFFU), ")"});
+                }
                 bindings.unplaced.push_back(std::move(text));
             }
         }
@@ -271,9 +286,10 @@ KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::se
 
 // One key: its group, its tooltip with every binding whole, its cap in the
 // colour of its first function's kind, its legend and its labels.
-void put_key(std::string& svg, const KeyCap& key, const std::vector<Bound>& on, const KeyLabels& laid) {
+void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::vector<Bound>& on,
+             const KeyLabels& laid) {
     const int x = kMargin + key.x * kScale;
-    const int y = kTop + key.y * kScale;
+    const int y = keyboard_top + key.y * kScale;
     const int w = key.width * kScale;
     const int h = key.height * kScale;
     const FunctionKind* kind = on.empty() ? nullptr : &kind_of(on.front().function);
@@ -368,7 +384,7 @@ std::vector<KeyLabels> labels_of(const Bindings& bindings) {
 
 // The legend: a swatch and a name for each kind; then the bindings no key
 // shows.
-void put_legend(std::string& svg, int legend_top, const std::vector<std::string>& unplaced) {
+void put_legend(std::string& svg, int legend_top, const std::vector<std::string>& unplaced_lines) {
     svg += "<g class=\"kinds\">\n";
     int at = kMargin;
     for (const FunctionKind& kind : function_kinds()) {
@@ -397,14 +413,26 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
     add(svg, {R"(<text class="layers" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
               R"(" font-size="13" fill="#000000">)",
               escaped(tr_format("Before a label: %s; none: the key alone", {layers})), "</text>\n"});
-    if (!unplaced.empty()) {
-        std::string list;
-        for (std::size_t i = 0; i < unplaced.size(); ++i) {
-            add(list, {i == 0 ? "" : tr("; "), unplaced[i]});
-        }
+    if (!unplaced_lines.empty()) {
         add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 62),
-                  R"(" font-size="13" fill="#000000">)", escaped(tr_format("On no key: %s", {list})), "</text>\n"});
+                  R"(" font-size="13" fill="#000000">)"});
+        for (std::size_t i = 0; i < unplaced_lines.size(); ++i) {
+            add(svg, {"<tspan x=\"", number(kMargin), "\" dy=\"", i == 0 ? "0" : number(kNoteLine), "\">",
+                      escaped(unplaced_lines[i]), "</tspan>"});
+        }
+        svg += "</text>\n";
     }
+}
+
+// Text of size pixels in lines of at most room pixels, broken as a label
+// is: the title and the list of bindings no key shows grow the picture,
+// never leave it.
+std::vector<std::string> text_lines(std::string_view text, int size, int room) {
+    std::vector<Glyph> glyphs = glyphs_of(text);
+    for (Glyph& g : glyphs) {
+        g.width = (g.width * size + kLabelSize - 1) / kLabelSize;
+    }
+    return lines_of(glyphs, room);
 }
 
 }  // namespace
@@ -415,25 +443,40 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     }
     const Bindings bindings = bindings_of(facts);
     const int width = kMargin * 2 + kKeyboardWidth * kScale;
-    const int legend_top = kTop + kKeyboardHeight * kScale + 20;
-    const int height = legend_top + 52 + (bindings.unplaced.empty() ? 0 : 22);
     // The date as today's reader writes it ("1994-03-07 09:02:10"), where
     // the stamp is one; else the DOS words as the listing shows them.
-    std::string title = escaped(name_text(facts.name, NameForm::shown));
+    std::string title = name_text(facts.name, NameForm::shown);
     add(title, {"  ", stamp_text(facts.stamp, StampForm::picture).view()});
+    const std::vector<std::string> title_lines = text_lines(title, kTitleSize, width - 2 * kMargin);
+    std::string unplaced;
+    for (std::size_t i = 0; i < bindings.unplaced.size(); ++i) {
+        add(unplaced, {i == 0 ? "" : tr("; "), bindings.unplaced[i]});
+    }
+    const std::vector<std::string> unplaced_lines =
+        unplaced.empty() ? std::vector<std::string>()
+                         : text_lines(tr_format("On no key: %s", {unplaced}), kNoteSize, width - 2 * kMargin);
+    const int top = kTop + static_cast<int>(title_lines.size() - 1) * kTitleLine;
+    const int legend_top = top + kKeyboardHeight * kScale + 20;
+    const int height = legend_top + 52 +
+                       (unplaced_lines.empty() ? 0 : 22 + static_cast<int>(unplaced_lines.size() - 1) * kNoteLine);
     std::string svg;
     add(svg, {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
               R"(<svg xmlns="http://www.w3.org/2000/svg" class="bindlist-keyboard" width=")", number(width),
               "\" height=\"", number(height), "\" viewBox=\"0 0 ", number(width), " ", number(height),
-              "\" font-family=\"", kFonts, "\">\n<title>", title, "</title>\n",
+              "\" font-family=\"", kFonts, "\">\n<title>", escaped(title), "</title>\n",
               "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n<text class=\"title\" x=\"",
-              number(kMargin), R"(" y="24" font-size="16" fill="#000000">)", title, "</text>\n"});
+              number(kMargin), R"(" y="24" font-size="16" fill="#000000">)"});
+    for (std::size_t i = 0; i < title_lines.size(); ++i) {
+        add(svg, {"<tspan x=\"", number(kMargin), "\" dy=\"", i == 0 ? "0" : number(kTitleLine), "\">",
+                  escaped(title_lines[i]), "</tspan>"});
+    }
+    svg += "</text>\n";
     const auto keys = keyboard();
     const std::vector<KeyLabels> laid = labels_of(bindings);
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        put_key(svg, keys[k], bindings.on_key[k], laid[k]);
+        put_key(svg, top, keys[k], bindings.on_key[k], laid[k]);
     }
-    put_legend(svg, legend_top, bindings.unplaced);
+    put_legend(svg, legend_top, unplaced_lines);
     svg += "</svg>\n";
     out_.put(svg);
 }

@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "facts/function_slots.hpp"
@@ -19,6 +20,7 @@
 #include "outputs/svg/keyboard_layout.hpp"
 #include "outputs/svg/svg_output.hpp"
 #include "test_support.hpp"
+#include "text/utf8_text.hpp"
 
 namespace bindlist {
 namespace {
@@ -146,10 +148,10 @@ TEST(FunctionKinds, EachColourKeepsItsTextReadableAndApartFromTheOthers) {
     EXPECT_EQ(kind_of(59).id, "other");
 }
 
-std::string svg_of(const std::string& file) {
+std::string svg_of(const std::string& file, std::string_view word = "KEYS.UCF") {
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    SvgRenderer(out).file(test::facts_of("KEYS.UCF", file));
+    SvgRenderer(out).file(test::facts_of(word, file));
     out.flush();
     return sink.text;
 }
@@ -195,6 +197,15 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
         const std::string file_bytes = line + "\r\n";
         const FileFacts facts = test::facts_of("KEYS.UCF", file_bytes);
         const std::string svg = svg_of(file_bytes);
+        // The bindings no key shows, their lines joined.
+        std::string unplaced;
+        const std::size_t list = svg.find("class=\"unplaced\"");
+        for (std::size_t span = svg.find("<tspan", list); list != std::string::npos && span != std::string::npos &&
+                                                          span < svg.find("</text>", list);
+             span = svg.find("<tspan", span + 1)) {
+            const std::size_t text = svg.find('>', span) + 1;
+            unplaced += svg.substr(text, svg.find("</tspan>", text) - text);
+        }
         std::size_t on_keys = 0;
         std::set<std::string> bound_keys;
         for (const FunctionRow& row : facts.rows) {
@@ -204,8 +215,8 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
                 }
                 const std::optional<Placement> at = place(key, shift);
                 if (!at) {
-                    EXPECT_NE(svg.find(std::to_string(row.number) + " " + std::string(row.name(Encoding::utf8)) + " " +
-                                       std::string(name->in(Encoding::utf8))),
+                    EXPECT_NE(unplaced.find(std::to_string(row.number) + " " + std::string(row.name(Encoding::utf8)) +
+                                            " " + std::string(name->in(Encoding::utf8))),
                               std::string::npos)
                         << "unplaced " << row.number;
                     continue;
@@ -444,6 +455,47 @@ TEST(SvgOutput, LabelsBreakAsJapaneseTextBreaks) {
     const auto menu = labels_on(svg_of(line_of({{66, "0022"}})), "F2");
     ASSERT_EQ(menu.size(), 1U);
     EXPECT_EQ(menu[0].lines, (std::vector<std::string>{"固定入力選択ﾒ", "ﾆｭｰ"}));
+}
+
+// The title and the bindings no key shows are wrapped within the picture,
+// which grows for them: a 224-character path keeps its date, a file of
+// unknown codes names each by its code.
+TEST(SvgOutput, TheTitleAndTheKeylessBindingsStayInThePicture) {
+    const std::string path = std::string(200, 'd') + "/" + std::string(22, 'k') + ".UCF";
+    std::map<int, std::string> first;
+    for (int function = 1; function <= kFunctionCount; ++function) {
+        first[function] = "006A";  // no key of the keyboard has code 6A
+    }
+    const std::string svg = svg_of(line_of(first), path);
+    const int width = std::stoi(svg.substr(svg.find("width=\"") + 7));
+    std::size_t lines = 0;
+    bool dated = false;
+    // Each line of the title (16 pixels) and of the keyless bindings (13),
+    // measured as a font draws them: a wide character its size, a narrow
+    // one at most 0.6 of it.
+    for (const auto& [mark, size] : {std::pair{"class=\"title\"", 16.0}, std::pair{"class=\"unplaced\"", 13.0}}) {
+        const std::size_t at = svg.find(mark);
+        ASSERT_NE(at, std::string::npos) << mark;
+        const std::size_t end = svg.find("</text>", at);
+        for (std::size_t span = svg.find("<tspan", at); span < end; span = svg.find("<tspan", span + 1)) {
+            const std::size_t text = svg.find('>', span) + 1;
+            const std::string line = svg.substr(text, svg.find("</tspan>", text) - text);
+            double drawn = 0;
+            for (std::size_t pos = 0; pos < line.size();) {
+                const Utf8Char c = decode_utf8(line.data(), line.size(), pos);
+                drawn += display_width(line.substr(pos, c.length), AmbiguousWidth::wide) >= 2 ? size : 0.6 * size;
+                pos += c.length;
+            }
+            EXPECT_LE(drawn, width - 20) << line;
+            dated = dated || line.find("1994-03-07 09:02:10") != std::string::npos;
+            ++lines;
+        }
+    }
+    EXPECT_TRUE(dated) << "the title's date, whole";
+    EXPECT_NE(svg.find("1 変換(次候補)１ ?\?\?\?(6A)"), std::string::npos);
+    EXPECT_GT(lines, 3U);
+    const auto height = [](const std::string& picture) { return std::stoi(picture.substr(picture.find("height=\"") + 8)); };
+    EXPECT_GT(height(svg), height(svg_of(line_of({}))));
 }
 
 TEST(SvgOutput, TakesOneFile) {
