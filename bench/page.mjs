@@ -82,7 +82,7 @@ async function pageTimes(page, file, count) {
   await page.setInputFiles('#files', file);
   await page.waitForSelector('.listing pre.text', { timeout: 600000 });
   const first = (Date.now() - start) / 1000;
-  await page.waitForFunction((all) => document.getElementById('status').textContent.startsWith(`${all} of ${all} file`),
+  await page.waitForFunction((all) => document.getElementById('status').textContent.startsWith(`${all} of ${all} environment file`),
                              count, { timeout: 1800000, polling: 100 });
   return { first, all: (Date.now() - start) / 1000 };
 }

@@ -119,6 +119,8 @@ if (!inWorker) {
     en: {
       switchTo: '日本語',
       switchLang: 'ja',
+      title: 'bindlist: the key assignments of ATOK8 environment files',
+      lead: 'Pick an environment file (<code>*.UCF</code>) or a disk image: its keys are listed here, and go nowhere else.',
       intro: 'Lists the key assignments stored in environment files (<code>*.UCF</code>) of ATOK8, a DOS-era '
         + 'Japanese input method: each of its 124 functions with its two keys, also from disk images: every '
         + 'environment file inside one is listed. An image is known by its content, whatever its name: the '
@@ -154,8 +156,8 @@ if (!inWorker) {
       keyInfo: 'Point at a key, or reach it with Tab, to see its functions.',
       reading: 'Reading the files…',
       listing: (i, n) => `Listing ${i} of ${n} files…`,
-      listed: (listed, total) => `${listed} of ${total} file${total === 1 ? '' : 's'} listed.`,
-      taken: (n) => `${n} file${n === 1 ? '' : 's'} taken`,
+      listed: (listed, total) => `${listed} of ${total} environment file${total === 1 ? '' : 's'} listed.`,
+      taken: (n) => `${n} file${n === 1 ? '' : 's'} picked`,
       kept: (name) => `${name} is kept`,
       notKeymap: (name) => `${name} is not a keymap exported from Mozc: pick the keymap.txt that Mozc's keymap editor exports`,
       noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
@@ -167,6 +169,8 @@ if (!inWorker) {
     ja: {
       switchTo: 'English',
       switchLang: 'en',
+      title: 'bindlist: ATOK8 の環境ファイルのキー割り当て',
+      lead: '環境ファイル(<code>*.UCF</code>)かディスクイメージを選ぶと、キー割り当てをここに一覧にします。ファイルはどこにも送りません。',
       intro: 'DOS 時代の日本語入力 ATOK8 の環境ファイル(<code>*.UCF</code>)に保存されたキー割り当てを、'
         + '124 の機能ごとに 2 つのキーとともに一覧にします。ディスクイメージからも読め、中の環境ファイルを'
         + 'すべて一覧にします。イメージの種類は名前でなく内容で判別します。PC-98 エミュレータのハードディスク'
@@ -186,25 +190,25 @@ if (!inWorker) {
       wide: '■ と矢印を、日本語フォントと同じく 2 桁の幅で表示します',
       mozcBase: 'Mozc は取り込んだキーマップで自分のキーマップ全体を置き換えるため、そのままでは変換中の Esc や '
         + 'BackSpace、入力中の F10 が効かなくなります。先に Mozc のキーマップを書き出し(Mozc の設定の'
-        + '<i>キー設定の選択</i>、<i>編集...</i>、<i>編集</i>、<i>エクスポート...</i>)、ここで選んでください。'
-        + '「Mozc のキーマップ」のダウンロードにそのキーマップを残します:',
+        + '［キー設定の選択］の［編集...］で、［編集］→［エクスポート...］)、ここで選んでください。'
+        + '選んだキーマップは「Mozc のキーマップ」のダウンロードに引き継がれます:',
       mozcBaseLabel: '残す Mozc のキーマップ',
-      mozcImport: 'ダウンロードしたものは <i>編集</i>、<i>インポート...</i> で取り込みます。確認のダイアログの'
-        + 'あとでファイルを選び、編集画面の <i>OK</i>、設定画面の <i>適用</i> を押してください(Debian と Ubuntu '
-        + 'では、設定画面はパッケージ mozc-utils-gui にあります)。',
+      mozcImport: 'ダウンロードしたものは、同じ編集画面の［編集］→［インポート...］で取り込みます。確認のダイアログの'
+        + 'あとでファイルを選び、編集画面の［OK］、設定画面の［適用］を押してください(Debian と Ubuntu '
+        + 'では、設定画面は mozc-utils-gui パッケージにあります)。',
       dos: 'DOS 版の一覧(Shift-JIS、CR LF)',
       mozc: 'Mozc のキーマップ',
       mozcTitle: 'キーを Mozc のキーマップにして、キーマップの編集画面で取り込めるようにします',
       svgTitle: '下のキーボードの図を SVG ファイルにします',
-      layer: 'シフト',
+      layer: '修飾キー',
       allLayers: 'すべて',
       plainLayer: 'なし',
       keyInfo: 'キーを指すか Tab で移ると、その機能を表示します。',
       reading: 'ファイルを読んでいます…',
       listing: (i, n) => `${n} 個のファイルのうち ${i} 個目を一覧にしています…`,
-      listed: (listed, total) => `${total} 個のファイルのうち ${listed} 個を一覧にしました。`,
+      listed: (listed, total) => `環境ファイル ${total} 個のうち ${listed} 個を一覧にしました。`,
       taken: (n) => `${n} 個のファイルを選びました`,
-      kept: (name) => `${name} を残します`,
+      kept: (name) => `${name} に組み込みます`,
       notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
       unreadable: 'ファイルが読めないか、環境ファイルのないディスクイメージです。上のメッセージをご覧ください。',
@@ -229,6 +233,7 @@ if (!inWorker) {
   // Every marked text of the page and of the listings' template.
   function applyTexts() {
     document.documentElement.lang = language;
+    document.title = t('title');
     const roots = [document, document.getElementById('listing-template').content];
     for (const root of roots) {
       for (const element of root.querySelectorAll('[data-text]')) {

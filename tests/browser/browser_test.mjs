@@ -261,7 +261,7 @@ try {
   // line: each is an entry of its own, the one that fails shown with its
   // message, and counted.
   await page.setInputFiles('#files', join(work, 'THREE.IMG'));
-  const counted = await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 3 files listed.',
+  const counted = await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 3 environment files listed.',
                                              null, { timeout: 20000 }).then(() => true, () => false);
   check(counted, `each entry is counted (${await page.textContent('#status')})`);
   check(await page.evaluate(() => document.querySelectorAll('.listing').length) === 3 &&
@@ -292,7 +292,7 @@ try {
   check(await page.textContent('.listing.error .explain') ===
         'Not an environment file: it has no key-definition line (/KEY=).',
         'an English line says what the status means');
-  check(await page.textContent('#taken') === '1 file taken', 'the picker says how many files it took');
+  check(await page.textContent('#taken') === '1 file picked', 'the picker says how many files it took');
 
   // A compressed disk picked is said with its way out, as the native
   // program says it, not as a file without a key-definition line.
@@ -308,7 +308,7 @@ try {
   // For a first visit: the sample at a click, with its own date; the
   // manual's text beside it.
   await page.click('#sample');
-  await page.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 file listed.');
+  await page.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 environment file listed.');
   check((await page.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
         'the sample is listed with its own date');
   const manual = await page.evaluate(async () => {
@@ -348,8 +348,8 @@ try {
     dropped.items.add(new File([text], 'TWO.UCF'));
     document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: dropped, bubbles: true }));
   }, readFileSync(sample, 'latin1'));
-  await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 2 files listed.');
-  check(await page.textContent('#taken') === '2 files taken', 'after a drop the picker says how many it took');
+  await page.waitForFunction(() => document.getElementById('status').textContent === '2 of 2 environment files listed.');
+  check(await page.textContent('#taken') === '2 files picked', 'after a drop the picker says how many it took');
 
   // A picked file named as one of the in-memory file system's own folders
   // is listed like any other, and so is every file picked after it.
@@ -358,7 +358,7 @@ try {
   await page.setInputFiles('#files', [join(work, 'tmp'), join(work, 'SAMPLE.UCF')]);
   const settled = (text) => page.waitForFunction((expected) => document.getElementById('status').textContent === expected,
                                                  text, { timeout: 20000 }).then(() => true, () => false);
-  check(await settled('2 of 2 files listed.'),
+  check(await settled('2 of 2 environment files listed.'),
         `a file named tmp is listed, and the one after it (${await page.textContent('#status')})`);
   // A pick that comes while another is still being shown replaces it: only
   // the newer one's listings are shown, and the status line is its own.
@@ -371,16 +371,16 @@ try {
   await page.setInputFiles('#files', many);
   await page.waitForTimeout(100);
   await page.setInputFiles('#files', join(work, 'PLAIN.UCF'));
-  check(await settled('0 of 1 file listed.'), `the status line is the newer pick's (${await page.textContent('#status')})`);
+  check(await settled('0 of 1 environment file listed.'), `the status line is the newer pick's (${await page.textContent('#status')})`);
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 1, 'a newer pick leaves only its own listing');
-  check(await page.textContent('#status') === '0 of 1 file listed.',
+  check(await page.textContent('#status') === '0 of 1 environment file listed.',
         `the status line stays the newer pick's (${await page.textContent('#status')})`);
   // Toggling the width during a showing does not list a file twice.
   await page.setInputFiles('#files', many.slice(0, 10));
   await page.click('#wide');
   await page.click('#wide');
-  check(await settled('10 of 10 files listed.'), `ten files listed after the toggles (${await page.textContent('#status')})`);
+  check(await settled('10 of 10 environment files listed.'), `ten files listed after the toggles (${await page.textContent('#status')})`);
   await page.waitForTimeout(500);
   check(await page.locator('.listing').count() === 10, 'a toggle during a showing lists each file once');
   await page.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
@@ -397,8 +397,11 @@ try {
     const japanese = await browser.newPage({ locale: 'ja-JP', timezoneId: 'UTC' });
     await japanese.goto(`${origin}/index.html`);
     await japanese.waitForFunction(() => document.getElementById('language').textContent === 'English');
-    check((await japanese.textContent('header p[data-text="intro"]')).includes('ATOK8 の環境ファイル'),
+    check((await japanese.textContent('p[data-text="intro"]')).includes('ATOK8 の環境ファイル'),
           'a Japanese browser gets the Japanese page');
+    check(await japanese.title() === 'bindlist: ATOK8 の環境ファイルのキー割り当て', 'the title is Japanese too');
+    check((await japanese.textContent('header p[data-text="lead"]')).startsWith('環境ファイル'),
+          'the first screen leads with picking a file');
     await japanese.setInputFiles('#files', join(work, 'PLAIN.UCF'));
     await japanese.waitForSelector('.listing.error pre.text');
     const nativeJapanese = spawnSync(nativeProgram, ['-u', 'PLAIN.UCF'],
@@ -409,8 +412,9 @@ try {
     check(await japanese.getAttribute('#manual', 'href') === 'bindlist-ja.txt', 'the Japanese manual is linked');
     await japanese.click('#language');
     await japanese.waitForFunction(() => document.documentElement.lang === 'en');
-    check((await japanese.textContent('header p[data-text="intro"]')).startsWith('Lists the key assignments'),
+    check((await japanese.textContent('p[data-text="intro"]')).startsWith('Lists the key assignments'),
           'the switch turns the page to English');
+    check(await japanese.title() === 'bindlist: the key assignments of ATOK8 environment files', 'and its title');
     await japanese.waitForFunction(() => (document.querySelector('.listing.error pre.text') || {}).textContent
       ?.includes('has no key-definition line'));
     check(true, 'the listings are shown again in English');
@@ -419,7 +423,7 @@ try {
   const english = await browser.newPage({ locale: 'en-US', timezoneId: 'UTC' });
   await english.goto(`${origin}/index.html`);
   await english.waitForFunction(() => document.getElementById('language').textContent === '日本語');
-  check((await english.textContent('header p[data-text="intro"]')).startsWith('Lists the key assignments'),
+  check((await english.textContent('p[data-text="intro"]')).startsWith('Lists the key assignments'),
         'an English browser gets the English page');
   await english.close();
 
@@ -452,7 +456,7 @@ try {
     check(await offline.textContent('.listing pre.text') === nativeImage.out.toString('utf8'),
           'the page as one file lists the file in an image');
     await offline.click('#sample');
-    await offline.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 file listed.');
+    await offline.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 environment file listed.');
     check((await offline.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
           'its sample is inside it');
     check(requests.length === 0, `the page as one file asks for nothing (${requests.join(', ')})`);
