@@ -114,7 +114,7 @@ public:
     std::optional<FatEntry> find(std::string_view path, std::vector<std::string>& stored, Failure& why);
     // The entries of the folder find() gave (the root's for a default
     // entry); false, and why, where it cannot be read.
-    bool list(const FatEntry& folder, std::vector<FatEntry>& out, Failure& why) {
+    bool folder_entries(const FatEntry& folder, std::vector<FatEntry>& out, Failure& why) {
         return entries(folder.cluster, out, why);
     }
 

@@ -342,7 +342,7 @@ std::vector<std::string> image_completions(std::string_view word) {
     std::vector<std::string> stored;
     const std::optional<FatEntry> found = on.find(to_cp932(folder), stored, why);
     std::vector<FatEntry> entries;
-    if (!found || !found->folder || !on.list(*found, entries, why)) {
+    if (!found || !found->folder || !on.folder_entries(*found, entries, why)) {
         return words;
     }
     for (const FatEntry& entry : entries) {
