@@ -39,13 +39,29 @@ for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-utf8' '\\-\\-sjis' '\\-\\-format' '\
     sed -n "/^\.SH $options_section/,/^\.SH $status_section/p" "$page" | grep -q -- "$option" ||
         fail "$options_section lacks $option"
 done
+# At 80 columns nothing runs past the edge, counted as a terminal shows it
+# (a Japanese character takes two). Japanese breaks between its characters
+# as Japanese pages do: no space after 、 or 。 where the source line ends,
+# no word hyphenated.
+page_text=$("${groff[@]}" -Tutf8 -rLL=80n -P-cbou "$page" 2>/dev/null)
+if [ "$(LC_ALL=C.UTF-8 wc -L <<< "$page_text")" -gt 80 ]; then
+    while IFS= read -r line; do
+        [ "$(LC_ALL=C.UTF-8 wc -L <<< "$line")" -le 80 ] || fail "wider than 80 columns: $line"
+    done <<< "$page_text"
+fi
+case $page in
+*/ja/*)
+    ! grep -n '[、。] ' <<< "$page_text" || fail "a space after 、 or 。 (above)"
+    ! grep -n '‐$' <<< "$page_text" || fail "a word is hyphenated (above)"
+    ;;
+esac
 # Each example comes out on an 80-column terminal as its source line reads:
 # not filled into its neighbours, not broken, no hyphen made a U+2010.
 rendered=$("${groff[@]}" -Tutf8 -rLL=80n -P-cbou "$page" 2>/dev/null | sed -n "/^$examples_section\$/,/^$see_also/p" |
     sed 's/^ *//')
 examples=0
 while IFS= read -r line; do
-    text=$(printf '%s' "${line#.B }" | sed 's/\\%//; s/\\-/-/g; s/\\(aq/'"'"'/g')
+    text=$(printf '%s' "${line#.B }" | sed 's/\\%//; s/\\-/-/g; s/\\e/\\/g; s/\\(aq/'"'"'/g')
     examples=$((examples + 1))
     grep -qxF -- "$text" <<< "$rendered" || fail "the example '$text' does not render as one line of its own"
 done < <(sed -n "/^\.SH $examples_section\$/,/^\.SH $see_also/p" "$page" | grep '^\.B ')
