@@ -56,6 +56,11 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES completion/bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  # The page, built by the WebAssembly build, opened from disk: it needs
+  # no server and no network.
+  if(BINDLIST_PAGE)
+    install(FILES ${BINDLIST_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/bindlist)
+  endif()
   # The lintian override belongs to the .deb alone: an install elsewhere
   # (cmake --install, the .tar.gz) leaves it out.
   install(FILES packaging/bindlist.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides

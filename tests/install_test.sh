@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, runs the installed program on
-# the sample, and checks the packages' metadata and contents.
-# usage: install_test.sh CMAKE BUILD_DIR SAMPLE VERSION
+# the sample, and checks the packages' metadata and contents; with PAGE,
+# the build installs that page too.
+# usage: install_test.sh CMAKE BUILD_DIR SAMPLE VERSION [PAGE]
 set -u
 cmake=$1
 build=$2
 sample=$3
 version=$4
+page=${5:-}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 source "$(dirname "$0")/shell_support.sh"
@@ -20,6 +22,11 @@ grep -q 'MIT License' "$prefix/usr/share/doc/bindlist/copyright" || fail "no cop
 [ -f "$prefix/usr/share/doc/bindlist/changelog.gz" ] || fail "no changelog.gz"
 [ -f "$prefix/usr/share/bash-completion/completions/bindlist" ] || fail "no bash completion"
 [ ! -e "$prefix/usr/share/lintian" ] || fail "cmake --install put the .deb's lintian override in the prefix"
+if [ -n "$page" ]; then
+    cmp -s "$page" "$prefix/usr/share/bindlist/bindlist.html" || fail "the page is not installed as share/bindlist/bindlist.html"
+    grep -q 'usr/share/bindlist/bindlist\.html' "$(dirname "$0")/../man/bindlist.1" ||
+        fail "the manual does not name the page's path"
+fi
 
 "$prefix/usr/bin/bindlist" "$sample" > "$prefix/out" 2> "$prefix/err"
 status=$?
@@ -51,7 +58,7 @@ if command -v dpkg-deb > /dev/null; then
         dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
         for file in usr/share/man/man1/bindlist.1.gz usr/share/man/ja/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
             usr/share/doc/bindlist/changelog.gz usr/share/bash-completion/completions/bindlist \
-            usr/share/lintian/overrides/bindlist; do
+            usr/share/lintian/overrides/bindlist ${page:+usr/share/bindlist/bindlist.html}; do
             dpkg-deb -c "$deb" | grep -q "./$file\$" || fail "the .deb lacks $file"
         done
         # A distribution's checker finds nothing at error or warning level.
