@@ -97,7 +97,7 @@ Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dy
         put32be(out, table_at + 4 * block, static_cast<std::uint32_t>(out.size() / 512));
         Bytes bitmap(512, 0);
         for (std::uint32_t sector = 0; sector < kBlock / 512; ++sector) {
-            const auto at = data.begin() + 512 * sector;
+            const auto at = data.begin() + static_cast<std::ptrdiff_t>(512 * sector);
             if (std::all_of(at, at + 512, [](char c) { return c == 0; })) {
                 std::fill(at, at + 512, '\xE5');
             } else {

@@ -356,8 +356,6 @@ if (!inWorker) {
     if (svg.nodeName !== 'svg') {
       return;
     }
-    svg.removeAttribute('width');
-    svg.removeAttribute('height');
     // Each picture's ids its own, since a page shows several.
     pictures += 1;
     for (const element of svg.querySelectorAll('[id]')) {
@@ -380,9 +378,10 @@ if (!inWorker) {
   }
 
   // Only the labels of one layer ('' for all), moved up into the lines
-  // the others leave, as many as the key has lines for; a key with none of
-  // them is dimmed. The picture's labels are 13 pixels a line, the first
-  // 27 below the key's top.
+  // the others leave, as many as the key has lines for, each in its longer
+  // form for that view (the "alone" text after it) where it has one and it
+  // fits; a key with none of them is dimmed. The picture's labels are 13
+  // pixels a line, the first 27 below the key's top.
   function showLayer(keyboard, layer) {
     for (const key of keyboard.querySelectorAll('.key')) {
       const rect = key.querySelector('rect');
@@ -393,15 +392,22 @@ if (!inWorker) {
         if (label.dataset.y === undefined) {
           label.dataset.y = label.getAttribute('y');  // where all at once puts it
         }
-        const own = Number(label.dataset.lines || 1);
-        const shown = layer === ''
-          ? label.getAttribute('visibility') !== 'hidden'
-          : label.dataset.layer === layer && line + own <= lines;
-        label.style.display = shown ? '' : 'none';
-        label.style.visibility = shown && layer !== '' ? 'visible' : '';
-        if (shown) {
-          label.setAttribute('y', layer === '' ? label.dataset.y : String(top + 13 * line));
-          line += own;
+        const next = label.nextElementSibling;
+        const alone = next && next.classList.contains('alone') ? next : null;
+        const fits = (text) => line + Number(text.dataset.lines || 1) <= lines;
+        let drawn = null;
+        if (layer === '') {
+          drawn = label.getAttribute('visibility') !== 'hidden' ? label : null;
+        } else if (label.dataset.layer === layer) {
+          drawn = alone && fits(alone) ? alone : fits(label) ? label : null;
+        }
+        for (const text of alone ? [label, alone] : [label]) {
+          text.style.display = text === drawn ? 'inline' : 'none';
+        }
+        label.style.visibility = drawn === label && layer !== '' ? 'visible' : '';
+        if (drawn) {
+          drawn.setAttribute('y', layer === '' ? label.dataset.y : String(top + 13 * line));
+          line += Number(drawn.dataset.lines || 1);
         }
       }
       for (const more of key.querySelectorAll('.more')) {

@@ -175,10 +175,12 @@ try {
   // labels only, and a key's focus says its functions.
   await page.waitForSelector('.listing .keyboard svg');
   // The picture, measured as Chromium draws it: every text inside its
-  // key, every label of 11 pixels at least, and no two neighbouring keys
-  // with one shortened text.
-  const picture = await page.evaluate(() => {
+  // key, every label of 11 pixels at least on the screen, and no two
+  // neighbouring keys with one shortened text.
+  const measurePicture = (on = page) => on.evaluate(() => {
     const problems = [];
+    const svg = document.querySelector('.listing .keyboard svg');
+    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
     const keys = [...document.querySelectorAll('.listing .keyboard .key')];
     for (const key of keys) {
       const cap = key.querySelector('rect').getBBox();
@@ -191,13 +193,14 @@ try {
             box.y + box.height > cap.y + cap.height + 0.5) {
           problems.push(`${key.id}: "${text.textContent}" crosses its key`);
         }
-        if (text.classList.contains('binding') && Number(text.getAttribute('font-size')) < 11) {
-          problems.push(`${key.id}: "${text.textContent}" is smaller than 11 pixels`);
+        if (!text.classList.contains('legend') && Number(text.getAttribute('font-size')) * scale < 10.99) {
+          problems.push(`${key.id}: "${text.textContent}" is smaller than 11 pixels on the screen`);
         }
       }
     }
-    const shortened = (key) => [...key.querySelectorAll('.binding')]
-      .filter((label) => label.getAttribute('visibility') !== 'hidden' && label.textContent.includes('\u2026'))
+    const shortened = (key) => [...key.querySelectorAll('.binding, .alone')]
+      .filter((label) => getComputedStyle(label).display !== 'none' && getComputedStyle(label).visibility !== 'hidden' &&
+              label.textContent.includes('\u2026'))
       .map((label) => [label.textContent, label.dataset.function]);
     for (const a of keys) {
       for (const b of keys) {
@@ -215,18 +218,33 @@ try {
         }
       }
     }
-    return { problems, labels: document.querySelectorAll('.listing .keyboard .binding').length };
+    return { problems, labels: document.querySelectorAll('.listing .keyboard .binding').length, scale };
   });
-  check(picture.labels > 0 && picture.problems.length === 0,
-        `the picture reads at its own size (${picture.problems.slice(0, 3).join('; ')})`);
-  const shownLabels = () => page.evaluate(() => [...document.querySelectorAll('.listing .binding')]
-    .filter((label) => label.style.display !== 'none' && getComputedStyle(label).visibility !== 'hidden')
-    .map((label) => `${label.dataset.key}/${label.dataset.layer}`));
+  const picture = await measurePicture();
+  check(picture.labels > 0 && picture.problems.length === 0 && picture.scale === 1,
+        `the picture reads at its own size (scale ${picture.scale}; ${picture.problems.slice(0, 3).join('; ')})`);
+  const shownLabels = () => page.evaluate(() => [...document.querySelectorAll('.listing .binding, .listing .alone')]
+    .filter((label) => getComputedStyle(label).display !== 'none' && getComputedStyle(label).visibility !== 'hidden')
+    .map((label) => `${label.dataset.key}/${label.dataset.layer}${label.classList.contains('alone') ? '/alone' : ''}`));
+  // Each layer on its own: its labels only, each inside its key, those
+  // that all layers at once shorten in their longer form where it fits.
+  let alonesShown = 0;
+  for (const layer of ['plain', 'shift', 'ctrl', 'grph', 'shift-ctrl', 'grph-ctrl', 'shift-grph-ctrl']) {
+    await page.selectOption('.listing .layer', layer);
+    const inLayer = await shownLabels();
+    const measured = await measurePicture();
+    check(inLayer.every((label) => label.split('/')[1] === layer) && measured.problems.length === 0,
+          `the ${layer} layer shows its labels inside their keys (${measured.problems.slice(0, 3).join('; ')})`);
+    alonesShown += inLayer.filter((label) => label.endsWith('/alone')).length;
+  }
+  check(alonesShown > 0, 'a single layer shows labels in the longer form its room allows');
+  await page.selectOption('.listing .layer', '');
   const allLabels = await shownLabels();
   check(allLabels.includes('XFER/plain') && allLabels.includes('H/ctrl'), 'all layers at once show XFER and CTRL+H');
   await page.selectOption('.listing .layer', 'ctrl');
   const ctrlLabels = await shownLabels();
-  check(ctrlLabels.length > 0 && ctrlLabels.every((label) => label.endsWith('/ctrl')) && ctrlLabels.includes('H/ctrl'),
+  check(ctrlLabels.length > 0 && ctrlLabels.every((label) => label.split('/')[1] === 'ctrl') &&
+        ctrlLabels.includes('H/ctrl'),
         `the CTRL layer shows CTRL labels only (${ctrlLabels.slice(0, 5).join(', ')})`);
   await page.selectOption('.listing .layer', '');
   check((await shownLabels()).length === allLabels.length, 'all at once again shows every label it showed');
@@ -394,7 +412,7 @@ try {
   // Under a Japanese browser the page speaks Japanese, the program's
   // messages too, and the switch turns it to English.
   {
-    const japanese = await browser.newPage({ locale: 'ja-JP', timezoneId: 'UTC' });
+    const japanese = await browser.newPage({ locale: 'ja-JP', timezoneId: 'UTC', viewport: { width: 1280, height: 900 } });
     await japanese.goto(`${origin}/index.html`);
     await japanese.waitForFunction(() => document.getElementById('language').textContent === 'English');
     check((await japanese.textContent('p[data-text="intro"]')).includes('ATOK8 の環境ファイル'),
@@ -402,6 +420,25 @@ try {
     check(await japanese.title() === 'bindlist: ATOK8 の環境ファイルのキー割り当て', 'the title is Japanese too');
     check((await japanese.textContent('header p[data-text="lead"]')).startsWith('環境ファイル'),
           'the first screen leads with picking a file');
+    // At 1,280 by 900 the picture keeps its own size, its labels 11 pixels,
+    // and its box scrolls sideways to show the rest of it.
+    if (process.env.BINDLIST_SCREENSHOT) {
+      await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-first.png') });
+    }
+    await japanese.setInputFiles('#files', join(work, 'SAMPLE.UCF'));
+    await japanese.waitForSelector('.listing .keyboard svg');
+    const japanesePicture = await measurePicture(japanese);
+    check(japanesePicture.scale === 1 && japanesePicture.problems.length === 0,
+          `under ja-JP at 1,280 pixels the picture is at its own size (scale ${japanesePicture.scale}; ` +
+          `${japanesePicture.problems.slice(0, 3).join('; ')})`);
+    check(await japanese.evaluate(() => {
+      const box = document.querySelector('.listing .keyboard');
+      return box.scrollWidth > box.clientWidth && getComputedStyle(box).overflowX === 'auto';
+    }), 'the picture scrolls sideways in a window narrower than it');
+    if (process.env.BINDLIST_SCREENSHOT) {
+      await japanese.locator('.listing .picture').scrollIntoViewIfNeeded();
+      await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-picture.png') });
+    }
     await japanese.setInputFiles('#files', join(work, 'PLAIN.UCF'));
     await japanese.waitForSelector('.listing.error pre.text');
     const nativeJapanese = spawnSync(nativeProgram, ['-u', 'PLAIN.UCF'],

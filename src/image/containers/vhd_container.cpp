@@ -88,7 +88,8 @@ public:
             return false;
         }
         while (!buffer.empty()) {
-            const std::uint64_t block = offset / block_size_;
+            // Within the table: it holds blocks for the whole disk (opening checks).
+            const auto block = static_cast<std::size_t>(offset / block_size_);
             const auto within = static_cast<std::uint32_t>(offset % block_size_);
             const std::uint32_t sector = within / kSector;
             const std::size_t count = std::min<std::size_t>(buffer.size(), kSector - within % kSector);

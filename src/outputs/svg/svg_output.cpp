@@ -2,6 +2,7 @@
 #include "outputs/svg/svg_output.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <initializer_list>
 #include <numeric>
@@ -91,14 +92,21 @@ constexpr auto kNoLineStart = std::to_array<std::string_view>({
 });
 constexpr auto kNoLineEnd = std::to_array<std::string_view>({"(", "[", "（", "「", "『", "【", "/"});
 
+// A Latin letter or digit: a word of them is broken only where it is
+// longer than a line.
+bool latin(std::string_view text) {
+    return text.size() == 1 && std::isalnum(static_cast<unsigned char>(text[0])) != 0;
+}
+
 bool in(std::span<const std::string_view> set, std::string_view text) {
     return std::find(set.begin(), set.end(), text) != set.end();
 }
 
 // Glyphs in lines of at most room pixels, broken between characters as
 // Japanese text is, never before a character that begins no line or after
-// one that ends none (such a pair goes down whole); every line after the
-// first indent pixels in, under the text after the label's prefix.
+// one that ends none (such a pair goes down whole), nor inside a Latin
+// word; every line after the first indent pixels in, under the text after
+// the label's prefix.
 std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room, int indent = 0) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -111,7 +119,8 @@ std::vector<std::string> lines_of(std::span<const Glyph> glyphs, int room, int i
         // Back to a place where a line may break, if the line has one.
         std::size_t at = end;
         while (at < glyphs.size() && at > start + 1 &&
-               (in(kNoLineStart, glyphs[at].text) || in(kNoLineEnd, glyphs[at - 1].text))) {
+               (in(kNoLineStart, glyphs[at].text) || in(kNoLineEnd, glyphs[at - 1].text) ||
+                (latin(glyphs[at - 1].text) && latin(glyphs[at].text)))) {
             --at;
         }
         if (at > start + 1 || at == end) {
@@ -236,13 +245,15 @@ Bindings bindings_of(const FileFacts& facts) {
 
 // A key's labels as drawn: each binding's lines, those the key has no line
 // for hidden (a single layer's view on the page shows them), and how many
-// those are.
+// those are. Where the binding's layer alone would give it more lines than
+// all layers at once do, alone holds those lines, for that view.
 struct Label {
     const Bound* bound;
     std::vector<std::string> lines;
     bool shortened = false;
     bool hidden = false;
     int indent = 0;  // of the lines after the first
+    std::vector<std::string> alone;
 };
 struct KeyLabels {
     std::vector<Label> labels;
@@ -255,13 +266,16 @@ std::size_t lines_on(const KeyCap& key) {
 }
 
 // The labels of the bindings on a key, each as many lines as the key
-// shares out; a function in numbered shows its number, so that it is not
-// taken for another function whose shortened name reads the same.
+// shares out, the lines left over going in order to the labels that want
+// them to be read whole; a function in numbered shows its number, so that
+// it is not taken for another function whose shortened name reads the same.
 KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::set<int>& numbered) {
     KeyLabels laid;
     const std::size_t lines = lines_on(key);
     const std::size_t shown = on.size() <= lines ? on.size() : lines - 1;
     laid.more = on.size() - shown;
+    const std::size_t share = std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1));
+    std::size_t spare = lines - laid.more - std::min(lines - laid.more, share * shown);
     const int room = key.width * kScale - 2 * kPadding;
     for (std::size_t i = 0; i < on.size(); ++i) {
         const Bound& b = on[i];
@@ -271,17 +285,37 @@ KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::se
         }
         const std::size_t fixed = text.size();  // the tag and the number: the name is what is shortened
         text.append(b.name);
-        const std::size_t most = i < shown ? std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1)) : 1;
-        Label label{&b, wrapped(text, fixed, room, most), false, i >= shown,
-                    prefix_indent(glyphs_of(std::string_view(text).substr(0, fixed)), room)};
+        const int indent = prefix_indent(glyphs_of(std::string_view(text).substr(0, fixed)), room);
+        const std::size_t whole = lines_of(glyphs_of(text), room, indent).size();
+        std::size_t most = 1;
+        if (i < shown) {
+            const std::size_t extra = std::min(spare, whole > share ? whole - share : 0);
+            spare -= extra;
+            most = share + extra;
+        }
+        Label label{&b, wrapped(text, fixed, room, most), false, i >= shown, indent, {}};
         std::string joined;
         for (const std::string& line : label.lines) {
             joined += line;
         }
         label.shortened = joined != text;
+        const auto in_layer = static_cast<std::size_t>(
+            std::count_if(on.begin(), on.end(), [&](const Bound& other) { return other.layer == b.layer; }));
+        const std::size_t most_alone = std::max<std::size_t>(1, lines / in_layer);
+        if (label.shortened && most_alone > most) {
+            label.alone = wrapped(text, fixed, room, most_alone);
+        }
         laid.labels.push_back(std::move(label));
     }
     return laid;
+}
+
+// A label's lines, each a tspan; those after the first indent pixels in.
+void put_lines(std::string& svg, int x, int indent, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        add(svg, {"<tspan x=\"", number(x + (i == 0 ? 0 : indent)), "\" dy=\"", i == 0 ? "0" : number(kLineHeight),
+                  "\">", escaped(lines[i]), "</tspan>"});
+    }
 }
 
 // One key: its group, its tooltip with every binding whole, its cap in the
@@ -314,12 +348,17 @@ void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::v
                   "\" data-lines=\"", number(static_cast<int>(label.lines.size())), "\" x=\"", number(x + kPadding),
                   "\" y=\"", number(top), "\" font-size=\"", number(kLabelSize), "\" fill=\"", ink, "\"",
                   label.hidden ? " visibility=\"hidden\"" : "", ">"});
-        for (std::size_t i = 0; i < label.lines.size(); ++i) {
-            add(svg, {"<tspan x=\"", number(x + kPadding + (i == 0 ? 0 : label.indent)), "\" dy=\"",
-                      i == 0 ? "0" : number(kLineHeight), "\">",
-                      escaped(label.lines[i]), "</tspan>"});
-        }
+        put_lines(svg, x + kPadding, label.indent, label.lines);
         svg += "</text>\n";
+        if (!label.alone.empty()) {
+            add(svg, {"<text class=\"alone kind-", kind_of(b.function).id, "\" data-key=\"", key.id,
+                      "\" data-layer=\"", layer_row(b.layer).id, "\" data-function=\"", number(b.function),
+                      "\" data-lines=\"", number(static_cast<int>(label.alone.size())), "\" x=\"",
+                      number(x + kPadding), "\" y=\"", number(top), "\" font-size=\"", number(kLabelSize),
+                      "\" fill=\"", ink, R"(" display="none">)"});
+            put_lines(svg, x + kPadding, label.indent, label.alone);
+            svg += "</text>\n";
+        }
         if (!label.hidden) {
             line += static_cast<int>(label.lines.size());
         }

@@ -11,7 +11,9 @@
 // key holds; the
 // key's <title> gives every binding whole, a tooltip in every browser. Then
 // the legend of the kinds, and a note naming the bindings no key shows
-// ("????"). The page shows it and switches layers by data-layer. A file
+// ("????"). The page shows it and switches layers by data-layer; a label
+// that one layer alone gives more lines is there a second time, whole or
+// less shortened, as a text of class "alone" that only that view shows. A file
 // that was not listed gives no picture.
 #pragma once
 

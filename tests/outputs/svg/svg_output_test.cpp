@@ -229,7 +229,8 @@ TEST(SvgOutput, EveryBindingIsOnItsKeyAndNothingElseIsMarked) {
                 EXPECT_NE(svg.find(mark), std::string::npos) << mark;
             }
         }
-        EXPECT_EQ(count(svg, "data-function=\""), on_keys);
+        // One label a binding, besides its single layer's form.
+        EXPECT_EQ(count(svg, "data-function=\"") - count(svg, "class=\"alone "), on_keys);
         EXPECT_EQ(count(svg, "class=\"key bound\""), bound_keys.size());
         EXPECT_EQ(count(svg, "<g id=\"key-"), keyboard().size());
     }
@@ -276,9 +277,11 @@ struct DrawnLabel {
     std::vector<std::string> lines;
     bool hidden;
 };
-std::vector<DrawnLabel> labels_on(const std::string& svg, std::string_view key) {
+// The labels on key of a class: "binding" for all layers at once, "alone"
+// for one layer's view.
+std::vector<DrawnLabel> labels_on(const std::string& svg, std::string_view key, std::string_view kind = "binding") {
     std::vector<DrawnLabel> labels;
-    const std::string mark = "class=\"binding";
+    const std::string mark = "class=\"" + std::string(kind);
     for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) {
         const std::size_t open = svg.find('>', at);
         const std::string head = svg.substr(at, open - at);
@@ -353,6 +356,43 @@ TEST(SvgOutput, ALabelIsWrappedInItsKeyAndShortenedOnlyWhereItCannotFit) {
     const std::string hiragana = joined(long_names[0]);  // 入力文字種全角ひらがな(あ)
     EXPECT_EQ(hiragana.substr(0, 15), "入力文字種") << hiragana;
     EXPECT_EQ(hiragana.substr(hiragana.size() - 4), "あ)") << hiragana;
+}
+
+// The lines a key has beyond its labels' shares go to those that want them,
+// and a label shortened among its key's layers is there whole for its own
+// layer's view; a Latin word is never broken where it fits a line.
+TEST(SvgOutput, ALabelTakesTheRoomItsKeyHasToSpare) {
+    const std::string sample = svg_of(test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
+    const auto xfer = labels_on(sample, "XFER");  // four layers on six lines
+    ASSERT_EQ(xfer.size(), 4U);
+    for (const DrawnLabel& label : xfer) {
+        EXPECT_EQ(joined(label).find("…"), std::string::npos) << joined(label);
+    }
+    EXPECT_EQ(xfer[2].lines, (std::vector<std::string>{"C: ＡＴＯＫ ", "ON/OFF"}));
+    EXPECT_TRUE(labels_on(sample, "XFER", "alone").empty());  // nothing more to show alone
+
+    // Six long names on F5, one in each of six layers: a line each at once,
+    // all six lines in its own layer's view, where each reads whole.
+    std::map<int, std::string> first;
+    const std::array<const char*, 6> codes{"0025", "0525", "1125", "1525", "2125", "3125"};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        first[94 + static_cast<int>(i)] = codes[i];
+    }
+    const std::string svg = svg_of(line_of(first));
+    const auto at_once = labels_on(svg, "F5");
+    const auto alone = labels_on(svg, "F5", "alone");
+    ASSERT_EQ(at_once.size(), 6U);
+    ASSERT_EQ(alone.size(), 6U);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(at_once[i].lines.size(), 1U);
+        EXPECT_NE(joined(at_once[i]).find("…"), std::string::npos) << joined(at_once[i]);
+        EXPECT_EQ(joined(alone[i]).find("…"), std::string::npos) << joined(alone[i]);
+        EXPECT_GT(alone[i].lines.size(), 1U);
+    }
+    // Drawn by nothing but that view.
+    for (std::size_t at = svg.find("class=\"alone"); at != std::string::npos; at = svg.find("class=\"alone", at + 1)) {
+        EXPECT_NE(svg.substr(at, svg.find('>', at) - at).find("display=\"none\""), std::string::npos);
+    }
 }
 
 // No two neighbouring keys show one shortened text for two functions, in
