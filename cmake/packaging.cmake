@@ -56,6 +56,7 @@ else()
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES completion/bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+  install(FILES completion/_bindlist DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
   # The page, built by the WebAssembly build, opened from disk: it needs
   # no server and no network.
   if(BINDLIST_PAGE)

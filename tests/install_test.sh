@@ -21,6 +21,7 @@ gzip -t "$prefix/usr/share/man/ja/man1/bindlist.1.gz" 2>/dev/null || fail "no gz
 grep -q 'MIT License' "$prefix/usr/share/doc/bindlist/copyright" || fail "no copyright file with the licence"
 [ -f "$prefix/usr/share/doc/bindlist/changelog.gz" ] || fail "no changelog.gz"
 [ -f "$prefix/usr/share/bash-completion/completions/bindlist" ] || fail "no bash completion"
+[ -f "$prefix/usr/share/zsh/vendor-completions/_bindlist" ] || fail "no zsh completion"
 [ ! -e "$prefix/usr/share/lintian" ] || fail "cmake --install put the .deb's lintian override in the prefix"
 if [ -n "$page" ]; then
     cmp -s "$page" "$prefix/usr/share/bindlist/bindlist.html" || fail "the page is not installed as share/bindlist/bindlist.html"
@@ -58,6 +59,7 @@ if command -v dpkg-deb > /dev/null; then
         dpkg-deb -c "$deb" | grep -q './usr/bin/bindlist$' || fail "the .deb lacks usr/bin/bindlist"
         for file in usr/share/man/man1/bindlist.1.gz usr/share/man/ja/man1/bindlist.1.gz usr/share/doc/bindlist/copyright \
             usr/share/doc/bindlist/changelog.gz usr/share/bash-completion/completions/bindlist \
+            usr/share/zsh/vendor-completions/_bindlist \
             usr/share/lintian/overrides/bindlist ${page:+usr/share/bindlist/bindlist.html}; do
             dpkg-deb -c "$deb" | grep -q "./$file\$" || fail "the .deb lacks $file"
         done

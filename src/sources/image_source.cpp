@@ -338,6 +338,9 @@ std::vector<std::string> image_completions(std::string_view word) {
     const std::size_t cut = inside.find_last_of("\\/");
     const std::string_view folder = cut == std::string_view::npos ? std::string_view() : inside.substr(0, cut + 1);
     const std::string start = upper_cased_sjis(to_cp932(inside.substr(folder.size())));
+    // A folder ends in the separator typed last, so that a path typed with
+    // backslashes goes on with them.
+    const char separator = cut == std::string_view::npos ? '/' : inside[cut];
     FatVolume& on = *volumes.opened[index];
     std::vector<std::string> stored;
     const std::optional<FatEntry> found = on.find(to_cp932(folder), stored, why);
@@ -349,7 +352,8 @@ std::vector<std::string> image_completions(std::string_view word) {
         const std::string name = upper_cased_sjis(entry.name);
         const bool environment_file = name.size() > 4 && name.compare(name.size() - 4, 4, ".UCF") == 0;
         if ((entry.folder || environment_file) && name.rfind(start, 0) == 0) {
-            words.push_back(base + volume + std::string(folder) + from_cp932(entry.name) + (entry.folder ? "/" : ""));
+            words.push_back(base + volume + std::string(folder) + from_cp932(entry.name) +
+                            (entry.folder ? std::string(1, separator) : std::string()));
         }
     }
     return words;
