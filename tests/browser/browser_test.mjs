@@ -193,6 +193,15 @@ try {
             box.y + box.height > cap.y + cap.height + 0.5) {
           problems.push(`${key.id}: "${text.textContent}" crosses its key`);
         }
+        // Its lines break as Japanese text breaks, and never inside a
+        // Latin word.
+        const lines = [...text.querySelectorAll('tspan')].map((span) => span.textContent);
+        for (let i = 1; i < lines.length; i++) {
+          if (/^[)）」』】、。ーｰﾞﾟぁぃぅぇぉっゃゅょァィゥェォッャュョｧｨｩｪｫｯｬｭｮ…]/u.test(lines[i]) ||
+              /[(（「『【]$/u.test(lines[i - 1]) || (/[A-Za-z0-9]$/.test(lines[i - 1]) && /^[A-Za-z0-9]/.test(lines[i]))) {
+            problems.push(`${key.id}: "${lines[i - 1]}" / "${lines[i]}" breaks where Japanese text does not`);
+          }
+        }
         if (!text.classList.contains('legend') && Number(text.getAttribute('font-size')) * scale < 10.99) {
           problems.push(`${key.id}: "${text.textContent}" is smaller than 11 pixels on the screen`);
         }
