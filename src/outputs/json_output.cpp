@@ -5,6 +5,7 @@
 #include <string>
 
 #include "facts/exit_status.hpp"
+#include "facts/keys_digest.hpp"
 #include "outputs/failure_text.hpp"
 #include "outputs/file_name_text.hpp"
 
@@ -117,6 +118,8 @@ void JsonRenderer::write_file(const FileFacts& facts) {
     } else {
         text_ += "null";
     }
+    text_ += ",\n    \"keys\": ";
+    append_json_string(text_, keys_digest(facts));
     text_ += ",\n    \"functions\": [";
     for (const FunctionRow& row : facts.rows) {
         // A function's number and name are the same in every file: made once.

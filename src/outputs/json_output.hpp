@@ -3,7 +3,7 @@
 // One document per run, UTF-8: an array with one object per file, in order,
 // indented by two blanks as nlohmann::json's dump(2) lays it out.
 //
-//   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10",
+//   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10", "keys": "3f1c...",
 //     "functions": [{"number": 1, "name": "変換(次候補)１",
 //                    "keys": [{"name": "[XFER]", "shift": 0, "key": 96},
 //                             {"name": null, "shift": 255, "key": 255}]}, ...]},
@@ -11,7 +11,8 @@
 //
 // modified is the listing's stamp as ISO 8601 without a zone (the DOS range,
 // even seconds), null where it could not be read; a key's name is null where
-// the listing shows " -- ". A file that failed carries its status, the
+// the listing shows " -- "; keys is the digest of the bindings
+// (facts/keys_digest.hpp), equal for files that bind alike. A file that failed carries its status, the
 // code of its reason, the same in every language, and its message. Each file's object is written as soon as its facts are ready, so
 // the document's memory is one file's, however many files it holds.
 #pragma once
