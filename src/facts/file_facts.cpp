@@ -6,7 +6,7 @@ namespace bindlist {
 
 FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
-    facts.name.typed = std::string(word);
+    facts.name.typed = input.found_as() != nullptr ? *input.found_as() : std::string(word);
     if (const StoredPath* stored = input.stored_path()) {
         facts.name.stored = *stored;
     }

@@ -38,6 +38,9 @@ public:
     // Where what was opened lies in a disk image, which names it in place
     // of the word; nothing for a file the word itself names.
     virtual const StoredPath* stored_path() const { return nullptr; }
+    // The path a walk of folders found it by (-r), which names it in place
+    // of the word; nothing for a file the word itself names.
+    virtual const std::string* found_as() const { return nullptr; }
     // What was opened, told apart from every other file; nothing where the
     // host cannot say (or nothing was opened).
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }

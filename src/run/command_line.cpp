@@ -30,9 +30,11 @@ constexpr int kOutputOption = 512;
 // The leading "-" hands each file back in its place ("\1"), so that options
 // may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
 // argument from an unknown option.
-constexpr const char* kShortOptions = "-:uf:vhV";
+constexpr const char* kShortOptions = "-:uf:vhVrR";
 
-constexpr std::array<option, 9> kCommonOptions{{
+constexpr std::array<option, 11> kCommonOptions{{
+    {"recursive", no_argument, nullptr, 'r'},
+    {"dereference-recursive", no_argument, nullptr, 'R'},  // as grep spells it
     {"utf-8", no_argument, nullptr, 'u'},
     {"utf8", no_argument, nullptr, 'u'},  // as iconv and others spell it
     {"sjis", no_argument, nullptr, kSjis},
@@ -183,6 +185,13 @@ Settings parse_modern_call(std::span<const char* const> args) {
             break;
         case 'v':
             settings.verbose = true;
+            break;
+        case 'r':
+            settings.recursive = true;
+            break;
+        case 'R':
+            settings.recursive = true;
+            settings.follow_links = true;
             break;
         case 'f':
             settings.output = find_output(optarg);

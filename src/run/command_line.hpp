@@ -53,6 +53,8 @@ struct Settings {
     EncodingChoice encoding = EncodingChoice::automatic;
     bool wide_ambiguous = false;
     bool verbose = false;  // every note an output has, not its summary
+    bool recursive = false;     // a folder stands for every environment file under it
+    bool follow_links = false;  // and the walk follows symbolic links
     // The file that the format's own option names (--mozc-base=FILE), and
     // that option's name.
     std::optional<std::string> option_file;

@@ -59,8 +59,13 @@ constexpr auto kHelp = std::to_array<std::string_view>({
                  "                          exported from Mozc, rather than alone\n"),
     to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
                  "                          ambiguous characters (the arrows) two columns wide\n"),
-    to_translate("  -v, --verbose         name every binding a Mozc keymap leaves out, not\n"
-                 "                          only how many\n"),
+    to_translate("  -r, --recursive       a FILE that is a folder stands for every *.UCF file\n"
+                 "                          and every disk image under it, known by content\n"),
+    to_translate("  -R, --dereference-recursive\n"
+                 "                          the same, following symbolic links\n"),
+    to_translate("  -v, --verbose         name every binding a Mozc keymap leaves out, and\n"
+                 "                          every compressed image -r leaves out, not only\n"
+                 "                          how many\n"),
     to_translate("  -h, --help            show this help and exit\n"),
     to_translate("  -V, --version         show the version and exit\n"),
     to_translate("  --                    end the options, for a FILE that begins with '-'\n"),
@@ -105,6 +110,22 @@ void print_image_hint(TextWriter& err, std::string_view word) {
     err.put(tr_format("(a disk image: its files are read with an option, as 'bindlist -u %s::PATH', or all of them "
                       "as 'bindlist -u %s::')\n",
                       {std::string_view(shown), std::string_view(shown)}));
+}
+
+void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding) {
+    if (left_out.empty()) {
+        return;
+    }
+    const auto put = [&](std::string_view text) { err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text)); };
+    if (verbose) {
+        for (const LeftOut& one : left_out) {
+            put("bindlist: " + printable_utf8(one.path) + ": " + reason_text(one.why) + "\n");
+        }
+    }
+    put("bindlist: " + tr_format("%s compressed disk image(s) left out: unpack them first (chdman extracthd, lha, "
+                                 "gunzip).",
+                                 {std::to_string(left_out.size())}));
+    put(verbose ? "\n" : std::string(tr(" (-v names them)")) + "\n");
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {

@@ -14,6 +14,7 @@
 
 #include "text/encoding.hpp"
 #include "facts/file_facts.hpp"
+#include "sources/tree_source.hpp"
 #include "text/text_stream.hpp"
 
 namespace bindlist {
@@ -32,6 +33,10 @@ void print_modern_hint(TextWriter& err);
 void print_image_hint(TextWriter& err, std::string_view word);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
+
+// After a walk of folders (-r): how many compressed images it left out and
+// how to read them, and with verbose each by its path and why.
+void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding);
 
 // A modern call's warning that the slots of these functions hold characters
 // that are not hexadecimal digits, which the listing shows as 0: one line,

@@ -14,6 +14,7 @@
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
 #include "sources/sources.hpp"
+#include "sources/tree_source.hpp"
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
 #include "text/language.hpp"
@@ -132,6 +133,16 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
     return go_on;
 }
 
+// What a word stands for: with -r, a folder stands for the walk of its
+// tree, which adds the images it leaves out to left_out.
+std::unique_ptr<Entries> open_entries(const Settings& settings, const std::string& word,
+                                      std::vector<LeftOut>& left_out) {
+    if (settings.recursive && is_host_folder(word)) {
+        return open_tree(word, settings.follow_links, left_out);
+    }
+    return open_word(word, settings.kind == CallKind::dos);
+}
+
 // Each entry of each word is opened, read into its facts and handed to the
 // renderer in turn, so that only one file's facts are held at a time; once
 // standard output has failed, nothing more is opened. A document of one
@@ -140,12 +151,12 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
 ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
                       Encoding err_encoding, Notes& notes, const InputSource* option_file) {
     ExitStatus status = ExitStatus::ok;
-    const bool dos_call = settings.kind == CallKind::dos;
+    std::vector<LeftOut> left_out;
     std::vector<std::unique_ptr<Entries>> words;
     std::unique_ptr<InputSource> first;
     const Output& output = *settings.output;
     if (output.one_file) {
-        words.push_back(open_word(settings.files.front(), dos_call));
+        words.push_back(open_entries(settings, settings.files.front(), left_out));
         first = words.front()->next();
         if (first) {
             // The first few entries, as one can name each alone: in the
@@ -197,7 +208,7 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
             }
             continue;
         }
-        const std::unique_ptr<Entries> entries = open_word(word, dos_call);
+        const std::unique_ptr<Entries> entries = open_entries(settings, word, left_out);
         while (const std::unique_ptr<InputSource> input = entries->next()) {
             if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {
                 return status;
@@ -205,6 +216,7 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         }
     }
     renderer.end();
+    print_left_out(err, left_out, settings.verbose, err_encoding);
     return status;
 }
 

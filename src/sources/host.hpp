@@ -67,6 +67,28 @@ private:
     Failure failure_;
 };
 
+// What a name in a folder is, as the folder says: a symbolic link (on
+// Windows a reparse point) is a link, whatever it leads to.
+enum class EntryKind { file, folder, link, other };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+// The entries of the folder at path, "." and ".." left out, in the order
+// the folder keeps them; false and why where it cannot be read.
+bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why);
+
+// What path leads to, its links followed: a file, a folder or something
+// else, and its identity (a folder met twice is a loop); nullopt and why
+// where it leads nowhere.
+struct Target {
+    EntryKind kind;
+    FileIdentity identity;
+};
+std::optional<Target> follow(const std::string& path, Failure& why);
+
 #ifdef _WIN32
 // The arguments as Windows hands them to wmain, in UTF-16, turned into the
 // UTF-8 the rest of the program reads, whatever the system's code page.

@@ -198,6 +198,76 @@ bool interface_is_japanese() {
     return false;
 }
 
+namespace {
+
+EntryKind kind_of_mode(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return EntryKind::file;
+    }
+    if (S_ISDIR(mode)) {
+        return EntryKind::folder;
+    }
+    return S_ISLNK(mode) ? EntryKind::link : EntryKind::other;
+}
+
+}  // namespace
+
+bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        why = system_failure(errno);
+        return false;
+    }
+    entries.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        EntryKind kind = EntryKind::other;
+#ifdef DT_UNKNOWN
+        switch (entry->d_type) {
+        case DT_REG: kind = EntryKind::file; break;
+        case DT_DIR: kind = EntryKind::folder; break;
+        case DT_LNK: kind = EntryKind::link; break;
+        case DT_UNKNOWN: {
+            // Some file systems leave the kind to a look at the name.
+            struct stat status {};
+            kind = ::lstat((path + "/" + std::string(name)).c_str(), &status) == 0 ? kind_of_mode(status.st_mode)
+                                                                                  : EntryKind::other;
+            break;
+        }
+        default: break;
+        }
+#else
+        struct stat status {};
+        if (::lstat((path + "/" + std::string(name)).c_str(), &status) == 0) {
+            kind = kind_of_mode(status.st_mode);
+        }
+#endif
+        entries.push_back({std::string(name), kind});
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(folder);
+    if (error != 0) {
+        why = system_failure(error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Target> follow(const std::string& path, Failure& why) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        why = system_failure(errno);
+        return std::nullopt;
+    }
+    return Target{kind_of_mode(status.st_mode),
+                  {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
+}
+
 InputFile::InputFile(const char* path, NameOrder order) {
     Failure why;
     handle_ = open_as_dos(path, order, why);

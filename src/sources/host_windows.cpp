@@ -101,6 +101,78 @@ HANDLE standard_handle(StandardStream stream) {
 
 }  // namespace
 
+namespace {
+
+// UTF-8 for the program, from the system's UTF-16.
+std::string narrow(const wchar_t* text) {
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return {};
+    }
+    std::string utf8(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+    utf8.resize(static_cast<std::size_t>(size - 1));
+    return utf8;
+}
+
+}  // namespace
+
+bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
+    WIN32_FIND_DATAW found{};
+    const std::string pattern = path + "\\*";
+    HANDLE search = ::FindFirstFileW(wide(pattern.c_str()).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        why = failure_of(::GetLastError(), path.c_str());
+        return false;
+    }
+    entries.clear();
+    do {
+        const std::wstring_view name(found.cFileName);
+        if (name == L"." || name == L"..") {
+            continue;
+        }
+        EntryKind kind = EntryKind::file;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            kind = EntryKind::link;
+        } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            kind = EntryKind::folder;
+        } else if ((found.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+            kind = EntryKind::other;
+        }
+        entries.push_back({narrow(found.cFileName), kind});
+    } while (::FindNextFileW(search, &found) != 0);
+    const DWORD error = ::GetLastError();
+    ::FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) {
+        why = failure_of(error, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<Target> follow(const std::string& path, Failure& why) {
+    // A folder opens for its identity only with backup semantics.
+    HANDLE handle = ::CreateFileW(wide(path.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = failure_of(::GetLastError(), path.c_str());
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    if (!known) {
+        why = failure_of(error, path.c_str());
+        return std::nullopt;
+    }
+    const EntryKind kind =
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::folder : EntryKind::file;
+    return Target{kind,
+                  {information.dwVolumeSerialNumber,
+                   std::uint64_t{information.nFileIndexHigh} << 32U | information.nFileIndexLow}};
+}
+
 // Windows finds names without regard to letter case by itself.
 InputFile::InputFile(const char* path, NameOrder /*order*/)
     : handle_(reinterpret_cast<std::intptr_t>(open_regular(path))) {

@@ -1,0 +1,119 @@
+// -r over a tree of host folders: every environment file by its name, every
+// disk image by its content whatever its name, in the walk's order (each
+// folder's names in byte order), each entry's rows those its own call
+// gives; compressed images left out and told of, everything else passed
+// over; links passed over, or with -R followed and a loop said.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "image/disks.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using Ran = test::InProcessRun;
+
+// path joined as the walk joins it.
+std::string under(const std::string& folder, const std::string& name) {
+#ifdef _WIN32
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
+}
+
+// A TSV without its header row.
+std::string rows(const Ran& ran) {
+    return ran.out.substr(ran.out.find('\n') + 1);
+}
+
+struct Tree {
+    test::TempDir dir;
+    std::string root = dir.path().string();
+    std::vector<std::string> listed;  // the words whose calls give the walk's rows, in its order
+
+    Tree() {
+        const std::string hdi = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.HDI");
+        const std::string floppy = test::disks::floppy_with_keys_on_track_4();
+        std::filesystem::create_directories(dir.path() / "a" / "deep");
+        std::filesystem::create_directories(dir.path() / "z");
+        dir.write("B.ucf", test::disks::sample());
+        dir.write("a/X.UCF", test::disks::sample());
+        dir.write("a/disk.bin", hdi);
+        dir.write("a/deep/floppy.dat", floppy);
+        dir.write("a/notes.txt", "not an environment file\r\n");
+        dir.write("empty.img", "");
+        dir.write("z/c.gz", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(100, '\0'));
+        dir.write("z/noext", floppy);
+        // In byte order: upper case before lower, a folder where its name falls.
+        listed = {under(root, "B.ucf"), under(under(root, "a"), "X.UCF"),
+                  under(under(under(root, "a"), "deep"), "floppy.dat") + "::",
+                  under(under(root, "a"), "disk.bin") + "::", under(under(root, "z"), "noext") + "::"};
+    }
+};
+
+TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
+    const Tree tree;
+    const Ran walked = test::run_in_process({"-r", "-f", "tsv", tree.root});
+    EXPECT_EQ(walked.status, 0) << walked.err;
+    std::string expected;
+    for (const std::string& word : tree.listed) {
+        const Ran one = test::run_in_process({"-f", "tsv", word});
+        ASSERT_EQ(one.status, 0) << word << ": " << one.err;
+        expected += rows(one);
+    }
+    EXPECT_EQ(rows(walked), expected);
+    // The compressed image is told of once, and -v names it.
+    EXPECT_NE(walked.err.find("1 compressed disk image(s) left out"), std::string::npos) << walked.err;
+    EXPECT_EQ(walked.err.find("c.gz"), std::string::npos) << walked.err;
+    const Ran verbose = test::run_in_process({"-r", "-v", "-f", "tsv", tree.root});
+    EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "c.gz") + ": "), std::string::npos) << verbose.err;
+    // Each entry in JSON under its own path.
+    const Ran json = test::run_in_process({"--recursive", "-f", "json", tree.root});
+    EXPECT_NE(json.out.find("disk.bin::\\\\ATOK\\\\SAMPLE.UCF\""), std::string::npos) << json.out.substr(0, 300);
+    // A file named beside the folder is still a file; without -r a folder
+    // is what it was.
+    const Ran mixed = test::run_in_process({"-r", "-f", "tsv", tree.listed[0], tree.root});
+    EXPECT_EQ(rows(mixed), rows(test::run_in_process({"-f", "tsv", tree.listed[0]})) + expected);
+    EXPECT_EQ(test::run_in_process({"-f", "tsv", tree.root}).status, 255);
+}
+
+TEST(Recursive, AFolderThatCannotBeReadIsAnEntryThatSaysWhy) {
+    const Tree tree;
+    const Ran missing = test::run_in_process({"-r", "-f", "json", under(tree.root, "nothing")});
+    EXPECT_EQ(missing.status, 255);
+    EXPECT_NE(missing.out.find("\"reason\": \"not-found\""), std::string::npos) << missing.out;
+}
+
+// A link is passed over by -r; -R walks it, and a folder that leads back
+// into itself is an entry that fails (symbolic-link-loop) while the walk
+// goes on.
+TEST(Recursive, LinksArePassedOverOrFollowedWithTheirLoopsSaid) {
+    const Tree tree;
+    std::error_code failed;
+    std::filesystem::create_directory_symlink(tree.dir.path() / "a", tree.dir.path() / "z" / "to-a", failed);
+    std::filesystem::create_directory_symlink(tree.dir.path(), tree.dir.path() / "a" / "deep" / "up", failed);
+    if (failed) {
+        GTEST_SKIP() << "no symbolic links here: " << failed.message();
+    }
+    std::string expected;
+    for (const std::string& word : tree.listed) {
+        expected += rows(test::run_in_process({"-f", "tsv", word}));
+    }
+    const Ran plain = test::run_in_process({"-r", "-f", "tsv", tree.root});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(rows(plain), expected);
+    const Ran followed = test::run_in_process({"-R", "-f", "json", tree.root});
+    EXPECT_EQ(followed.status, 255);
+    EXPECT_NE(followed.out.find("\"reason\": \"symbolic-link-loop\""), std::string::npos) << followed.out.substr(0, 300);
+    // z/to-a is a itself: its files again, under their path through the link.
+    EXPECT_NE(followed.out.find("to-a"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bindlist
