@@ -61,7 +61,7 @@ rendered=$("${groff[@]}" -Tutf8 -rLL=80n -P-cbou "$page" 2>/dev/null | sed -n "/
     sed 's/^ *//')
 examples=0
 while IFS= read -r line; do
-    text=$(printf '%s' "${line#.B }" | sed 's/\\%//; s/\\-/-/g; s/\\e/\\/g; s/\\(aq/'"'"'/g')
+    text=$(printf '%s' "${line#.B }" | sed 's/\\%//; s/\\-/-/g; s/\\e/\\/g; s/\\(aq/'"'"'/g; s/\\(dq/"/g')
     examples=$((examples + 1))
     grep -qxF -- "$text" <<< "$rendered" || fail "the example '$text' does not render as one line of its own"
 done < <(sed -n "/^\.SH $examples_section\$/,/^\.SH $see_also/p" "$page" | grep '^\.B ')

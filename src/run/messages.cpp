@@ -70,6 +70,10 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     to_translate("  -V, --version         show the version and exit\n"),
     to_translate("  --                    end the options, for a FILE that begins with '-'\n"),
     "",
+    to_translate("The environment files under DISKS that bind otherwise than SAMPLE.UCF:\n"
+                 "  k=$(bindlist -f json SAMPLE.UCF | jq -r '.[0].keys')\n"
+                 "  bindlist -r -f json DISKS | jq -r --arg k \"$k\" '.[]|select(.keys!=$k).path'\n"),
+    "",
     to_translate("Exit status:\n"),
     to_translate("  0    every FILE was listed\n"),
     to_translate("  1    a FILE has no key-definition line (and every FILE could be opened)\n"),
