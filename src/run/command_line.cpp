@@ -26,13 +26,16 @@ constexpr int kSjis = 256;
 constexpr int kWideAmbiguous = 257;
 constexpr int kComplete = 258;
 constexpr int kOutputOption = 512;
+// More threads than this only wait on the disk.
+constexpr unsigned kMostJobs = 256;
 
 // The leading "-" hands each file back in its place ("\1"), so that options
 // may follow files whatever POSIXLY_CORRECT says; the ":" tells a missing
 // argument from an unknown option.
-constexpr const char* kShortOptions = "-:uf:vhVrR";
+constexpr const char* kShortOptions = "-:uf:vhVrRj:";
 
-constexpr std::array<option, 11> kCommonOptions{{
+constexpr std::array<option, 12> kCommonOptions{{
+    {"jobs", required_argument, nullptr, 'j'},
     {"recursive", no_argument, nullptr, 'r'},
     {"dereference-recursive", no_argument, nullptr, 'R'},  // as grep spells it
     {"utf-8", no_argument, nullptr, 'u'},
@@ -193,6 +196,23 @@ Settings parse_modern_call(std::span<const char* const> args) {
             settings.recursive = true;
             settings.follow_links = true;
             break;
+        case 'j': {
+            const std::string_view number(optarg);
+            unsigned jobs = 0;
+            const bool digits = !number.empty() && number.size() <= 3 &&
+                                std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digits) {
+                for (const char c : number) {
+                    jobs = jobs * 10 + static_cast<unsigned>(c - '0');
+                }
+            }
+            if (!digits || jobs == 0 || jobs > kMostJobs) {
+                return usage_error(settings, tr_format("the number of jobs must be 1 to %s, not %s",
+                                                       {std::to_string(kMostJobs), quoted_ascii(optarg)}));
+            }
+            settings.jobs = jobs;
+            break;
+        }
         case 'f':
             settings.output = find_output(optarg);
             if (settings.output == nullptr) {

@@ -55,6 +55,7 @@ struct Settings {
     bool verbose = false;  // every note an output has, not its summary
     bool recursive = false;     // a folder stands for every environment file under it
     bool follow_links = false;  // and the walk follows symbolic links
+    unsigned jobs = 0;          // the threads that read the walk's files; 0: one a core
     // The file that the format's own option names (--mozc-base=FILE), and
     // that option's name.
     std::optional<std::string> option_file;

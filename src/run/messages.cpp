@@ -63,6 +63,7 @@ constexpr auto kHelp = std::to_array<std::string_view>({
                  "                          and every disk image under it, known by content\n"),
     to_translate("  -R, --dereference-recursive\n"
                  "                          the same, following symbolic links\n"),
+    to_translate("  -j, --jobs=N          with -r, read N files at once (one a core by default)\n"),
     to_translate("  -v, --verbose         name every binding a Mozc keymap leaves out, and\n"
                  "                          every compressed image -r leaves out, not only\n"
                  "                          how many\n"),

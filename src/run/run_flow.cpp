@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "facts/file_facts.hpp"
@@ -108,9 +109,8 @@ private:
 
 // One entry: read into its facts, handed to the renderer, and its messages
 // said; whether the run goes on.
-bool list_entry(const Settings& settings, std::string_view word, InputSource& input, Renderer& renderer,
+bool list_facts(const Settings& settings, std::string_view word, const FileFacts& facts, Renderer& renderer,
                 TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
-    const FileFacts facts = read_facts(word, input);
     status = worse(status, status_of(facts.scan));
     const bool go_on = renderer.file(facts);
     // The DOS call says only what DOS said.
@@ -131,6 +131,19 @@ bool list_entry(const Settings& settings, std::string_view word, InputSource& in
         }
     }
     return go_on;
+}
+
+bool list_entry(const Settings& settings, std::string_view word, InputSource& input, Renderer& renderer,
+                TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
+    return list_facts(settings, word, read_facts(word, input), renderer, err, err_encoding, notes, status);
+}
+
+// The threads that read a tree for -r: as many as asked, else one a core.
+unsigned jobs_of(const Settings& settings) {
+    if (settings.jobs != 0) {
+        return settings.jobs;
+    }
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 // What a word stands for: with -r, a folder stands for the walk of its
@@ -201,6 +214,17 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     renderer.begin();
     for (std::size_t i = 0; i < settings.files.size(); ++i) {
         const std::string& word = settings.files[i];
+        if (settings.recursive && !first && is_host_folder(word)) {
+            // The tree's files are read ahead, in parallel, and listed in
+            // the walk's order.
+            TreeFacts tree(word, settings.follow_links, jobs_of(settings));
+            while (const std::optional<FileFacts> facts = tree.next(left_out)) {
+                if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
+                    return status;
+                }
+            }
+            continue;
+        }
         if (first) {
             const std::unique_ptr<InputSource> input = std::move(first);
             if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <utility>
 
+#include "facts/file_facts.hpp"
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
@@ -55,11 +56,24 @@ std::string joined(const std::string& folder, const std::string& name) {
 #endif
 }
 
-class TreeEntries final : public Entries {
-public:
-    TreeEntries(bool follow_links, std::vector<LeftOut>& left_out) : follow_links_(follow_links), left_out_(left_out) {}
+}  // namespace
 
-    // The root: a folder that cannot be read is the walk's one entry.
+// A file the walk found, or a folder or link of it that cannot be read.
+struct WalkStep {
+    std::string path;
+    bool ucf = false;                     // named *.UCF
+    std::unique_ptr<InputSource> failed;  // a folder or link that cannot be read
+};
+
+// The walk of the folders: each file it finds, in order, or a folder or
+// link that fails.
+class Walk {
+public:
+    explicit Walk(bool follow_links) : follow_links_(follow_links) {}
+
+    using Step = WalkStep;
+
+    // The root: false and the failure where it cannot be read.
     std::unique_ptr<InputSource> enter(const std::string& path) {
         std::optional<FileIdentity> identity;
         if (follow_links_) {
@@ -84,17 +98,9 @@ public:
         return nullptr;
     }
 
-    std::unique_ptr<InputSource> next() override {
-        for (;;) {
-            if (inner_) {
-                if (std::unique_ptr<InputSource> entry = inner_->next()) {
-                    return entry;
-                }
-                inner_.reset();
-            }
-            if (levels_.empty()) {
-                return nullptr;
-            }
+    // The next file, or failure; nothing after the last.
+    std::optional<Step> next() {
+        while (!levels_.empty()) {
             Level& level = levels_.back();
             if (level.at == level.entries.size()) {
                 levels_.pop_back();
@@ -111,20 +117,19 @@ public:
                 Failure why;
                 const std::optional<host::Target> target = host::follow(path, why);
                 if (!target) {
-                    return unopened(std::move(why), std::move(path));
+                    return Step{"", false, unopened(std::move(why), std::move(path))};
                 }
                 kind = target->kind;
             }
             if (kind == host::EntryKind::folder) {
                 if (std::unique_ptr<InputSource> failed = enter(path)) {
-                    return failed;
+                    return Step{"", false, std::move(failed)};
                 }
             } else if (kind == host::EntryKind::file) {
-                if (std::unique_ptr<InputSource> found = look_at(std::move(path), ucf)) {
-                    return found;
-                }
+                return Step{std::move(path), ucf, nullptr};
             }
         }
+        return std::nullopt;
     }
 
 private:
@@ -135,48 +140,235 @@ private:
         std::optional<FileIdentity> identity;  // where links are followed
     };
 
-    // A file: an environment file by its name, else a disk image by its
-    // content, its head read once for the look.
-    std::unique_ptr<InputSource> look_at(std::string path, bool ucf) {
-        auto file = std::make_unique<host::InputFile>(path.c_str(), host::NameOrder::exact);
-        if (!file->is_open()) {
-            return unopened(file->failure(), std::move(path));
-        }
-        if (ucf) {
-            return std::make_unique<Found>(std::move(file), std::move(path));
-        }
-        if (!file->by_place()) {
-            return nullptr;
-        }
-        auto head = std::make_unique<FileHead>(std::move(file));
-        Failure why;
-        switch (check_image(*head, why)) {
-        case ImageCheck::image:
-            inner_ = image_entries(std::move(head), ImageWord{path, ""});
-            return nullptr;
-        case ImageCheck::compressed:
-            left_out_.push_back({std::move(path), std::move(why)});
-            return nullptr;
-        case ImageCheck::none:
-            return nullptr;
-        }
+    bool follow_links_;
+    std::vector<Level> levels_;
+};
+
+namespace {
+
+// What a file the walk found stands for: an environment file by its name,
+// else a disk image's entries by its content, its head read once for the
+// look; nothing for any other file, and a compressed image told of in
+// left_out.
+std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& left_out) {
+    if (found.failed) {
+        return std::make_unique<OneEntry>(std::move(found.failed));
+    }
+    auto file = std::make_unique<host::InputFile>(found.path.c_str(), host::NameOrder::exact);
+    if (!file->is_open()) {
+        return std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)));
+    }
+    if (found.ucf) {
+        return std::make_unique<OneEntry>(std::make_unique<Found>(std::move(file), std::move(found.path)));
+    }
+    if (!file->by_place()) {
         return nullptr;
     }
+    auto head = std::make_unique<FileHead>(std::move(file));
+    Failure why;
+    switch (check_image(*head, why)) {
+    case ImageCheck::image:
+        return image_entries(std::move(head), ImageWord{found.path, ""});
+    case ImageCheck::compressed:
+        left_out = LeftOut{std::move(found.path), std::move(why)};
+        return nullptr;
+    case ImageCheck::none:
+        return nullptr;
+    }
+    return nullptr;
+}
 
-    bool follow_links_;
+class TreeEntries final : public Entries {
+public:
+    TreeEntries(Walk walk, std::vector<LeftOut>& left_out) : walk_(std::move(walk)), left_out_(left_out) {}
+
+    std::unique_ptr<InputSource> next() override {
+        for (;;) {
+            if (inner_) {
+                if (std::unique_ptr<InputSource> entry = inner_->next()) {
+                    return entry;
+                }
+                inner_.reset();
+            }
+            std::optional<Walk::Step> found = walk_.next();
+            if (!found) {
+                return nullptr;
+            }
+            std::optional<LeftOut> left;
+            inner_ = entries_of(std::move(*found), left);
+            if (left) {
+                left_out_.push_back(std::move(*left));
+            }
+        }
+    }
+
+private:
+    Walk walk_;
     std::vector<LeftOut>& left_out_;
-    std::vector<Level> levels_;
-    std::unique_ptr<Entries> inner_;  // the entries of the image being read
+    std::unique_ptr<Entries> inner_;  // the entries of the file being read
 };
 
 }  // namespace
 
 std::unique_ptr<Entries> open_tree(const std::string& folder, bool follow_links, std::vector<LeftOut>& left_out) {
-    auto tree = std::make_unique<TreeEntries>(follow_links, left_out);
-    if (std::unique_ptr<InputSource> failed = tree->enter(folder)) {
+    Walk walk(follow_links);
+    if (std::unique_ptr<InputSource> failed = walk.enter(folder)) {
         return std::make_unique<OneEntry>(std::move(failed));
     }
-    return tree;
+    return std::make_unique<TreeEntries>(std::move(walk), left_out);
+}
+
+// The facts of the tree's entries, read ahead by a pool of threads: the walk
+// hands out its files in order, each worker turns one into the facts of
+// its entries (at most kBatch of an image; the caller reads on from the
+// image's entries), and next() gives them in the walk's order. At most
+// kAhead files per thread are out at once, so that memory stays that of a
+// few files whatever the tree holds.
+struct TreeFacts::Probed {
+    bool done = false;
+    std::vector<FileFacts> facts;
+    std::unique_ptr<Entries> rest;
+    std::optional<LeftOut> left_out;
+};
+
+namespace {
+
+constexpr std::size_t kBatch = 64;
+constexpr std::size_t kAhead = 4;
+
+void probe(Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
+    std::unique_ptr<Entries> entries = entries_of(std::move(found), into.left_out);
+    if (!entries) {
+        return;
+    }
+    while (into.facts.size() < kBatch) {
+        const std::unique_ptr<InputSource> input = entries->next();
+        if (!input) {
+            return;
+        }
+        into.facts.push_back(read_facts(word, *input));
+    }
+    into.rest = std::move(entries);
+}
+
+}  // namespace
+
+TreeFacts::TreeFacts(std::string folder, bool follow_links, unsigned jobs)
+    : folder_(std::move(folder)), walk_(std::make_unique<Walk>(follow_links)) {
+    if (std::unique_ptr<InputSource> failed = walk_->enter(folder_)) {
+        first_failure_ = read_facts(folder_, *failed);
+        walked_ = true;
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    jobs = 1;  // built without threads
+#endif
+    for (unsigned i = 1; i < jobs; ++i) {
+        workers_.emplace_back([this] { work(); });
+    }
+}
+
+TreeFacts::~TreeFacts() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wanted_.notify_all();
+    for (std::thread& worker : workers_) {
+        worker.join();
+    }
+}
+
+// Takes the next file from the walk and its place in the queue; under the
+// lock.
+bool TreeFacts::take(WalkStep& found, Probed*& into) {
+    if (walked_) {
+        return false;
+    }
+    std::optional<Walk::Step> next = walk_->next();
+    if (!next) {
+        walked_ = true;
+        return false;
+    }
+    found = std::move(*next);
+    queue_.push_back(std::make_unique<Probed>());
+    into = queue_.back().get();
+    return true;
+}
+
+void TreeFacts::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wanted_.wait(lock, [this] { return stopping_ || (!walked_ && queue_.size() < room()); });
+        if (stopping_) {
+            return;
+        }
+        Walk::Step found;
+        Probed* into = nullptr;
+        if (!take(found, into)) {
+            ready_.notify_all();
+            continue;
+        }
+        lock.unlock();
+        probe(std::move(found), folder_, *into);
+        lock.lock();
+        into->done = true;
+        ready_.notify_all();
+    }
+}
+
+std::size_t TreeFacts::room() const {
+    return kAhead * (workers_.size() + 1);
+}
+
+std::optional<FileFacts> TreeFacts::next(std::vector<LeftOut>& left_out) {
+    if (first_failure_) {
+        std::optional<FileFacts> failure = std::move(first_failure_);
+        first_failure_.reset();
+        return failure;
+    }
+    for (;;) {
+        if (rest_) {
+            if (const std::unique_ptr<InputSource> input = rest_->next()) {
+                return read_facts(folder_, *input);
+            }
+            rest_.reset();
+        }
+        std::unique_lock lock(mutex_);
+        if (!queue_.empty() && queue_.front()->done && at_ < queue_.front()->facts.size()) {
+            return std::move(queue_.front()->facts[at_++]);
+        }
+        if (!queue_.empty() && queue_.front()->done) {
+            // The front file is all handed out: its image's rest, its note.
+            std::unique_ptr<Probed> front = std::move(queue_.front());
+            queue_.pop_front();
+            at_ = 0;
+            wanted_.notify_all();
+            lock.unlock();
+            if (front->left_out) {
+                left_out.push_back(std::move(*front->left_out));
+            }
+            rest_ = std::move(front->rest);
+            continue;
+        }
+        if (queue_.empty() && walked_) {
+            return std::nullopt;
+        }
+        if (workers_.empty() || queue_.empty()) {
+            // No one else to do it (one job, or the workers all waiting on
+            // a full queue that is now empty): this thread takes a file.
+            Walk::Step found;
+            Probed* into = nullptr;
+            if (take(found, into)) {
+                lock.unlock();
+                probe(std::move(found), folder_, *into);
+                lock.lock();
+                into->done = true;
+            }
+            continue;
+        }
+        ready_.wait(lock, [this] { return queue_.front()->done; });
+    }
 }
 
 bool is_host_folder(const std::string& word) {

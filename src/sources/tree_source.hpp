@@ -16,11 +16,17 @@
 // tree's.
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "facts/failure.hpp"
+#include "facts/file_facts.hpp"
 #include "sources/entries.hpp"
 
 namespace bindlist {
@@ -34,6 +40,44 @@ struct LeftOut {
 // The walk of the tree under folder; the images it leaves out are added to
 // left_out as it meets them.
 std::unique_ptr<Entries> open_tree(const std::string& folder, bool follow_links, std::vector<LeftOut>& left_out);
+
+class Walk;
+struct WalkStep;
+
+// The facts of every entry of the tree under folder, in the walk's order,
+// read ahead by jobs threads (this one among them), a few files each at a
+// time; the images it leaves out are added to left_out as their turn
+// comes. One job reads it all in this thread.
+class TreeFacts {
+public:
+    TreeFacts(std::string folder, bool follow_links, unsigned jobs);
+    ~TreeFacts();
+    TreeFacts(const TreeFacts&) = delete;
+    TreeFacts& operator=(const TreeFacts&) = delete;
+
+    // The next entry's facts; nothing after the last.
+    std::optional<FileFacts> next(std::vector<LeftOut>& left_out);
+
+    struct Probed;
+
+private:
+    bool take(WalkStep& found, Probed*& into);
+    void work();
+    std::size_t room() const;
+
+    std::string folder_;
+    std::unique_ptr<Walk> walk_;
+    std::optional<FileFacts> first_failure_;  // a root that cannot be read
+    std::mutex mutex_;
+    std::condition_variable wanted_;  // room in the queue, or the end
+    std::condition_variable ready_;   // a file probed
+    std::deque<std::unique_ptr<Probed>> queue_;
+    std::size_t at_ = 0;              // the facts of the front handed out
+    std::unique_ptr<Entries> rest_;   // an image's entries past its batch
+    bool walked_ = false;
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
 
 // Whether word names a host folder, which -r walks.
 bool is_host_folder(const std::string& word);

@@ -83,6 +83,41 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
     EXPECT_EQ(test::run_in_process({"-f", "tsv", tree.root}).status, 255);
 }
 
+// However many threads read the tree, it lists in the walk's order: a tree
+// of 30 folders, each with files and images, lists alike with 1, 2 and 16
+// jobs, and as its files do one by one.
+TEST(Recursive, AnyNumberOfJobsListsInTheWalksOrder) {
+    test::TempDir dir;
+    const std::string floppy = test::disks::floppy_with_keys_on_track_4();
+    std::vector<std::string> words;
+    for (int folder = 0; folder < 30; ++folder) {
+        const std::string name = std::to_string(100 + folder);  // GCC 12 warns falsely of "f" + a number
+        std::filesystem::create_directories(dir.path() / name);
+        words.push_back(dir.write(name + "/A.UCF", test::disks::sample()).string());
+        words.push_back(dir.write(name + "/b.img", floppy).string() + "::");
+        dir.write(name + "/c.txt", "text\n");
+        words.push_back(dir.write(name + "/d.dat", floppy).string() + "::");
+    }
+    std::string expected;
+    for (const std::string& word : words) {
+        expected += rows(test::run_in_process({"-f", "tsv", word}));
+    }
+    for (const char* jobs : {"1", "2", "16"}) {
+        const Ran ran = test::run_in_process({"-r", "-j", jobs, "-f", "tsv", dir.path().string()});
+        EXPECT_EQ(ran.status, 0) << ran.err;
+        EXPECT_EQ(rows(ran), expected) << jobs << " jobs";
+    }
+}
+
+// -j takes a number of threads from 1 to 256.
+TEST(Recursive, TheNumberOfJobsIsANumber) {
+    for (const char* jobs : {"0", "257", "x", "", "-1", "1000"}) {
+        const Ran ran = test::run_in_process({"-r", "-j", jobs, "."});
+        EXPECT_EQ(ran.status, 64) << jobs;
+        EXPECT_NE(ran.err.find("the number of jobs must be 1 to 256"), std::string::npos) << ran.err;
+    }
+}
+
 TEST(Recursive, AFolderThatCannotBeReadIsAnEntryThatSaysWhy) {
     const Tree tree;
     const Ran missing = test::run_in_process({"-r", "-f", "json", under(tree.root, "nothing")});
