@@ -1,10 +1,12 @@
 // An image read through a few blocks kept in memory: a folder walk, a D88's
 // track headers and a floppy's sectors read many small pieces that lie
-// close together, and where each read is dear (the page reads a picked
-// file through the browser, a slice a call) one read of a block serves
-// them all. Memory stays at kBlocks blocks, whatever the image's size; a
-// file of kWhole bytes or fewer (any floppy's) is one block, read whole at
-// its first read.
+// close together, and one read of a block serves them all. Memory stays at
+// kBlocks blocks, whatever the image's size. Where each read is dear (the
+// page reads a picked file through the browser, a slice a call) the blocks
+// are large, and a file of kWhole bytes or fewer (any floppy's) is one
+// block, read whole at its first read; natively a read is a system call,
+// and small blocks read little more than the sectors wanted, which a walk
+// of a thousand images (-r) feels.
 #pragma once
 
 #include <array>
@@ -19,9 +21,14 @@ namespace bindlist {
 
 class BlockCache final : public RandomAccess {
 public:
+#ifdef __EMSCRIPTEN__
     static constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
-    static constexpr std::size_t kBlocks = 16;
     static constexpr std::size_t kWhole = std::size_t{4} << 20;
+#else
+    static constexpr std::size_t kBlockSize = std::size_t{8} * 1024;
+    static constexpr std::size_t kWhole = 0;
+#endif
+    static constexpr std::size_t kBlocks = 16;
 
     explicit BlockCache(std::unique_ptr<RandomAccess> whole);
     // The same over one that stays another's, and outlives this.

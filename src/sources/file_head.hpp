@@ -21,7 +21,7 @@ class FileHead final : public InputSource, public RandomAccess {
 public:
     // How much of the start is held: every header and partition table the
     // image check reads, and the whole of any environment file.
-    static constexpr std::size_t kHeld = std::size_t{64} << 10;
+    static constexpr std::size_t kHeld = std::size_t{8} << 10;
 
     // file: open, and not yet read; its size is taken once, here.
     explicit FileHead(std::unique_ptr<host::InputFile> file);

@@ -15,8 +15,9 @@ namespace bindlist {
 namespace {
 
 constexpr std::size_t kBlock = BlockCache::kBlockSize;
-// Larger than a file read whole, its last block cut short.
-constexpr std::size_t kLarge = BlockCache::kWhole + 2 * kBlock + 123;
+// Larger than a file read whole and than the blocks kept, its last block
+// cut short.
+constexpr std::size_t kLarge = BlockCache::kWhole + (BlockCache::kBlocks + 2) * kBlock + 123;
 
 // A file of numbered bytes whose reads are counted, and that fails them
 // while told to.
@@ -111,6 +112,9 @@ TEST(BlockCache, ReadsABlockOnceWhileItIsKept) {
 
 // A small file, as a floppy's, is read whole at its first read.
 TEST(BlockCache, ReadsASmallFileWholeOnce) {
+    if (BlockCache::kWhole == 0) {
+        GTEST_SKIP() << "this build reads every file by its blocks";
+    }
     Cached cached(BlockCache::kWhole);
     bool ok = false;
     for (const std::uint64_t at : {std::uint64_t{0}, std::uint64_t{BlockCache::kWhole - 8}, std::uint64_t{kBlock - 3}}) {
