@@ -19,9 +19,16 @@ namespace bindlist {
 
 class FileHead final : public InputSource, public RandomAccess {
 public:
-    // How much of the start is held: every header and partition table the
-    // image check reads, and the whole of any environment file.
+    // How much of the start is held. In the page, where each read is dear:
+    // every header and partition table the image check reads, and the whole
+    // of any environment file. Natively, where a read is a system call, what
+    // most of them need (an FDD's 50 KiB header is read past it), so that a
+    // walk of many files (-r) reads little more than their heads.
+#ifdef __EMSCRIPTEN__
+    static constexpr std::size_t kHeld = std::size_t{64} << 10;
+#else
     static constexpr std::size_t kHeld = std::size_t{8} << 10;
+#endif
 
     // file: open, and not yet read; its size is taken once, here.
     explicit FileHead(std::unique_ptr<host::InputFile> file);
