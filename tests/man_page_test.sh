@@ -35,7 +35,8 @@ statuses=$(sed -n "/^\.SH $status_section/,/^\.SH/p" "$page" | grep -A1 '^\.TP' 
 grep -q 'iconv \\-f CP932 \\-t UTF\\-8' "$page" || fail "no iconv example"
 # Every option the program knows is in OPTIONS.
 for option in '\\-u' '\\-\\-utf\\-8' '\\-\\-utf8' '\\-\\-sjis' '\\-\\-format' '\\-\\-wide\\-ambiguous' '\\-\\-mozc\\-base' \
-    '\\-v' '\\-\\-verbose' '\\-\\-help' '\\-\\-version'; do
+    '\\-v' '\\-\\-verbose' '\\-\\-help' '\\-\\-version' '\\-\\-recursive' '\\-\\-dereference\\-recursive' \
+    '\\-\\-jobs'; do
     sed -n "/^\.SH $options_section/,/^\.SH $status_section/p" "$page" | grep -q -- "$option" ||
         fail "$options_section lacks $option"
 done

@@ -126,8 +126,10 @@ public:
         return true;
     }
     bool is_utf8_terminal() const override { return utf8_terminal; }
+    bool is_terminal() const override { return utf8_terminal || terminal; }
     std::string text;
     bool utf8_terminal = false;  // stands for a terminal that shows UTF-8
+    bool terminal = false;       // and for one in another character set
 
 private:
     std::size_t failing_from_;

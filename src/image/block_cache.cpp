@@ -7,8 +7,13 @@ namespace bindlist {
 namespace {
 
 std::size_t block_size_for(std::uint64_t size) {
-    return size <= BlockCache::kWhole ? std::max<std::size_t>(static_cast<std::size_t>(size), 1)
-                                      : BlockCache::kBlockSize;
+    if constexpr (BlockCache::kWhole != 0) {
+        // cppcheck-suppress unsignedLessThanZero ; kWhole is not 0 here
+        if (size <= BlockCache::kWhole) {
+            return std::max<std::size_t>(static_cast<std::size_t>(size), 1);
+        }
+    }
+    return BlockCache::kBlockSize;
 }
 
 }  // namespace

@@ -203,6 +203,7 @@ Settings parse_modern_call(std::span<const char* const> args) {
                                 std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (digits) {
                 for (const char c : number) {
+                    // cppcheck-suppress useStlAlgorithm
                     jobs = jobs * 10 + static_cast<unsigned>(c - '0');
                 }
             }

@@ -1,6 +1,8 @@
 // Runs one call: its settings, its files through the facts to the output, its status.
 #include "run/run_flow.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "text/cp932.hpp"
 #include "text/language.hpp"
 #include "text/locale_charset.hpp"
+#include "text/utf8_text.hpp"
 #include "outputs/file_name_text.hpp"
 
 namespace bindlist {
@@ -161,8 +164,55 @@ std::unique_ptr<Entries> open_entries(const Settings& settings, const std::strin
 // standard output has failed, nothing more is opened. A document of one
 // file counts the entries of its one word first: a word that names several
 // is the usage error that several words are.
+// The line a walk of folders (-r) keeps on a terminal's error stream while
+// the listing goes elsewhere: how far it has come, redrawn in place at
+// most ten times a second, and wiped before a message and at the end.
+class ProgressLine {
+public:
+    ProgressLine(TextWriter& err, Encoding encoding, bool shown) : err_(err), encoding_(encoding), shown_(shown) {}
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
+    ~ProgressLine() { wipe(); }
+
+    void show(const TreeFacts::Progress& progress) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || (width_ != 0 && now - drawn_ < std::chrono::milliseconds(100))) {
+            return;
+        }
+        drawn_ = now;
+        std::string line = "bindlist: ";
+        line += tr_format("%s files looked at, %s disk images opened, %s environment files found",
+                          {std::to_string(progress.files), std::to_string(progress.images),
+                           std::to_string(progress.found)});
+        const std::size_t width = display_width(line, AmbiguousWidth::narrow);
+        std::string drawn(1, '\r');
+        drawn += encoding_ == Encoding::sjis ? to_cp932(line) : line;
+        drawn.append(width < width_ ? width_ - width : 0, ' ');  // over what the last line left
+        err_.put(drawn);
+        err_.flush();
+        width_ = std::max(width, width_);
+    }
+    void wipe() {
+        if (width_ != 0) {
+            std::string blank(1, '\r');
+            blank.append(width_, ' ');
+            blank += '\r';
+            err_.put(blank);
+            err_.flush();
+            width_ = 0;
+        }
+    }
+
+private:
+    TextWriter& err_;
+    Encoding encoding_;
+    bool shown_;
+    std::size_t width_ = 0;  // of the line on the screen; 0: none
+    std::chrono::steady_clock::time_point drawn_;
+};
+
 ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
-                      Encoding err_encoding, Notes& notes, const InputSource* option_file) {
+                      Encoding err_encoding, Notes& notes, const InputSource* option_file, bool progress) {
     ExitStatus status = ExitStatus::ok;
     std::vector<LeftOut> left_out;
     std::vector<std::unique_ptr<Entries>> words;
@@ -218,10 +268,16 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
             // The tree's files are read ahead, in parallel, and listed in
             // the walk's order.
             TreeFacts tree(word, settings.follow_links, jobs_of(settings));
+            ProgressLine line(err, err_encoding, progress);
+            line.show(tree.progress());
             while (const std::optional<FileFacts> facts = tree.next(left_out)) {
+                if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
+                    line.wipe();  // a message follows
+                }
                 if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
                     return status;
                 }
+                line.show(tree.progress());
             }
             continue;
         }
@@ -326,7 +382,10 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         print_usage_error(err, error, text_encoding(settings));
         return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
-    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes, option_file.get());
+    // A walk of folders shows how far it has come where the error stream is
+    // a terminal and the listing goes to a file or a pipe.
+    const bool progress = settings.recursive && err_sink.is_terminal() && !out_sink.is_terminal();
+    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes, option_file.get(), progress);
     return finish(out, err, err_encoding, status);
 }
 

@@ -110,6 +110,7 @@ public:
     // A terminal whose character set is UTF-8: on POSIX hosts by the locale
     // (LC_ALL, LC_CTYPE, LANG), on Windows a console set to code page 65001.
     bool is_utf8_terminal() const override;
+    bool is_terminal() const override;
 
 private:
     StandardStream stream_;

@@ -501,10 +501,17 @@ EM_JS(int, node_utf8_terminal, (int handle), {
 bool StandardSink::is_utf8_terminal() const {
     return node_utf8_terminal(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO) != 0;
 }
+
+bool StandardSink::is_terminal() const {
+    return is_utf8_terminal();
+}
 #else
 bool StandardSink::is_utf8_terminal() const {
-    const int handle = stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
-    return ::isatty(handle) == 1 && locale_is_utf8();
+    return is_terminal() && locale_is_utf8();
+}
+
+bool StandardSink::is_terminal() const {
+    return ::isatty(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO) == 1;
 }
 #endif
 

@@ -303,10 +303,13 @@ bool interface_is_japanese() {
 
 // A Japanese console (code page 932) shows the Shift-JIS bytes as they are.
 bool StandardSink::is_utf8_terminal() const {
+    return is_terminal() && ::GetConsoleOutputCP() == CP_UTF8;
+}
+
+bool StandardSink::is_terminal() const {
     const HANDLE handle = standard_handle(stream_);
     DWORD mode = 0;
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0 &&
-           ::GetConsoleOutputCP() == CP_UTF8;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace bindlist::host

@@ -60,7 +60,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 
 // A file the walk found, or a folder or link of it that cannot be read.
 struct WalkStep {
-    std::string path;
+    std::string path;  // cppcheck-suppress unusedStructMember
     bool ucf = false;                     // named *.UCF
     std::unique_ptr<InputSource> failed;  // a folder or link that cannot be read
 };
@@ -150,7 +150,7 @@ namespace {
 // else a disk image's entries by its content, its head read once for the
 // look; nothing for any other file, and a compressed image told of in
 // left_out.
-std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& left_out) {
+std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& left_out, bool& image) {
     if (found.failed) {
         return std::make_unique<OneEntry>(std::move(found.failed));
     }
@@ -168,6 +168,7 @@ std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& le
     Failure why;
     switch (check_image(*head, why)) {
     case ImageCheck::image:
+        image = true;
         return image_entries(std::move(head), ImageWord{found.path, ""});
     case ImageCheck::compressed:
         left_out = LeftOut{std::move(found.path), std::move(why)};
@@ -195,7 +196,8 @@ public:
                 return nullptr;
             }
             std::optional<LeftOut> left;
-            inner_ = entries_of(std::move(*found), left);
+            bool image = false;
+            inner_ = entries_of(std::move(*found), left, image);
             if (left) {
                 left_out_.push_back(std::move(*left));
             }
@@ -229,6 +231,7 @@ struct TreeFacts::Probed {
     std::vector<FileFacts> facts;
     std::unique_ptr<Entries> rest;
     std::optional<LeftOut> left_out;
+    bool image = false;
 };
 
 namespace {
@@ -237,7 +240,7 @@ constexpr std::size_t kBatch = 64;
 constexpr std::size_t kAhead = 4;
 
 void probe(Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
-    std::unique_ptr<Entries> entries = entries_of(std::move(found), into.left_out);
+    std::unique_ptr<Entries> entries = entries_of(std::move(found), into.left_out, into.image);
     if (!entries) {
         return;
     }
@@ -285,12 +288,12 @@ bool TreeFacts::take(WalkStep& found, Probed*& into) {
     if (walked_) {
         return false;
     }
-    std::optional<Walk::Step> next = walk_->next();
-    if (!next) {
+    std::optional<Walk::Step> step = walk_->next();
+    if (!step) {
         walked_ = true;
         return false;
     }
-    found = std::move(*next);
+    found = std::move(*step);
     queue_.push_back(std::make_unique<Probed>());
     into = queue_.back().get();
     return true;
@@ -330,12 +333,14 @@ std::optional<FileFacts> TreeFacts::next(std::vector<LeftOut>& left_out) {
     for (;;) {
         if (rest_) {
             if (const std::unique_ptr<InputSource> input = rest_->next()) {
+                ++progress_.found;
                 return read_facts(folder_, *input);
             }
             rest_.reset();
         }
         std::unique_lock lock(mutex_);
         if (!queue_.empty() && queue_.front()->done && at_ < queue_.front()->facts.size()) {
+            ++progress_.found;
             return std::move(queue_.front()->facts[at_++]);
         }
         if (!queue_.empty() && queue_.front()->done) {
@@ -345,8 +350,12 @@ std::optional<FileFacts> TreeFacts::next(std::vector<LeftOut>& left_out) {
             at_ = 0;
             wanted_.notify_all();
             lock.unlock();
-            if (front->left_out) {
-                left_out.push_back(std::move(*front->left_out));
+            ++progress_.files;
+            if (front->image) {
+                ++progress_.images;
+            }
+            if (std::optional<LeftOut> left = std::move(front->left_out)) {
+                left_out.push_back(std::move(*left));
             }
             rest_ = std::move(front->rest);
             continue;

@@ -58,6 +58,14 @@ public:
     // The next entry's facts; nothing after the last.
     std::optional<FileFacts> next(std::vector<LeftOut>& left_out);
 
+    // How far the walk has come, in what next() has handed out.
+    struct Progress {
+        std::size_t files = 0;   // looked at
+        std::size_t images = 0;  // opened as disk images
+        std::size_t found = 0;   // entries, environment files and failures
+    };
+    const Progress& progress() const { return progress_; }
+
     struct Probed;
 
 private:
@@ -74,6 +82,7 @@ private:
     std::deque<std::unique_ptr<Probed>> queue_;
     std::size_t at_ = 0;              // the facts of the front handed out
     std::unique_ptr<Entries> rest_;   // an image's entries past its batch
+    Progress progress_;
     bool walked_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;

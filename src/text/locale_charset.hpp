@@ -28,6 +28,7 @@ public:
     ~CharsetSink() override { finish(); }
     bool write(std::string_view bytes) override;
     bool is_utf8_terminal() const override { return charset_ == Charset::utf8 && to_.is_utf8_terminal(); }
+    bool is_terminal() const override { return to_.is_terminal(); }
     // Hands on a sequence left unfinished, as '?'.
     bool finish();
 

@@ -41,6 +41,9 @@ public:
     // True for a terminal that shows UTF-8: the listing there is written in
     // UTF-8 rather than as the DOS bytes, as ls adapts its output to one.
     virtual bool is_utf8_terminal() const { return false; }
+    // True for a terminal of any character set: where a progress line may
+    // be drawn and redrawn in place.
+    virtual bool is_terminal() const { return is_utf8_terminal(); }
 };
 
 // The longest line record: the line buffer's 1,300 bytes less the NUL.

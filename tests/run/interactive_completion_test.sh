@@ -12,7 +12,7 @@ program=$(realpath "$3")
 source "$(dirname "$0")/../shell_support.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-require_tools BINDLIST_REQUIRE_ZSH script
+require_tools BINDLIST_REQUIRE_SCRIPT script
 
 mkdir -p "$work/bin" "$work/here/keys dir" "$work/home"
 cat > "$work/bin/bindlist" <<EOF
