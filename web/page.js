@@ -44,6 +44,10 @@ async function runHere(args, files, images, locale) {
           continue;  // unreadable: the program says that it cannot open it
         }
         try {
+          // A file of a picked folder keeps its folders.
+          if (file.name.includes('/')) {
+            instance.FS.mkdirTree(`/picked/${file.name.replace(/\/[^/]*$/, '')}`);  // mkdirTree starts at /
+          }
           instance.FS.writeFile(file.name, file.bytes);
           instance.FS.utime(file.name, file.lastModified, file.lastModified);  // milliseconds
         } catch {
@@ -55,6 +59,9 @@ async function runHere(args, files, images, locale) {
         const folder = `/image${index}`;
         instance.FS.mkdir(folder);
         instance.FS.mount(instance.FS.filesystems.WORKERFS, { files: [image.file] }, folder);
+        if (image.name.includes('/')) {
+          instance.FS.mkdirTree(`/picked/${image.name.replace(/\/[^/]*$/, '')}`);
+        }
         instance.FS.symlink(`${folder}/${image.file.name}`, image.name);
       }
     }],
@@ -158,6 +165,10 @@ if (!inWorker) {
       listing: (i, n) => `Listing ${i} of ${n} files…`,
       listed: (listed, total) => `${listed} of ${total} environment file${total === 1 ? '' : 's'} listed.`,
       taken: (n) => `${n} file${n === 1 ? '' : 's'} picked`,
+      folder: 'Or pick a folder (or drop one above): every environment file and disk image under it, as <code>bindlist -r</code> reads it:',
+      walking: (looked, total, images, found) => `${looked} of ${total} files looked at, ${images} disk image${images === 1 ? '' : 's'} opened, ${found} environment file${found === 1 ? '' : 's'} found…`,
+      folderTaken: (n, left) => `${n} file${n === 1 ? '' : 's'} in the folder`
+        + (left ? `; ${left} compressed disk image${left === 1 ? '' : 's'} left out: unpack ${left === 1 ? 'it' : 'them'} first` : ''),
       kept: (name) => `${name} is kept`,
       notKeymap: (name) => `${name} is not a keymap exported from Mozc: pick the keymap.txt that Mozc's keymap editor exports`,
       noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
@@ -208,6 +219,10 @@ if (!inWorker) {
       listing: (i, n) => `${n} 個のファイルのうち ${i} 個目を一覧にしています…`,
       listed: (listed, total) => `環境ファイル ${total} 個のうち ${listed} 個を一覧にしました。`,
       taken: (n) => `${n} 個のファイルを選びました`,
+      folder: 'ディレクトリごと選ぶこともできます(上にドロップしても同じです)。その下のすべての環境ファイルとディスクイメージを、<code>bindlist -r</code> と同じく読みます:',
+      walking: (looked, total, images, found) => `${total} 個のファイルのうち ${looked} 個を調べ、${images} 個のディスクイメージを開き、${found} 個の環境ファイルを見つけました…`,
+      folderTaken: (n, left) => `ディレクトリ内の ${n} 個のファイル`
+        + (left ? `(圧縮したディスクイメージ ${left} 個は読みませんでした。先に展開してください)` : ''),
       kept: (name) => `${name} に組み込みます`,
       notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
@@ -256,8 +271,8 @@ if (!inWorker) {
 
   // A name the program opens as it stands: the picked file's own, unless it
   // begins with "-" (an option) or holds a "/" (a folder).
-  function safeName(name) {
-    const plain = name.replace(/\//g, '_');
+  function safeName(name, folders = false) {
+    const plain = folders ? name : name.replace(/\//g, '_');
     return plain.startsWith('-') ? './' + plain : plain;
   }
 
@@ -277,6 +292,7 @@ if (!inWorker) {
   }
 
   const utf8 = new TextDecoder('utf-8');
+  const encoder = new TextEncoder();
   const status = document.getElementById('status');
   const listings = document.getElementById('listings');
   const wide = document.getElementById('wide');
@@ -315,7 +331,7 @@ if (!inWorker) {
   // shown with its message and counted; an image that cannot be read lists
   // its message.
   async function entriesOf(file) {
-    const name = safeName(file.name);
+    const name = safeName(file.name, file.inFolder);
     if (!file.image) {
       return [{ title: file.name, word: name, base: baseName(file.name), files: [{ ...file, name }], images: [] }];
     }
@@ -339,8 +355,10 @@ if (!inWorker) {
       const place = `${name}::*${index + 1}`;
       const byPath = entry.status === undefined && !entry.path.includes('\uFFFD')
         && shared.get(entry.path.toUpperCase()) === 1;
+      // The image as picked (its path in a picked folder), then its entry.
+      const title = entry.path.startsWith(name) ? file.name + entry.path.slice(name.length) : entry.path;
       return {
-        title: entry.path, word: byPath ? entry.path : place, place,
+        title, word: byPath ? entry.path : place, place,
         base: baseName(entry.path.replace(/^.*[\\:]/, '')), files: [], images,
       };
     });
@@ -562,6 +580,92 @@ if (!inWorker) {
     await show();
   }
 
+  // What a file in a picked folder is to the program, as -r tells: an
+  // environment file by its name, else a disk image or a compressed one by
+  // its content (the reason a modern call gives for it), else nothing.
+  async function kindOf(file) {
+    if (/\.ucf$/i.test(file.name)) {
+      return 'environment';
+    }
+    const name = safeName(file.name);
+    const run = await runBindlist(['-f', 'json', name], [], [{ name, file }]);
+    try {
+      const [entry] = JSON.parse(utf8.decode(run.out));
+      return entry.reason === 'disk-image' ? 'image' : entry.reason === 'compressed' ? 'compressed' : 'none';
+    } catch {
+      return 'none';
+    }
+  }
+
+  // A folder: its files as -r walks them, in the order of their paths (each
+  // name taken as the program takes it, in byte order), each listed as a
+  // picked one is; a compressed image left out and counted, any other file
+  // passed over. found: [{ file, path }], the path from the folder's top.
+  async function pickFolder(found) {
+    const mine = ++picking;
+    const bytesOrder = (a, b) => {
+      const x = encoder.encode(a.path);
+      const y = encoder.encode(b.path);
+      for (let i = 0; i < Math.min(x.length, y.length); i++) {
+        if (x[i] !== y[i]) {
+          return x[i] - y[i];
+        }
+      }
+      return x.length - y.length;
+    };
+    const all = [...found].sort(bytesOrder);
+    const files = [];
+    let images = 0;
+    let environment = 0;
+    let left = 0;
+    for (const [index, { file, path }] of all.entries()) {
+      status.textContent = t('walking')(index, all.length, images, environment);
+      const kind = await kindOf(file);
+      if (mine !== picking) {
+        return;
+      }
+      if (kind === 'environment') {
+        environment += 1;
+        files.push({ name: path, inFolder: true, bytes: await bytesOf(file), lastModified: file.lastModified });
+      } else if (kind === 'image') {
+        images += 1;
+        files.push({ name: path, inFolder: true, image: true, file });
+      } else if (kind === 'compressed') {
+        left += 1;
+      }
+    }
+    document.getElementById('taken').textContent = t('folderTaken')(all.length, left);
+    picked = files;
+    await show();
+  }
+
+  // The files under what a drop holds, each with its path from the top,
+  // the folders read a batch of entries at a time as the browser gives them.
+  async function droppedFiles(items) {
+    const found = [];
+    const walk = async (entry, path) => {
+      if (entry.isFile) {
+        const file = await new Promise((resolve, reject) => entry.file(resolve, reject));
+        found.push({ file, path: path + entry.name });
+      } else if (entry.isDirectory) {
+        const reader = entry.createReader();
+        for (;;) {
+          const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+          if (batch.length === 0) {
+            break;
+          }
+          for (const child of batch) {
+            await walk(child, `${path}${entry.name}/`);
+          }
+        }
+      }
+    };
+    for (const entry of items) {
+      await walk(entry, '');
+    }
+    return found;
+  }
+
   // The bundled sample, dated as if written on DOS on 7 March 1994, 09:02:10
   // local time.
   // In the page made as one file, the sample and the manual are inside it.
@@ -576,6 +680,8 @@ if (!inWorker) {
   });
 
   document.getElementById('files').addEventListener('change', (event) => pick(event.target.files));
+  document.getElementById('folder').addEventListener('change', (event) => pickFolder(
+    Array.from(event.target.files, (file) => ({ file, path: file.webkitRelativePath || file.name }))));
   wide.addEventListener('change', () => show());
 
   const drop = document.getElementById('drop');
@@ -584,10 +690,17 @@ if (!inWorker) {
     drop.classList.add('over');
   });
   drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (event) => {
+  drop.addEventListener('drop', async (event) => {
     event.preventDefault();
     drop.classList.remove('over');
-    pick(event.dataTransfer.files);
+    // A dropped folder is walked as a picked one; files are picked files.
+    const entries = Array.from(event.dataTransfer.items || [], (item) => item.webkitGetAsEntry && item.webkitGetAsEntry())
+      .filter(Boolean);
+    if (entries.some((entry) => entry.isDirectory)) {
+      pickFolder(await droppedFiles(entries));
+    } else {
+      pick(event.dataTransfer.files);
+    }
   });
 
   if (embedded) {

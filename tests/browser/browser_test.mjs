@@ -9,7 +9,7 @@
 // BINDLIST_REQUIRE_BROWSER is set, as CI sets it.
 import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 
@@ -49,6 +49,15 @@ writeFileSync(join(work, 'PLAIN.UCF'), '/DIC=A:\\X.DIC\r\n');
 // A compressed MAME hard disk, which is to be converted first.
 writeFileSync(join(work, 'DISK.CHD'), Buffer.concat([Buffer.from('MComprHD'), Buffer.alloc(1024)]));
 writeFileSync(join(work, 'keymap.txt'), 'status\tkey\tcommand\nPrecomposition\tF10\tToggleAlphanumericMode\n');
+// A folder of disks as -r reads it: an environment file, an image under a
+// name that says nothing, another file, and a compressed image.
+for (const folder of ['disks/a', 'disks/b', 'disks/c']) {
+  mkdirSync(join(work, folder), { recursive: true });
+}
+copyFileSync(sample, join(work, 'disks/a/keys.ucf'));
+copyFileSync(join(dirname(sample), 'SAMPLE.HDI'), join(work, 'disks/b/disk.bin'));
+writeFileSync(join(work, 'disks/c/notes.txt'), 'not an environment file\r\n');
+writeFileSync(join(work, 'disks/c/old.chd'), Buffer.concat([Buffer.from('MComprHD'), Buffer.alloc(1024)]));
 // The sample image's volume (its disk is one volume, after the 4,096-byte
 // header) as a raw dump of a PC-98 hard disk of 8 heads of 32 sectors (a
 // cylinder of 128 KiB: the IPL and the table in the first, the volume from
@@ -283,6 +292,20 @@ try {
   check(nativeListing.status === 0 && nativeListing.out.length > 0, 'the native program writes the DOS bytes');
   check(Buffer.compare(readFileSync(await imageListing.path()), nativeListing.out) === 0,
         'the DOS listing of the file in the image is the native program\'s --sjis bytes');
+
+  // A folder picked lists what -r lists, entry by entry, and counts the
+  // compressed image it leaves out.
+  await page.setInputFiles('#folder', join(work, 'disks'));
+  await page.waitForFunction(() => /of 2 environment files listed/.test(document.getElementById('status').textContent));
+  const folderNames = await page.evaluate(() => [...document.querySelectorAll('.listing .name')].map((n) => n.textContent));
+  check(JSON.stringify(folderNames) === JSON.stringify(['disks/a/keys.ucf', 'disks/b/disk.bin::\\ATOK\\SAMPLE.UCF']),
+        `a picked folder lists its environment files as -r walks them (${folderNames.join(', ')})`);
+  const walked = native(['-r', '-u', '--wide-ambiguous', 'disks']);
+  const folderTexts = await page.evaluate(() => [...document.querySelectorAll('.listing pre.text')].map((p) => p.textContent));
+  check(walked.status === 0 && folderTexts.join('\n') === walked.out.toString('utf8'),
+        'a picked folder lists what bindlist -r lists');
+  check((await page.textContent('#taken')).includes('1 compressed disk image left out'),
+        `the compressed image is counted (${await page.textContent('#taken')})`);
 
   // An image of three environment files, one without a key-definition
   // line: each is an entry of its own, the one that fails shown with its
