@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/disks.hpp"
+#include "image_writer.hpp"
 #include "test_support.hpp"
 
 namespace bindlist {
@@ -50,10 +51,21 @@ struct Tree {
         dir.write("empty.img", "");
         dir.write("z/c.gz", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(100, '\0'));
         dir.write("z/noext", floppy);
+        // The floppy in each sector container, under names that say nothing.
+        const test::Tracks tracks = test::disks::tracks_of(floppy);
+        dir.write("z/d88.bin", test::d88(2, tracks));
+        dir.write("z/nfd", test::nfd1(2, tracks));
+        dir.write("z/x.dat", test::fdd(2, tracks));
         // In byte order: upper case before lower, a folder where its name falls.
-        listed = {under(root, "B.ucf"), under(under(root, "a"), "X.UCF"),
+        const std::string z = under(root, "z");
+        listed = {under(root, "B.ucf"),
+                  under(under(root, "a"), "X.UCF"),
                   under(under(under(root, "a"), "deep"), "floppy.dat") + "::",
-                  under(under(root, "a"), "disk.bin") + "::", under(under(root, "z"), "noext") + "::"};
+                  under(under(root, "a"), "disk.bin") + "::",
+                  under(z, "d88.bin") + "::",
+                  under(z, "nfd") + "::",
+                  under(z, "noext") + "::",
+                  under(z, "x.dat") + "::"};
     }
 };
 
