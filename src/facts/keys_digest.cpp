@@ -9,7 +9,7 @@
 namespace bindlist {
 
 std::string keys_digest(const FileFacts& facts) {
-    std::array<std::uint8_t, 4 * kFunctionCount> bytes{};
+    std::array<std::uint8_t, std::size_t{4} * kFunctionCount> bytes{};
     std::size_t at = 0;
     for (const FunctionRow& row : facts.rows) {
         for (const std::int16_t code :

@@ -24,7 +24,11 @@ public:
                        [&order](const DiskSector& sector) { return Kept{sector, order++}; });
         // By ID, the track's order kept among sectors of one ID; then the
         // first of each ID alone.
-        std::stable_sort(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) < key(b); });
+        // A dump in the usual order is sorted already, and looked at once.
+        const auto by_id = [](const Kept& a, const Kept& b) { return key(a) < key(b); };
+        if (!std::is_sorted(kept_.begin(), kept_.end(), by_id)) {
+            std::stable_sort(kept_.begin(), kept_.end(), by_id);
+        }
         kept_.erase(std::unique(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) == key(b); }),
                     kept_.end());
         const std::optional<std::uint32_t> boot = size_of(0, 1);
