@@ -105,10 +105,15 @@ TEST(Recursive, AnyNumberOfJobsListsInTheWalksOrder) {
     for (int folder = 0; folder < 30; ++folder) {
         const std::string name = std::to_string(100 + folder);  // GCC 12 warns falsely of "f" + a number
         std::filesystem::create_directories(dir.path() / name);
-        words.push_back(dir.write(name + "/A.UCF", test::disks::sample()).string());
-        words.push_back(dir.write(name + "/b.img", floppy).string() + "::");
+        const std::string folder_path = under(dir.path().string(), name);
+        dir.write(name + "/A.UCF", test::disks::sample());
+        dir.write(name + "/b.img", floppy);
         dir.write(name + "/c.txt", "text\n");
-        words.push_back(dir.write(name + "/d.dat", floppy).string() + "::");
+        dir.write(name + "/d.dat", floppy);
+        // Named as the walk names them.
+        words.push_back(under(folder_path, "A.UCF"));
+        words.push_back(under(folder_path, "b.img") + "::");
+        words.push_back(under(folder_path, "d.dat") + "::");
     }
     std::string expected;
     for (const std::string& word : words) {
