@@ -267,17 +267,18 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         if (settings.recursive && !first && is_host_folder(word)) {
             // The tree's files are read ahead, in parallel, and listed in
             // the walk's order.
-            TreeFacts tree(word, settings.follow_links, jobs_of(settings));
+            // On the heap: the facts it holds are large for the page's stack.
+            const auto tree = std::make_unique<TreeFacts>(word, settings.follow_links, jobs_of(settings));
             ProgressLine line(err, err_encoding, progress);
-            line.show(tree.progress());
-            while (const std::optional<FileFacts> facts = tree.next(left_out)) {
+            line.show(tree->progress());
+            while (const FileFacts* facts = tree->next(left_out)) {
                 if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
                     line.wipe();  // a message follows
                 }
                 if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
                     return status;
                 }
-                line.show(tree.progress());
+                line.show(tree->progress());
             }
             continue;
         }

@@ -259,7 +259,8 @@ void probe(Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
 TreeFacts::TreeFacts(std::string folder, bool follow_links, unsigned jobs)
     : folder_(std::move(folder)), walk_(std::make_unique<Walk>(follow_links)) {
     if (std::unique_ptr<InputSource> failed = walk_->enter(folder_)) {
-        first_failure_ = read_facts(folder_, *failed);
+        current_ = std::make_unique<FileFacts>(read_facts(folder_, *failed));
+        first_failure_ = true;
         walked_ = true;
         return;
     }
@@ -324,24 +325,27 @@ std::size_t TreeFacts::room() const {
     return kAhead * (workers_.size() + 1);
 }
 
-std::optional<FileFacts> TreeFacts::next(std::vector<LeftOut>& left_out) {
+const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
     if (first_failure_) {
-        std::optional<FileFacts> failure = std::move(first_failure_);
-        first_failure_.reset();
-        return failure;
+        first_failure_ = false;
+        return current_.get();
     }
     for (;;) {
         if (rest_) {
             if (const std::unique_ptr<InputSource> input = rest_->next()) {
                 ++progress_.found;
-                return read_facts(folder_, *input);
+                if (!current_) {
+                    current_ = std::make_unique<FileFacts>();
+                }
+                *current_ = read_facts(folder_, *input);
+                return current_.get();
             }
             rest_.reset();
         }
         std::unique_lock lock(mutex_);
         if (!queue_.empty() && queue_.front()->done && at_ < queue_.front()->facts.size()) {
             ++progress_.found;
-            return std::move(queue_.front()->facts[at_++]);
+            return &queue_.front()->facts[at_++];
         }
         if (!queue_.empty() && queue_.front()->done) {
             // The front file is all handed out: its image's rest, its note.
@@ -361,7 +365,7 @@ std::optional<FileFacts> TreeFacts::next(std::vector<LeftOut>& left_out) {
             continue;
         }
         if (queue_.empty() && walked_) {
-            return std::nullopt;
+            return nullptr;
         }
         if (workers_.empty() || queue_.empty()) {
             // No one else to do it (one job, or the workers all waiting on

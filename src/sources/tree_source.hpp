@@ -55,8 +55,10 @@ public:
     TreeFacts(const TreeFacts&) = delete;
     TreeFacts& operator=(const TreeFacts&) = delete;
 
-    // The next entry's facts; nothing after the last.
-    std::optional<FileFacts> next(std::vector<LeftOut>& left_out);
+    // The next entry's facts, held until the next call; nullptr after the
+    // last. (The facts are large, and the page's stack is small: they stay
+    // on the heap.)
+    const FileFacts* next(std::vector<LeftOut>& left_out);
 
     // How far the walk has come, in what next() has handed out.
     struct Progress {
@@ -75,7 +77,8 @@ private:
 
     std::string folder_;
     std::unique_ptr<Walk> walk_;
-    std::optional<FileFacts> first_failure_;  // a root that cannot be read
+    std::unique_ptr<FileFacts> current_;  // the facts last handed out, where no queue holds them
+    bool first_failure_ = false;          // current_ is a root that cannot be read, not yet handed out
     std::mutex mutex_;
     std::condition_variable wanted_;  // room in the queue, or the end
     std::condition_variable ready_;   // a file probed
