@@ -363,16 +363,26 @@ bool names_whole_image(const ImageWord& word) {
     return word.inside.find_first_not_of("\\/") == std::string::npos || word.inside == "*";
 }
 
-std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+namespace {
+
+// The file opened as an image: its disks, and their volumes where it has
+// any disk; why, where it has none.
+std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file, Failure& not_read, Failure& place_why) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
-    Failure not_read;
     image->disks = open_disk_images(*image->file, not_read);
+    if (!image->disks.empty()) {
+        image->volumes = volumes_of(image->disks, place_why);
+    }
+    return image;
+}
+
+// The entries of word in the image opened, or why it has none.
+std::unique_ptr<Entries> entries_in(std::shared_ptr<OpenedImage> image, const ImageWord& word, Failure not_read,
+                                    Failure place_why) {
     if (image->disks.empty()) {
         return failed(std::move(not_read));
     }
-    Failure place_why;
-    image->volumes = volumes_of(image->disks, place_why);
     if (image->volumes.opened.empty()) {
         // The first disk's reason, with the facts it names, behind the image's.
         Failure none = std::move(place_why);
@@ -408,6 +418,30 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
         return failed(why);
     }
     return std::make_unique<ImageEntries>(image, word, std::move(*found), std::move(none), std::nullopt);
+}
+
+}  // namespace
+
+std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+    Failure not_read;
+    Failure place_why;
+    std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
+    return entries_in(std::move(image), word, std::move(not_read), std::move(place_why));
+}
+
+ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+    Failure not_read;
+    Failure place_why;
+    std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
+    ProbedImage probed;
+    if (image->disks.empty() && is_compressed_image(*image->file)) {
+        probed.check = ImageCheck::compressed;
+        probed.why = std::move(not_read);
+    } else if (!image->volumes.opened.empty()) {
+        probed.check = ImageCheck::image;
+        probed.entries = entries_in(std::move(image), word, std::move(not_read), std::move(place_why));
+    }
+    return probed;
 }
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {

@@ -67,4 +67,13 @@ ImageCheck check_image(RandomAccess& file, Failure& why);
 // keep open until the last of them is gone.
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word);
 
+// A file looked at as a disk image, opened once for both: what it is, and
+// where it holds a FAT volume, the entries of word in it.
+struct ProbedImage {
+    ImageCheck check = ImageCheck::none;
+    Failure why;  // a compressed image's way out
+    std::unique_ptr<Entries> entries;
+};
+ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word);
+
 }  // namespace bindlist

@@ -164,14 +164,13 @@ std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& le
     if (!file->by_place()) {
         return nullptr;
     }
-    auto head = std::make_unique<FileHead>(std::move(file));
-    Failure why;
-    switch (check_image(*head, why)) {
+    ProbedImage probed = probe_image(std::make_unique<FileHead>(std::move(file)), ImageWord{found.path, ""});
+    switch (probed.check) {
     case ImageCheck::image:
         image = true;
-        return image_entries(std::move(head), ImageWord{found.path, ""});
+        return std::move(probed.entries);
     case ImageCheck::compressed:
-        left_out = LeftOut{std::move(found.path), std::move(why)};
+        left_out = LeftOut{std::move(found.path), std::move(probed.why)};
         return nullptr;
     case ImageCheck::none:
         return nullptr;
