@@ -23,11 +23,22 @@ public:
         std::transform(sectors.begin(), sectors.end(), std::back_inserter(kept_),
                        [&order](const DiskSector& sector) { return Kept{sector, order++}; });
         // By ID, the track's order kept among sectors of one ID; then the
-        // first of each ID alone.
-        // A dump in the usual order is sorted already, and looked at once.
-        const auto by_id = [](const Kept& a, const Kept& b) { return key(a) < key(b); };
-        if (!std::is_sorted(kept_.begin(), kept_.end(), by_id)) {
-            std::stable_sort(kept_.begin(), kept_.end(), by_id);
+        // first of each ID alone. A dump lists its tracks in order, each
+        // track's sectors in its interleave: then each track is sorted
+        // alone, a few sectors at a time.
+        const auto by_id = [](const Kept& a, const Kept& b) {
+            return std::tuple_cat(key(a), std::tuple(a.order)) < std::tuple_cat(key(b), std::tuple(b.order));
+        };
+        const auto by_track = [](const Kept& a, const Kept& b) { return a.sector.track < b.sector.track; };
+        if (std::is_sorted(kept_.begin(), kept_.end(), by_track)) {
+            for (auto run = kept_.begin(); run != kept_.end();) {
+                const std::uint32_t track = run->sector.track;
+                const auto end = std::find_if(run, kept_.end(), [track](const Kept& k) { return k.sector.track != track; });
+                std::sort(run, end, by_id);
+                run = end;
+            }
+        } else {
+            std::sort(kept_.begin(), kept_.end(), by_id);
         }
         kept_.erase(std::unique(kept_.begin(), kept_.end(), [](const Kept& a, const Kept& b) { return key(a) == key(b); }),
                     kept_.end());
