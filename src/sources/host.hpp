@@ -89,6 +89,13 @@ struct Target {
 };
 std::optional<Target> follow(const std::string& path, Failure& why);
 
+// Asks the C library to keep memory freed for the next allocation rather
+// than hand it back to the system at once: a walk of many files frees each
+// file's buffers as the next one asks for as much, and with threads each
+// handing back costs every processor a flush of its address cache. Before
+// any thread starts; nothing where the library has no such setting.
+void keep_freed_memory();
+
 #ifdef _WIN32
 // The arguments as Windows hands them to wmain, in UTF-16, turned into the
 // UTF-8 the rest of the program reads, whatever the system's code page.

@@ -15,6 +15,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -266,6 +269,16 @@ std::optional<Target> follow(const std::string& path, Failure& why) {
     }
     return Target{kind_of_mode(status.st_mode),
                   {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
+}
+
+void keep_freed_memory() {
+#ifdef __GLIBC__
+    // Fixed, the thresholds no longer move with the sizes freed: up to 32 MiB
+    // free at a heap's top stays, and blocks of up to 4 MiB come from the
+    // heaps, not mapped and unmapped one by one.
+    ::mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    ::mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
 }
 
 InputFile::InputFile(const char* path, NameOrder order) {

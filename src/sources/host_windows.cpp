@@ -297,6 +297,8 @@ bool StandardSink::write(std::string_view bytes) {
     return true;
 }
 
+void keep_freed_memory() {}
+
 bool interface_is_japanese() {
     return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
 }

@@ -266,6 +266,7 @@ TreeFacts::TreeFacts(std::string folder, bool follow_links, unsigned jobs)
 #ifdef __EMSCRIPTEN__
     jobs = 1;  // built without threads
 #endif
+    host::keep_freed_memory();
     for (unsigned i = 1; i < jobs; ++i) {
         workers_.emplace_back([this] { work(); });
     }
@@ -302,21 +303,26 @@ bool TreeFacts::take(WalkStep& found, Probed*& into) {
 void TreeFacts::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        ++idle_;
         wanted_.wait(lock, [this] { return stopping_ || (!walked_ && queue_.size() < room()); });
+        --idle_;
         if (stopping_) {
             return;
         }
         Walk::Step found;
         Probed* into = nullptr;
         if (!take(found, into)) {
-            ready_.notify_all();
+            ready_.notify_one();
             continue;
         }
         lock.unlock();
         probe(std::move(found), folder_, *into);
         lock.lock();
         into->done = true;
-        ready_.notify_all();
+        // The caller waits for the front file alone.
+        if (into == queue_.front().get()) {
+            ready_.notify_one();
+        }
     }
 }
 
@@ -351,7 +357,11 @@ const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
             std::unique_ptr<Probed> front = std::move(queue_.front());
             queue_.pop_front();
             at_ = 0;
-            wanted_.notify_all();
+            // Waking a thread costs more than a file: the idle ones are
+            // woken together once the queue is half empty.
+            if (idle_ != 0 && queue_.size() <= room() / 2) {
+                wanted_.notify_all();
+            }
             lock.unlock();
             ++progress_.files;
             if (front->image) {

@@ -86,6 +86,7 @@ private:
     std::size_t at_ = 0;              // the facts of the front handed out
     std::unique_ptr<Entries> rest_;   // an image's entries past its batch
     Progress progress_;
+    std::size_t idle_ = 0;  // workers waiting for room
     bool walked_ = false;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
