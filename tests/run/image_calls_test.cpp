@@ -196,7 +196,8 @@ TEST(DiskImage, AnEntryIsNamedByItsPlaceInTheList) {
 
 // A word opens its image once, and no byte of it is read twice, however
 // many files it lists: each folder is read once and each file from the
-// entry that listed it.
+// entry that listed it. A file -r finds is looked at as an image and then
+// listed from that same opening.
 TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
     struct Read {
         std::uint64_t offset;
@@ -217,22 +218,40 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
     };
     Floppy floppy = good_floppy();
     floppy.entry(kRootSector, 3, "SECOND  UCF", 0x20, 3, sample().size());
-    std::vector<Read> reads;
-    const auto entries = image_entries(std::make_unique<Counted>(floppy.bytes, reads), {"fd.img", ""});
-    std::size_t files = 0;
-    while (const auto input = entries->next()) {
-        ASSERT_TRUE(input->is_open()) << reason_text(input->failure());
-        const FileFacts facts = read_facts("fd.img::", *input);
-        EXPECT_TRUE(facts.listed());
-        ++files;
-    }
-    EXPECT_EQ(files, 2U);
-    // Both files share their clusters here, so that a second read of them
-    // would show; the start of the image is read once for every reader.
-    std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.offset < b.offset; });
-    for (std::size_t i = 1; i < reads.size(); ++i) {
-        EXPECT_GE(reads[i].offset, reads[i - 1].offset + reads[i - 1].size)
-            << "bytes from " << reads[i].offset << " are read twice";
+    using Open = std::unique_ptr<Entries> (*)(std::unique_ptr<RandomAccess>);
+    struct Way {
+        const char* what;
+        Open open;
+    } const ways[] = {
+        {"IMAGE::", [](std::unique_ptr<RandomAccess> file) { return image_entries(std::move(file), {"fd.img", ""}); }},
+        {"a file -r finds",
+         [](std::unique_ptr<RandomAccess> file) {
+             ProbedImage probed = probe_image(std::move(file), {"fd.img", ""});
+             EXPECT_EQ(probed.check, ImageCheck::image);
+             return std::move(probed.entries);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        std::vector<Read> reads;
+        const auto entries = way.open(std::make_unique<Counted>(floppy.bytes, reads));
+        ASSERT_NE(entries, nullptr);
+        std::size_t files = 0;
+        while (const auto input = entries->next()) {
+            ASSERT_TRUE(input->is_open()) << reason_text(input->failure());
+            const FileFacts facts = read_facts("fd.img::", *input);
+            EXPECT_TRUE(facts.listed());
+            ++files;
+        }
+        EXPECT_EQ(files, 2U);
+        // Both files share their clusters here, so that a second read of
+        // them would show; the start of the image is read once for every
+        // reader.
+        std::sort(reads.begin(), reads.end(), [](const Read& a, const Read& b) { return a.offset < b.offset; });
+        for (std::size_t i = 1; i < reads.size(); ++i) {
+            EXPECT_GE(reads[i].offset, reads[i - 1].offset + reads[i - 1].size)
+                << "bytes from " << reads[i].offset << " are read twice";
+        }
     }
 }
 
