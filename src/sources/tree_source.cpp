@@ -267,6 +267,8 @@ TreeFacts::TreeFacts(std::string folder, bool follow_links, unsigned jobs)
     jobs = 1;  // built without threads
 #endif
     host::keep_freed_memory();
+    // Set before any worker starts, which reads it while the others start.
+    room_ = kAhead * jobs;
     for (unsigned i = 1; i < jobs; ++i) {
         workers_.emplace_back([this] { work(); });
     }
@@ -304,7 +306,7 @@ void TreeFacts::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idle_;
-        wanted_.wait(lock, [this] { return stopping_ || (!walked_ && queue_.size() < room()); });
+        wanted_.wait(lock, [this] { return stopping_ || (!walked_ && queue_.size() < room_); });
         --idle_;
         if (stopping_) {
             return;
@@ -324,10 +326,6 @@ void TreeFacts::work() {
             ready_.notify_one();
         }
     }
-}
-
-std::size_t TreeFacts::room() const {
-    return kAhead * (workers_.size() + 1);
 }
 
 const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
@@ -359,7 +357,7 @@ const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
             at_ = 0;
             // Waking a thread costs more than a file: the idle ones are
             // woken together once the queue is half empty.
-            if (idle_ != 0 && queue_.size() <= room() / 2) {
+            if (idle_ != 0 && queue_.size() <= room_ / 2) {
                 wanted_.notify_all();
             }
             lock.unlock();

@@ -73,7 +73,6 @@ public:
 private:
     bool take(WalkStep& found, Probed*& into);
     void work();
-    std::size_t room() const;
 
     std::string folder_;
     std::unique_ptr<Walk> walk_;
@@ -86,6 +85,7 @@ private:
     std::size_t at_ = 0;              // the facts of the front handed out
     std::unique_ptr<Entries> rest_;   // an image's entries past its batch
     Progress progress_;
+    std::size_t room_ = 0;  // how many files may be out at once
     std::size_t idle_ = 0;  // workers waiting for room
     bool walked_ = false;
     bool stopping_ = false;
