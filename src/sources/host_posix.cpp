@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,10 @@ int open_as_dos(const char* path, NameOrder order, Failure& why) {
 
 DosDateTime date_time_of(std::time_t written) {
     std::tm local{};
+    // The walk's workers ask at once, and tzset changes the C library's
+    // zone: one at a time.
+    static std::mutex zone;
+    const std::lock_guard lock(zone);
     ::tzset();  // localtime_r need not look at TZ by itself
     if (::localtime_r(&written, &local) == nullptr) {
         // Only a time whose year does not fit an int fails, and that lies
