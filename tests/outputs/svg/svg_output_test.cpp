@@ -20,6 +20,7 @@
 #include "outputs/svg/keyboard_layout.hpp"
 #include "outputs/svg/svg_output.hpp"
 #include "test_support.hpp"
+#include "text/language.hpp"
 #include "text/utf8_text.hpp"
 
 namespace bindlist {
@@ -318,6 +319,7 @@ std::string joined(const DrawnLabel& label) {
 // shortened only where it cannot fit them, keeping both its ends; a key of
 // one width holds six lines, and shows five and "+N more" past six.
 TEST(SvgOutput, ALabelIsWrappedInItsKeyAndShortenedOnlyWhereItCannotFit) {
+    set_language(Language::english);  // "+2 more", whatever call ran before in this process
     std::map<int, std::string> first{{39, "0021"}, {5, "0022"}};
     for (int function = 11; function <= 16; ++function) {
         first[function] = "0023";  // F3: six
