@@ -10,6 +10,12 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "image/disks.hpp"
 #include "image_writer.hpp"
 #include "test_support.hpp"
@@ -141,6 +147,63 @@ TEST(Recursive, AFolderThatCannotBeReadIsAnEntryThatSaysWhy) {
     EXPECT_EQ(missing.status, 255);
     EXPECT_NE(missing.out.find("\"reason\": \"not-found\""), std::string::npos) << missing.out;
 }
+
+#ifndef _WIN32
+// A chain of folders, made folder by folder from the one before, whose
+// last path is longer than the system takes: no one, root included, can
+// open that folder by its path. Removed the same way.
+class TooDeep {
+public:
+    TooDeep(const std::filesystem::path& under, const char* name) : top_(::open(under.c_str(), O_RDONLY | O_DIRECTORY)) {
+        int at = ::dup(top_);
+        for (std::size_t length = under.string().size(); length <= PATH_MAX;) {
+            const std::string part = names_.empty() ? std::string(name) : long_name_;
+            length += part.size() + 1;
+            ::mkdirat(at, part.c_str(), 0700);
+            const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(at);
+            at = next;
+            names_.push_back(part);
+        }
+        ::close(at);
+    }
+    ~TooDeep() { remove(top_, 0); }
+    TooDeep(const TooDeep&) = delete;
+    TooDeep& operator=(const TooDeep&) = delete;
+
+private:
+    const std::string long_name_ = std::string(200, 'd');  // well within the 255 bytes a name takes
+    void remove(int at, std::size_t level) {
+        if (level == names_.size()) {
+            ::close(at);
+            return;
+        }
+        const int next = ::openat(at, names_[level].c_str(), O_RDONLY | O_DIRECTORY);
+        remove(next, level + 1);
+        ::unlinkat(at, names_[level].c_str(), AT_REMOVEDIR);
+        ::close(at);
+    }
+    int top_;
+    std::vector<std::string> names_;
+};
+
+// A folder whose path is too long to open is an entry that says why, and
+// the walk lists what comes before it and after it.
+TEST(Recursive, AFolderTooDeepToOpenIsAnEntryAndTheWalkGoesOn) {
+    const Tree tree;
+    const TooDeep deep(tree.dir.path() / "a", "m");
+    std::string expected;
+    for (const std::string& word : tree.listed) {
+        expected += rows(test::run_in_process({"-f", "tsv", word}));
+    }
+    const Ran walked = test::run_in_process({"-r", "-f", "tsv", tree.root});
+    EXPECT_EQ(walked.status, 255);
+    EXPECT_EQ(rows(walked), expected);
+    EXPECT_NE(walked.err.find("File name too long"), std::string::npos) << walked.err;
+    const Ran json = test::run_in_process({"-r", "-f", "json", tree.root});
+    EXPECT_NE(json.out.find("\"reason\": \"name-too-long\""), std::string::npos) << json.out.substr(0, 300);
+}
+#endif
 
 // A link is passed over by -r; -R walks it, and a folder that leads back
 // into itself is an entry that fails (symbolic-link-loop) while the walk
