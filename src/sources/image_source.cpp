@@ -378,7 +378,7 @@ std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file, Fail
 }
 
 // The entries of word in the image opened, or why it has none.
-std::unique_ptr<Entries> entries_in(std::shared_ptr<OpenedImage> image, const ImageWord& word, Failure not_read,
+std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word, Failure not_read,
                                     Failure place_why) {
     if (image->disks.empty()) {
         return failed(std::move(not_read));
@@ -426,7 +426,7 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     Failure not_read;
     Failure place_why;
     std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
-    return entries_in(std::move(image), word, std::move(not_read), std::move(place_why));
+    return entries_in(image, word, std::move(not_read), std::move(place_why));
 }
 
 ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
@@ -439,7 +439,7 @@ ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& wor
         probed.why = std::move(not_read);
     } else if (!image->volumes.opened.empty()) {
         probed.check = ImageCheck::image;
-        probed.entries = entries_in(std::move(image), word, std::move(not_read), std::move(place_why));
+        probed.entries = entries_in(image, word, std::move(not_read), std::move(place_why));
     }
     return probed;
 }
