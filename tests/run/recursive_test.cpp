@@ -163,10 +163,17 @@ public:
             const int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
             ::close(at);
             at = next;
+            if (at < 0) {
+                return;
+            }
             names_.push_back(part);
         }
         ::close(at);
+        made_ = true;
     }
+    // Whether the whole chain is there: a file system without calls by a
+    // folder's handle (the WebAssembly build's) makes none.
+    bool made() const { return made_; }
     ~TooDeep() { remove(top_, 0); }
     TooDeep(const TooDeep&) = delete;
     TooDeep& operator=(const TooDeep&) = delete;
@@ -185,6 +192,7 @@ private:
     }
     int top_;
     std::vector<std::string> names_;
+    bool made_ = false;
 };
 
 // A folder whose path is too long to open is an entry that says why, and
@@ -192,6 +200,9 @@ private:
 TEST(Recursive, AFolderTooDeepToOpenIsAnEntryAndTheWalkGoesOn) {
     const Tree tree;
     const TooDeep deep(tree.dir.path() / "a", "m");
+    if (!deep.made()) {
+        GTEST_SKIP() << "no folders can be made past the longest path here";
+    }
     std::string expected;
     for (const std::string& word : tree.listed) {
         expected += rows(test::run_in_process({"-f", "tsv", word}));
