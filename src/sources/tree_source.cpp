@@ -374,9 +374,11 @@ const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
         if (queue_.empty() && walked_) {
             return nullptr;
         }
-        if (workers_.empty() || queue_.empty()) {
-            // No one else to do it (one job, or the workers all waiting on
-            // a full queue that is now empty): this thread takes a file.
+        if (queue_.empty() || (idle_ == 0 && !walked_ && queue_.size() < room_)) {
+            // Rather than wait for the front file, this thread takes the
+            // next one where every worker is busy and there is room: with
+            // one job it is the only one, and with two it would otherwise
+            // leave one thread to do all the reading.
             Walk::Step found;
             Probed* into = nullptr;
             if (take(found, into)) {
