@@ -1,6 +1,7 @@
 # Cross-building the Windows program with Debian's mingw-w64 (the posix-thread
 # compiler: GoogleTest needs its threads). Everything links statically, so the
-# .exe needs no DLL beyond the system's, and ctest runs the tests under wine.
+# .exe needs no DLL beyond the system's, and ctest runs the tests under wine
+# (cmake/wine_run.sh).
 #   cmake -S . -B build-windows --toolchain cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
@@ -16,4 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# wine through a script that starts again a program wine failed to start.
+set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh)
