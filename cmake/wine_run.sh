@@ -3,11 +3,12 @@
 #
 # Under load, wine now and then fails to start a program at all: it ends
 # at once with nothing on standard output, at times saying "Application
-# could not be started".  Every program ctest runs here writes to standard
-# output before anything else (a test program its banner, a discovery its
-# list of tests), so a run that fails with its standard output empty never
-# ran, and is started again, up to five times in all.  Any other run is
-# passed on as it ended; its standard output comes first, then its errors.
+# could not be started".  A test program writes its banner to standard
+# output before its first test, so a run that fails with its standard
+# output empty ran no test, and is started again, up to five times in all.
+# A program that fails for real still fails: at once where it wrote
+# anything, else after the fifth start.  Its standard output is passed on
+# first, then its errors.
 set -u
 out=$(mktemp) && err=$(mktemp) || exit 125
 trap 'rm -f "$out" "$err"' EXIT
