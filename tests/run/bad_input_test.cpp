@@ -128,17 +128,14 @@ TEST(BadInput, HugeFileReadsInConstantMemory) {
     const auto huge = dir.write("huge.ucf", "");
     std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
 
-    // Under wine a process that ends at once is now and then told to have
-    // used no memory at all: the small run, cheap, is measured again then.
-    test::RunResult small_run = test::run_program({"small.ucf"}, dir.path());
-    for (int again = 0; again < 4 && small_run.peak_kib == 0; ++again) {
-        small_run = test::run_program({"small.ucf"}, dir.path());
-    }
+    const test::RunResult small_run = test::run_program({"small.ucf"}, dir.path());
     const test::RunResult huge_run = test::run_program({"huge.ucf"}, dir.path());
     EXPECT_EQ(small_run.status, 1);
     EXPECT_EQ(huge_run.status, 1);
     EXPECT_EQ(dump(huge_run.err), dump(test::no_key_line("HUGE.UCF")));
     EXPECT_EQ(huge_run.out, "");
+    // wine mostly tells 0 KiB as the peak of a process that has ended, and
+    // now and then a peak for one of the two runs only: no comparison then.
     if (small_run.peak_kib == 0 || huge_run.peak_kib == 0) {
         GTEST_SKIP() << "this host told no peak memory (" << small_run.peak_kib << " and " << huge_run.peak_kib
                      << " KiB)";
