@@ -58,11 +58,11 @@ Bytes vhd_footer(std::uint64_t size, unsigned kind, std::uint32_t chs) {
 
 // Microsoft's VHD of the disk: fixed (the disk, then the footer), or
 // dynamic (the footer's copy, the header, the block table, the blocks of
-// 64 KiB that hold data, each after its bitmap, and the footer): a block
+// 64 KiB (or as given) that hold data, each after its bitmap, and the footer): a block
 // of zeros is not allocated, and a sector of zeros in a block is marked
 // so in its bitmap, its bytes in the file spoilt.
-Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic) {
-    constexpr std::uint32_t kBlock = 64 * 1024;
+Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic, std::uint32_t block_size) {
+    const std::uint32_t kBlock = block_size;
     const auto cylinders = static_cast<std::uint32_t>(disk.size() / (512ULL * heads * sectors));
     const Bytes footer = vhd_footer(disk.size(), dynamic ? 3 : 2,
                                     (cylinders & 0xFFFF) << 16 | (heads & 0xFF) << 8 | (sectors & 0xFF));
@@ -129,12 +129,12 @@ Bytes d88(std::uint32_t heads, const Tracks& held, bool end_marks, bool old) {
         put32(out, 0x20 + 4 * track, static_cast<std::uint32_t>(out.size()));
         for (const Held& sector : held[track]) {
             Bytes head(16, 0);
-            head[0] = static_cast<char>(track / heads);
-            head[1] = static_cast<char>(track % heads);
+            head[0] = static_cast<char>(sector.c >= 0 ? static_cast<std::uint32_t>(sector.c) : track / heads);
+            head[1] = static_cast<char>(sector.h >= 0 ? static_cast<std::uint32_t>(sector.h) : track % heads);
             head[2] = static_cast<char>(sector.r);
             head[3] = sector.n;
             put16(head, 4, static_cast<std::uint32_t>(held[track].size()));
-            head[8] = sector.crc_error ? '\xB0' : '\0';
+            head[8] = static_cast<char>(sector.status);
             put16(head, 14, static_cast<std::uint32_t>(sector.data.size()));
             append(out, head);
             append(out, sector.data);
@@ -165,11 +165,22 @@ Bytes d88_blank(bool ends_at_first) {
 namespace {
 
 // A sector's C, H, R, N as NFD and FDD map it.
-void chrn(Bytes& b, std::size_t at, std::uint32_t track, std::uint32_t heads, std::uint32_t r, char n) {
-    b[at] = static_cast<char>(track / heads);
-    b[at + 1] = static_cast<char>(track % heads);
-    b[at + 2] = static_cast<char>(r);
-    b[at + 3] = n;
+void chrn(Bytes& b, std::size_t at, std::uint32_t track, std::uint32_t heads, const Held& sector) {
+    b[at] = static_cast<char>(sector.c >= 0 ? static_cast<std::uint32_t>(sector.c) : track / heads);
+    b[at + 1] = static_cast<char>(sector.h >= 0 ? static_cast<std::uint32_t>(sector.h) : track % heads);
+    b[at + 2] = static_cast<char>(sector.r);
+    b[at + 3] = sector.n;
+}
+
+// NFD's record of a read: the BIOS's code, and the controller's ST1 and
+// ST2 as they are for it (DE and DD for a data CRC error, DE alone for an
+// ID's, MA for no address mark, MA and MD for no data mark).
+void nfd_result(Bytes& b, std::size_t at, unsigned char status) {
+    b[at + 6] = static_cast<char>(status);
+    const unsigned st1 = status == 0xB0 || status == 0xA0 ? 0x20 : status == 0xE0 || status == 0xF0 ? 0x01 : 0;
+    const unsigned st2 = status == 0xB0 ? 0x20 : status == 0xF0 ? 0x01 : 0;
+    b[at + 8] = static_cast<char>(st1);
+    b[at + 9] = static_cast<char>(st2);
 }
 
 }  // namespace
@@ -189,8 +200,9 @@ Bytes nfd0(std::uint32_t heads, const Tracks& held) {
         for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
             const Held& sector = held[track][k];
             const std::size_t at = 0x120 + 16 * (std::size_t{track} * 26 + k);
-            chrn(out, at, track, heads, sector.r, sector.n);
+            chrn(out, at, track, heads, sector);
             out[at + 4] = 1;  // MFM
+            nfd_result(out, at, sector.status);
             out[at + 10] = '\x90';
             append(out, sector.data);
         }
@@ -221,9 +233,9 @@ Bytes nfd1(std::uint32_t heads, Tracks held) {
         put16(record, 2, special(track) ? 1 : 0);
         for (const Held& sector : held[track]) {
             Bytes entry(16, 0);
-            chrn(entry, 0, track, heads, sector.r, sector.n);
+            chrn(entry, 0, track, heads, sector);
             entry[4] = 1;
-            entry[8] = sector.crc_error ? '\xB0' : '\0';
+            nfd_result(entry, 0, sector.status);
             entry[10] = static_cast<char>(sector.retries);
             entry[11] = '\x90';
             append(record, entry);
@@ -264,7 +276,7 @@ Bytes fdd(std::uint32_t heads, const Tracks& held) {
         for (std::size_t k = 0; k < held[track].size() && k < 26; ++k) {
             const Held& sector = held[track][k];
             const std::size_t at = 0xDC + 12 * (std::size_t{track} * 26 + k);
-            chrn(out, at, track, heads, sector.r, sector.n);
+            chrn(out, at, track, heads, sector);
             if (std::all_of(sector.data.begin(), sector.data.end(), [](char c) { return c == 0; })) {
                 out[at + 4] = 0;
                 put32(out, at + 8, 0xFFFFFFFF);

@@ -21,13 +21,17 @@ void put64be(Bytes& b, std::size_t at, std::uint64_t v);
 void append(Bytes& out, const Bytes& more);
 
 // A sector as a floppy container holds it: its ID's R and N, its data,
-// the retried copies that follow them (NFD r1), a CRC error in its data.
+// the retried copies that follow them (NFD r1), the disk BIOS's result of
+// its read as D88 and NFD keep it (0xB0 a data CRC error; NFD's ST1 and
+// ST2 set to match), and its ID's C and H where they are not the track's.
 struct Held {
     std::uint32_t r;
     char n;
     Bytes data;
     std::uint32_t retries = 0;
-    bool crc_error = false;
+    unsigned char status = 0;
+    int c = -1;
+    int h = -1;
 };
 using Tracks = std::vector<std::vector<Held>>;  // an empty track: not dumped
 
@@ -57,7 +61,8 @@ Bytes nhd_header(std::uint32_t start, std::uint32_t cylinders, std::uint32_t hea
 // A VHD's footer (big-endian), its checksum right: the disk's size, its
 // kind (2 fixed, 3 dynamic, 4 differencing) and its CHS word.
 Bytes vhd_footer(std::uint64_t size, unsigned kind, std::uint32_t chs = 0);
-// Microsoft's VHD of the disk, fixed or dynamic.
-Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic);
+// Microsoft's VHD of the disk, fixed or dynamic (of blocks of that size).
+Bytes vhd(const Bytes& disk, std::uint32_t heads, std::uint32_t sectors, bool dynamic,
+          std::uint32_t block = 64 * 1024);
 
 }  // namespace bindlist::test

@@ -57,6 +57,15 @@ enum class Fault : std::uint8_t {
     file_on_missing_sectors,
     file_chain_shorter,
     file_chain_loops,
+    // a floppy's sector as the dump says its controller read it
+    sector_missing,             // the dump holds no sector of that ID
+    sector_id_crc_error,
+    sector_data_crc_error,
+    sector_no_address_mark,
+    sector_no_data,             // the ID was found, its data mark was not
+    file_on_unreadable_sector,  // within: the sector's kind, from those above
+    folder_on_unreadable_sector,  // within: the same
+    folder_on_missing_sectors,
     // a PC-98 table of a raw disk (shapes: the readings)
     pc98_fits_no_geometry,
     pc98_geometries_disagree,

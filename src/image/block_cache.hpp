@@ -34,7 +34,7 @@ public:
     // The same over one that stays another's, and outlives this.
     explicit BlockCache(RandomAccess& whole);
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
-    bool holds(std::uint64_t offset, std::uint64_t length) const override { return whole_.holds(offset, length); }
+    Fault damage(std::uint64_t offset, std::uint64_t length) const override { return whole_.damage(offset, length); }
     std::uint64_t size() const override { return size_; }
 
 private:

@@ -169,6 +169,8 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     volume->sector_size_ = sector_size;
     volume->sectors_per_cluster_ = per_cluster;
     volume->fat_start_ = reserved;
+    volume->fats_ = fats;
+    volume->fat_sectors_ = fat_size;
     volume->root_start_ = reserved + fats * fat_size;
     volume->root_entries_ = root_entries;
     volume->hidden_sectors_ = le32(boot + bpb::kHiddenSectors);
@@ -225,15 +227,25 @@ std::optional<std::uint32_t> FatVolume::next(std::uint32_t cluster) {
     const std::uint64_t bytes_per_two = fat_bits_ == 12 ? 3 : static_cast<std::uint64_t>(fat_bits_ / 4);
     const std::uint64_t byte = std::uint64_t{cluster} * bytes_per_two / 2;
     const std::uint64_t sector = byte / sector_size_;
-    // Two sectors at a time, for a FAT12 entry that spans two; an entry
-    // within the two read last is not read again.
+    // The sectors the entry lies on, two for a FAT12 entry that spans two;
+    // an entry within those read last is not read again. A sector the
+    // first FAT's copy cannot give is read from the next copy, which is
+    // what a volume keeps them for.
     const std::uint64_t width = fat_bits_ == 32 ? 4 : 2;
     if (cached_sector_ == ~std::uint64_t{0} || sector < cached_sector_ ||
-        byte + width > (cached_sector_ + 2) * sector_size_) {
-        if (!disk_.read_at(start_ + (fat_start_ + sector) * sector_size_, cache_)) {
+        byte + width > cached_sector_ * sector_size_ + cached_bytes_) {
+        const std::uint64_t count = (byte + width - 1) / sector_size_ - sector + 1;
+        const std::span<char> into(cache_.data(), static_cast<std::size_t>(count * sector_size_));
+        bool read = false;
+        for (std::uint64_t copy = 0; copy < fats_ && !read; ++copy) {
+            read = disk_.read_at(start_ + (fat_start_ + copy * fat_sectors_ + sector) * sector_size_, into);
+        }
+        if (!read) {
+            cached_sector_ = ~std::uint64_t{0};
             return std::nullopt;
         }
         cached_sector_ = sector;
+        cached_bytes_ = into.size();
     }
     const char* at = cache_.data() + (byte - cached_sector_ * sector_size_);
     switch (fat_bits_) {
@@ -267,9 +279,62 @@ bool FatVolume::is_end(std::uint32_t value) const {
 
 namespace {
 
+// A read that met damage: on a hole, missing; on a sector the dump marks
+// unreadable, unreadable with its kind.
+Failure unreadable(Fault missing, Fault unreadable, Fault damage) {
+    if (damage == Fault::sector_missing) {
+        return missing;
+    }
+    Failure why(unreadable);
+    why.within = damage;
+    return why;
+}
+
+}  // namespace
+
+bool FatVolume::read_root(std::vector<char>& block, Failure& why) const {
+    // FAT12 and FAT16 keep the root folder in a place of its own, read a
+    // sector at a time up to its end mark, as DOS reads it: a sector past
+    // the mark holds nothing, and need not be readable.
+    const std::uint64_t bytes = std::uint64_t{root_entries_} * kEntry;
+    block.clear();
+    for (std::uint64_t at = 0; at < bytes; at += sector_size_) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(sector_size_, bytes - at));
+        block.resize(static_cast<std::size_t>(at) + size);
+        const std::span<char> sector(block.data() + at, size);
+        const std::uint64_t offset = start_ + root_start_ * sector_size_ + at;
+        if (!disk_.read_at(offset, sector)) {
+            why = folder_unread(offset, size, Fault::root_unreadable);
+            if (why.is(Fault::folder_on_missing_sectors)) {
+                why = Fault::root_unreadable;
+            }
+            return false;
+        }
+        for (std::size_t entry = 0; entry < size; entry += kEntry) {
+            if (sector[entry] == 0) {
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+Failure FatVolume::folder_unread(std::uint64_t offset, std::uint64_t length, Fault otherwise) const {
+    if (offset + length > disk_.size()) {
+        return otherwise;
+    }
+    const Fault damage = disk_.damage(offset, length);
+    return damage == Fault::none ? Failure(otherwise)
+                                 : unreadable(Fault::folder_on_missing_sectors, Fault::folder_on_unreadable_sector, damage);
+}
+
+namespace {
+
 // The entry a folder's 32 bytes hold, or nothing for one that names no
 // file or folder: deleted, a long name's part, the volume label, "." or "..".
-std::optional<FatEntry> entry_of(const char* entry) {
+// The word at 20 is the cluster's high half on FAT32 only: FAT12 and FAT16
+// leave it to others (OS/2 keeps an extended-attribute handle there).
+std::optional<FatEntry> entry_of(const char* entry, bool fat32) {
     const auto first = static_cast<unsigned char>(entry[dirent::kName]);
     const auto attributes = static_cast<unsigned char>(entry[dirent::kAttributes]);
     if (first == 0xE5 || attributes == dirent::kLongName || (attributes & dirent::kLabel) != 0 || first == '.') {
@@ -278,7 +343,7 @@ std::optional<FatEntry> entry_of(const char* entry) {
     FatEntry found;
     found.name = name_of(entry);
     found.folder = (attributes & dirent::kFolder) != 0;
-    found.cluster = le16(entry + dirent::kClusterLow) | le16(entry + dirent::kClusterHigh) << 16U;
+    found.cluster = le16(entry + dirent::kClusterLow) | (fat32 ? le16(entry + dirent::kClusterHigh) << 16U : 0U);
     found.size = le32(entry + dirent::kFileSize);
     found.stamp = {static_cast<std::uint16_t>(le16(entry + dirent::kDate)),
                    static_cast<std::uint16_t>(le16(entry + dirent::kTime))};
@@ -292,13 +357,14 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     // whether one did, and whether take went on.
     bool ended = false;
     bool went_on = true;
-    const auto take_block = [&take, &ended, &went_on](std::span<const char> block) {
+    const bool fat32 = fat_bits_ == 32;
+    const auto take_block = [&take, &ended, &went_on, fat32](std::span<const char> block) {
         for (std::size_t at = 0; at < block.size(); at += kEntry) {
             if (block[at] == 0) {
                 ended = true;
                 return;
             }
-            if (const std::optional<FatEntry> entry = entry_of(block.data() + at)) {
+            if (const std::optional<FatEntry> entry = entry_of(block.data() + at, fat32)) {
                 if (!take(*entry)) {
                     went_on = false;
                     return;
@@ -308,10 +374,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
     };
     std::vector<char> block;
     if (cluster == 0 && fat_bits_ != 32) {
-        // FAT12 and FAT16 keep the root folder in a place of its own.
-        block.resize(std::size_t{root_entries_} * kEntry);
-        if (!disk_.read_at(start_ + root_start_ * sector_size_, block)) {
-            why = Fault::root_unreadable;
+        if (!read_root(block, why)) {
             return false;
         }
         take_block(block);
@@ -329,7 +392,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
             return false;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
-            why = Fault::folder_outside_image;
+            why = folder_unread(cluster_offset(cluster), block.size(), Fault::folder_outside_image);
             return false;
         }
         take_block(block);
@@ -364,7 +427,6 @@ bool FatVolume::entries(std::uint32_t cluster, std::vector<FatEntry>& out, Failu
 std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::string>& stored, Failure& why) {
     FatEntry found;  // the root, until a name is found
     found.folder = true;
-    std::vector<FatEntry> list;
     std::vector<FatEntry> above;  // the folders the path has gone down through
     stored.clear();
     for (std::size_t start = 0; start < path.size();) {
@@ -404,17 +466,24 @@ std::optional<FatEntry> FatVolume::find(std::string_view path, std::vector<std::
             why = Fault::nested_too_deep;
             return std::nullopt;
         }
-        if (!entries(found.cluster, list, why)) {
+        // The folder is read until the name is found, as DOS reads it: a
+        // break in its chain after that cluster does not hide the entry.
+        std::optional<FatEntry> match;
+        Failure broken;
+        each_entry(found.cluster, [&match, name](const FatEntry& e) {
+            if (same_name(e.name, name)) {
+                match = e;
+                return false;
+            }
+            return true;
+        }, broken);
+        if (!match) {
+            why = broken.failed() ? broken : Failure(Fault::not_found);
             return std::nullopt;
         }
-        const auto it = std::find_if(list.begin(), list.end(), [name](const FatEntry& e) { return same_name(e.name, name); });
-        if (it == list.end()) {
-            why = Fault::not_found;
-            return std::nullopt;
-        }
-        stored.push_back(it->name);
+        stored.push_back(match->name);
         above.push_back(found);
-        found = *it;
+        found = *match;
     }
     return found;
 }
@@ -462,7 +531,7 @@ bool FatVolume::Walk::read_cluster(Level& level, std::uint32_t cluster, Failure&
         return false;
     }
     if (!volume_->disk_.read_at(volume_->cluster_offset(cluster), level.block)) {
-        why = Fault::folder_outside_image;
+        why = volume_->folder_unread(volume_->cluster_offset(cluster), level.block.size(), Fault::folder_outside_image);
         return false;
     }
     level.cluster = cluster;
@@ -473,10 +542,7 @@ bool FatVolume::Walk::read_cluster(Level& level, std::uint32_t cluster, Failure&
 bool FatVolume::Walk::enter(std::uint32_t cluster, Failure& why) {
     Level level;
     if (cluster == 0 && volume_->fat_bits_ != 32) {
-        // FAT12 and FAT16 keep the root folder in a place of its own.
-        level.block.resize(std::size_t{volume_->root_entries_} * kEntry);
-        if (!volume_->disk_.read_at(volume_->start_ + volume_->root_start_ * volume_->sector_size_, level.block)) {
-            why = Fault::root_unreadable;
+        if (!volume_->read_root(level.block, why)) {
             return false;
         }
         level.last = true;
@@ -550,7 +616,7 @@ std::optional<FatVolume::Found> FatVolume::Walk::next() {
             top.last = true;
             continue;
         }
-        const std::optional<FatEntry> entry = entry_of(raw);
+        const std::optional<FatEntry> entry = entry_of(raw, volume_->fat_bits_ == 32);
         if (!entry) {
             continue;
         }
@@ -635,8 +701,8 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, Failure&
             why = Fault::file_outside_image;
             return nullptr;
         }
-        if (!disk_.holds(offset, length)) {
-            why = Fault::file_on_missing_sectors;
+        if (const Fault damage = disk_.damage(offset, length); damage != Fault::none) {
+            why = unreadable(Fault::file_on_missing_sectors, Fault::file_on_unreadable_sector, damage);
             return nullptr;
         }
         if (i + 1 == needed) {

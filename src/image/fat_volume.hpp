@@ -187,6 +187,11 @@ private:
     // The FAT's entry for cluster; nothing where the FAT cannot be read there.
     std::optional<std::uint32_t> next(std::uint32_t cluster);
     bool is_end(std::uint32_t value) const;
+    // The root folder of FAT12 and FAT16, up to the sector of its end mark.
+    bool read_root(std::vector<char>& block, Failure& why) const;
+    // Why a folder's read of length bytes at offset failed: the damage of
+    // a sector it lies on, else otherwise.
+    Failure folder_unread(std::uint64_t offset, std::uint64_t length, Fault otherwise) const;
     bool in_volume(std::uint32_t cluster) const { return cluster >= 2 && cluster < clusters_ + 2; }
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
@@ -197,6 +202,8 @@ private:
     std::uint32_t sector_size_ = 0;
     std::uint32_t sectors_per_cluster_ = 0;
     std::uint64_t fat_start_ = 0;  // sectors from the volume's start
+    std::uint32_t fats_ = 0;
+    std::uint64_t fat_sectors_ = 0;  // each copy's
     std::uint64_t root_start_ = 0;
     std::uint32_t root_entries_ = 0;
     std::uint64_t first_data_ = 0;
@@ -207,8 +214,10 @@ private:
     std::uint32_t heads_ = 0;
     unsigned char media_ = 0;
     int fat_bits_ = 12;
-    // The two FAT sectors read last, from this one on.
+    // The FAT sectors read last (one, or two for an entry across them),
+    // from this one on.
     std::uint64_t cached_sector_ = ~std::uint64_t{0};
+    std::size_t cached_bytes_ = 0;
     std::vector<char> cache_;
 };
 

@@ -195,29 +195,48 @@ public:
     }
 
     // A floppy of sectors found by address: its boot sector is sector 1 of
-    // track 0, whose size is the volume's; its geometry the BPB's where
-    // the first track agrees (holds the last sector it names), else the
-    // sectors the first track holds, on 2 heads, as PC-98 DOS knew a
-    // floppy by the IDs its tracks hold. Without a BPB, a PC-98 floppy
-    // format of that sector size and track whose FAT starts with its FAT ID.
+    // track 0, of the size that is the volume's (the first in the track's
+    // order whose volume opens, where the track holds sector 1 in more
+    // than one size); its geometry the BPB's where the first cylinder
+    // agrees (a track of it holds the last sector the BPB names), else the
+    // readable sectors the first track holds, on 2 heads, as PC-98 DOS
+    // knew a floppy by the IDs its tracks hold. Without a BPB, the PC-98
+    // floppy format of that sector size whose FAT starts with its FAT ID,
+    // of the most sectors the first track holds readable.
     bool addressed(SectorMap& map) {
-        const std::optional<std::uint32_t> size = map.size_of(0, 1);
-        std::vector<char> boot(size.value_or(0));
-        if (!size || *size < 128 || !map.read({0, 1, *size}, 0, boot)) {
+        Failure first;
+        for (const std::uint32_t size : map.sizes_of(0, 1)) {
+            if (addressed(map, size)) {
+                return true;
+            }
+            if (!first.failed()) {
+                first = floppy_why_;
+            }
+        }
+        floppy_why_ = first.failed() ? first : Failure(Fault::no_volume_there);
+        return false;
+    }
+    bool addressed(SectorMap& map, std::uint32_t size) {
+        std::vector<char> boot(size);
+        if (size < 128 || !map.read({0, 1, size}, 0, boot)) {
             floppy_why_ = Fault::no_volume_there;
             return false;
         }
-        const std::uint32_t run = map.run(0, *size);
-        Geometry geometry{0, 2, run, *size};
+        const std::uint32_t run = map.run(0, size);
+        Geometry geometry{0, 2, run, size};
         const Geometry named = FatVolume::bpb_geometry(boot);
-        if (named.sector_size == *size && named.sectors >= 1 && named.sectors <= 255 && named.heads >= 1 &&
-            named.heads <= 2 && map.holds({0, named.sectors, *size})) {
+        const auto on_first_cylinder = [&map, size](std::uint32_t number) {
+            return map.damage({0, number, size}) != Fault::sector_missing ||
+                   map.damage({1, number, size}) != Fault::sector_missing;
+        };
+        if (named.sector_size == size && named.sectors >= 1 && named.sectors <= 255 && named.heads >= 1 &&
+            named.heads <= 2 && on_first_cylinder(named.sectors)) {
             geometry.sectors = named.sectors;
             geometry.heads = named.heads;
         }
         return open_floppy(map.laid_out(geometry), boot, [&](const Pc98Floppy& format) {
-            return format.bpb.sector_size == *size && format.sectors == run ? &map.laid_out({0, 2, format.sectors, *size})
-                                                                             : nullptr;
+            return format.bpb.sector_size == size && format.sectors <= run ? &map.laid_out({0, 2, format.sectors, size})
+                                                                            : nullptr;
         });
     }
 

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "facts/failure.hpp"
+
 namespace bindlist {
 
 class RandomAccess {
@@ -18,12 +20,15 @@ public:
     virtual bool read_at(std::uint64_t offset, std::span<char> buffer) = 0;
     // The bytes there are.
     virtual std::uint64_t size() const = 0;
-    // True where all length bytes from offset on are there to be read; a
-    // container may leave out places within its size (a D88 disk's
-    // unformatted tracks), which are not.
-    virtual bool holds(std::uint64_t offset, std::uint64_t length) const {
-        return offset <= size() && length <= size() - offset;
+    // Fault::none where all length bytes from offset on are there to be
+    // read. A container may leave out places within its size (a D88 disk's
+    // unformatted tracks: sector_missing), or hold sectors its dump marks
+    // unreadable (sector_data_crc_error and the like): the first such
+    // sector's kind.
+    virtual Fault damage(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= size() && length <= size() - offset ? Fault::none : Fault::sector_missing;
     }
+    bool holds(std::uint64_t offset, std::uint64_t length) const { return damage(offset, length) == Fault::none; }
 };
 
 // A part of another: offsets from start on, size bytes of it.
@@ -34,8 +39,8 @@ public:
     bool read_at(std::uint64_t offset, std::span<char> buffer) override {
         return offset <= size_ && buffer.size() <= size_ - offset && whole_.read_at(start_ + offset, buffer);
     }
-    bool holds(std::uint64_t offset, std::uint64_t length) const override {
-        return offset <= size_ && length <= size_ - offset && whole_.holds(start_ + offset, length);
+    Fault damage(std::uint64_t offset, std::uint64_t length) const override {
+        return offset <= size_ && length <= size_ - offset ? whole_.damage(start_ + offset, length) : Fault::sector_missing;
     }
     std::uint64_t size() const override { return size_; }
 
@@ -65,7 +70,7 @@ public:
         }
         return whole_->read_at(offset, buffer);
     }
-    bool holds(std::uint64_t offset, std::uint64_t length) const override { return whole_->holds(offset, length); }
+    Fault damage(std::uint64_t offset, std::uint64_t length) const override { return whole_->damage(offset, length); }
     std::uint64_t size() const override { return size_; }
 
 private:

@@ -27,19 +27,19 @@ public:
         }
         return true;
     }
-    bool holds(std::uint64_t offset, std::uint64_t length) const override {
+    Fault damage(std::uint64_t offset, std::uint64_t length) const override {
         if (offset > size() || length > size() - offset) {
-            return false;
+            return Fault::sector_missing;
         }
         if (length == 0) {
-            return true;
+            return Fault::none;
         }
         for (std::uint64_t s = offset / g_.sector_size; s <= (offset + length - 1) / g_.sector_size; ++s) {
-            if (!map_.holds(id_of(s))) {
-                return false;
+            if (const Fault fault = map_.damage(id_of(s)); fault != Fault::none) {
+                return fault;
             }
         }
-        return true;
+        return Fault::none;
     }
     std::uint64_t size() const override { return bytes_of(g_); }
 

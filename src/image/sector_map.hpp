@@ -30,16 +30,27 @@ public:
     // The tracks the container's map has room for, both sides: what the
     // disk's geometry spans, whether each was dumped or not.
     virtual std::uint32_t tracks() const = 0;
-    // The size of the first sector of track whose ID has number; none
-    // where the track holds no such sector.
-    virtual std::optional<std::uint32_t> size_of(std::uint32_t track, std::uint32_t number) const = 0;
-    // Bytes of the first sector of the track with that ID, from within on
+    // The sizes of the sectors of track whose ID has number, in the
+    // track's order, each once; none where the track holds no such sector.
+    virtual std::vector<std::uint32_t> sizes_of(std::uint32_t track, std::uint32_t number) const = 0;
+    // The first of them.
+    std::optional<std::uint32_t> size_of(std::uint32_t track, std::uint32_t number) const {
+        const std::vector<std::uint32_t> sizes = sizes_of(track, number);
+        return sizes.empty() ? std::nullopt : std::optional(sizes.front());
+    }
+    // Bytes of the sector of the track with that ID, from within on
     // (buffer.size() of them, within the sector); false where the track
-    // holds none or the read fails.
+    // holds none, the dump marks it unreadable or the read fails.
     virtual bool read(const SectorId& id, std::uint32_t within, std::span<char> buffer) = 0;
-    virtual bool holds(const SectorId& id) const = 0;
+    // Fault::none for a sector the controller reads; sector_missing where
+    // the track holds none of that ID; else the kind of error the dump
+    // marks it with (sector_data_crc_error and the like).
+    virtual Fault damage(const SectorId& id) const = 0;
+    bool holds(const SectorId& id) const { return damage(id) == Fault::none; }
 
-    // How many sectors of size the track holds numbered 1, 2, … without a gap.
+    // How many sectors of size the track holds numbered 1, 2, … without a
+    // gap, each of them readable: a sector the dump marks unreadable (a
+    // protection's ninth, say) takes no part in finding a geometry.
     std::uint32_t run(std::uint32_t track, std::uint32_t size) const;
 
     // The disk as geometry lays its sectors out (heads 1 or 2, sectors a

@@ -82,6 +82,16 @@ constexpr auto kWords = std::to_array<Words>({
     {Fault::file_on_missing_sectors, "missing-sectors", to_translate("the file lies on sectors the image does not hold")},
     {Fault::file_chain_shorter, "bad-file", to_translate("the file's cluster chain is shorter than the file")},
     {Fault::file_chain_loops, "bad-file", to_translate("the file's cluster chain loops")},
+    {Fault::sector_missing, "missing-sectors", to_translate("the image does not hold it")},
+    {Fault::sector_id_crc_error, "id-crc-error", to_translate("ID CRC error")},
+    {Fault::sector_data_crc_error, "data-crc-error", to_translate("data CRC error")},
+    {Fault::sector_no_address_mark, "no-address-mark", to_translate("no address mark")},
+    {Fault::sector_no_data, "no-data", to_translate("no data")},
+    {Fault::file_on_unreadable_sector, "unreadable-sector",
+     to_translate("the disk could not read a sector the file lies on: %s")},
+    {Fault::folder_on_unreadable_sector, "unreadable-sector",
+     to_translate("the disk could not read a sector a folder lies on: %s")},
+    {Fault::folder_on_missing_sectors, "missing-sectors", to_translate("a folder lies on sectors the image does not hold")},
     {Fault::pc98_fits_no_geometry, "unknown-geometry",
      to_translate("its PC-98 partition table's places hold no FAT volume under any geometry")},
     {Fault::pc98_geometries_disagree, "unknown-geometry",
@@ -210,6 +220,13 @@ std::string words_of(const Failure& failure) {
             return tr_format("no FAT volume is in the image (%s): %s", {failure.subject, words_of(behind)});
         }
         return tr_format(text, {failure.subject});
+    case Fault::file_on_unreadable_sector:
+    case Fault::folder_on_unreadable_sector: {
+        Failure behind = failure;
+        behind.fault = failure.within;
+        behind.within = Fault::none;
+        return tr_format(text, {words_of(behind)});
+    }
     case Fault::pc98_geometries_disagree: {
         std::string which;
         for (const TrackShape& shape : failure.shapes) {
@@ -230,6 +247,11 @@ std::string reason_text(const Failure& failure) {
 }
 
 std::string_view reason_code(const Failure& failure) {
+    // A sector the disk could not read is said by what went wrong with it.
+    if ((failure.is(Fault::file_on_unreadable_sector) || failure.is(Fault::folder_on_unreadable_sector)) &&
+        failure.within != Fault::none) {
+        return kWords[static_cast<std::size_t>(failure.within)].code;
+    }
     if (failure.is(Fault::system_error)) {
         if (const SystemWords* row = system_words(failure.error_number)) {
             return row->code;

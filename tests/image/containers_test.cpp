@@ -224,6 +224,165 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
     }
 }
 
+// A DCP of a 2DD floppy of 8 sectors a track (format 0x04), of the tracks
+// of volume the header marks held; the rest of the disk's 160 not held.
+std::string dcp_2dd(const std::string& volume, const std::vector<std::size_t>& held) {
+    std::string out(0xA2, '\0');
+    out[0] = '\x04';
+    for (const std::size_t track : held) {
+        out[1 + track] = 1;
+        out += volume.substr(track * 8 * 512, 8 * 512);
+    }
+    return out;
+}
+
+// A file lies on the sectors the controller finds by their ID, and is read
+// from them or fails with what went wrong with the sector: never with
+// another sector's bytes (\ATOK\KEYS.UCF lies on track 4, sectors 1 to 3).
+TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
+    const std::string keys = sample();
+    const std::string floppy = floppy_with_keys_on_track_4();
+    // The floppy's tracks with track 4's sector 1 changed (or a sector put
+    // before it, where first).
+    const auto tracks = [&floppy](const std::function<void(test::Held&)>& change, bool first = false) {
+        test::Tracks t = tracks_of(floppy);
+        if (first) {
+            t[4].insert(t[4].begin(), test::Held{1, 2, std::string(512, 'Q')});
+            change(t[4].front());
+        } else {
+            change(t[4][0]);
+        }
+        return t;
+    };
+    const auto status = [](unsigned char code) { return [code](test::Held& h) { h.status = code; }; };
+    test::Tracks zeros = tracks_of(floppy);  // a writer that puts 0 in every C and H
+    for (auto& track : zeros) {
+        for (test::Held& sector : track) {
+            sector.c = 0;
+            sector.h = 0;
+        }
+    }
+    std::string dynamic_vhd = test::vhd(floppy, 2, 8, true);
+    dynamic_vhd[70] ^= 1;  // the footer's copy at the start: the one at the end serves
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string expected;  // empty: fails
+        Fault fault;
+        Fault within = Fault::none;
+    } const cases[] = {
+        {"D88: a data CRC error", test::d88(2, tracks(status(0xB0))), "", Fault::file_on_unreadable_sector,
+         Fault::sector_data_crc_error},
+        {"D88: an ID CRC error", test::d88(2, tracks(status(0xA0))), "", Fault::file_on_unreadable_sector,
+         Fault::sector_id_crc_error},
+        {"D88: no address mark", test::d88(2, tracks(status(0xE0))), "", Fault::file_on_unreadable_sector,
+         Fault::sector_no_address_mark},
+        {"D88: no data mark", test::d88(2, tracks(status(0xF0))), "", Fault::file_on_unreadable_sector,
+         Fault::sector_no_data},
+        {"D88: a deleted-data mark reads as the BIOS reads it", test::d88(2, tracks(status(0x10))), keys, Fault::none},
+        {"NFD r0: ST1 and ST2 of a data CRC error", test::nfd0(2, tracks(status(0xB0))), "",
+         Fault::file_on_unreadable_sector, Fault::sector_data_crc_error},
+        {"NFD r1: ST1 of no address mark", test::nfd1(2, tracks(status(0xE0))), "", Fault::file_on_unreadable_sector,
+         Fault::sector_no_address_mark},
+        {"D88: a decoy ID of another cylinder first on the track",
+         test::d88(2, tracks([](test::Held& h) { h.c = 9; }, true)), keys, Fault::none},
+        {"NFD r1: a decoy ID of another head first on the track",
+         test::nfd1(2, tracks([](test::Held& h) { h.h = 1; }, true)), keys, Fault::none},
+        {"D88: the sector's own ID of another cylinder: not found", test::d88(2, tracks([](test::Held& h) { h.c = 9; })),
+         "", Fault::file_on_missing_sectors},
+        {"D88: every C and H 0, read by R and N", test::d88(2, zeros), keys, Fault::none},
+        {"DCP: the file's track not held is a hole", dcp_2dd(floppy, {0, 1, 2, 3, 5, 6, 7}), "",
+         Fault::file_on_missing_sectors},
+        {"DCP: a track not held before the file's shifts nothing", dcp_2dd(floppy, {0, 1, 4, 5, 6, 7}), keys,
+         Fault::none},
+        {"VHD: a footer copy spoilt at the start", dynamic_vhd, keys, Fault::none},
+        // Each block's bitmap is at least a sector, however small the block.
+        {"VHD: blocks of 2 KiB", test::vhd(floppy, 2, 8, true, 2048), keys, Fault::none},
+        {"VHD: blocks of 512 bytes", test::vhd(floppy, 2, 8, true, 512), keys, Fault::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Failure why;
+        EXPECT_EQ(keys_on(c.bytes, 1, why), c.expected) << test::dump(reason_text(why));
+        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+        EXPECT_EQ(why.within, c.within);
+    }
+}
+
+// The volume's tracks of per_track sectors of size bytes (N = n), in order.
+test::Tracks tracks_in(const std::string& volume, std::size_t per_track, std::size_t size, char n) {
+    test::Tracks tracks;
+    for (std::size_t at = 0; at < volume.size(); at += size) {
+        if (at / size % per_track == 0) {
+            tracks.emplace_back();
+        }
+        tracks.back().push_back({static_cast<std::uint32_t>(at / size % per_track + 1), n, volume.substr(at, size)});
+    }
+    return tracks;
+}
+
+// Damage that no file needs fails nothing: the file is read, as DOS reads
+// it, whatever else of the floppy its dump lacks.
+TEST(Containers, DamageNoFileNeedsFailsNothing) {
+    const std::string keys = sample();
+    // 256-byte sectors, 16 a track on 2 heads, as its BPB says: the root
+    // folder takes sectors 3 and 4 (its end mark in 3), the first FAT
+    // sector 1, the second sector 2.
+    Floppy small_floppy = good_floppy(256);
+    put16(small_floppy.bytes, 24, 16);
+    put16(small_floppy.bytes, 26, 2);
+    const test::Tracks small = tracks_in(small_floppy.bytes, 16, 256, 1);
+    const auto without = [](test::Tracks t, std::size_t track, std::uint32_t r) {
+        std::erase_if(t[track], [r](const test::Held& h) { return h.r == r; });
+        return t;
+    };
+    // A BPB that names 8 sectors a track on 2 heads, the first track
+    // without its 8th (the file on track 4).
+    std::string named = floppy_with_keys_on_track_4();
+    put16(named, 24, 8);
+    put16(named, 26, 2);
+    test::Tracks first_short = without(tracks_of(named), 0, 8);
+    // A sector 1 of 256 bytes before the boot sector on track 0.
+    test::Tracks before_boot = tracks_of(good_floppy().bytes);
+    before_boot[0].insert(before_boot[0].begin(), test::Held{1, 1, std::string(256, '\xF6')});
+    // FAT12 entries whose word at 20 is not 0 (OS/2's handle).
+    Floppy handles = good_floppy();
+    put16(handles.bytes, handles.sector_of(2) * kSector + 2 * 32 + 20, 0x1234);
+    put16(handles.bytes, kRootSector * kSector + 2 * 32 + 20, 0x0001);
+    // ATOK's chain leaves the volume after the cluster that holds KEYS.UCF.
+    Floppy broken = good_floppy();
+    broken.set_fat(2, 0x700);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } const cases[] = {
+        {"the root's sector past its end mark missing", test::d88(2, without(small, 0, 5))},
+        {"the first FAT's sector missing, the second whole", test::d88(2, without(small, 0, 2))},
+        {"the first FAT's sector a CRC error", [&] {
+             test::Tracks t = small;
+             t[0][1].status = 0xB0;
+             return test::d88(2, t);
+         }()},
+        {"the first track without the BPB's last sector", test::d88(2, first_short)},
+        {"a 256-byte sector 1 before the boot sector", test::d88(2, before_boot)},
+        {"FAT12 entries with a word at 20", handles.bytes},
+        {"a folder's chain broken after the file's cluster", broken.bytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Failure why;
+        EXPECT_EQ(keys_on(c.bytes, 1, why), keys) << test::dump(reason_text(why));
+    }
+    // A floppy of no BPB, known by its FAT ID (FB: 2DD, 8 sectors a
+    // track), whose first track holds a 9th sector with a CRC error.
+    std::string no_bpb(8 * 512, '\0');
+    no_bpb.replace(512, 3, "\xFB\xFF\xFF");
+    no_bpb.replace(3 * 512, 3, "\xFB\xFF\xFF");
+    test::Tracks ninth = tracks_of(no_bpb);
+    ninth[0].push_back({9, 2, std::string(512, '\0'), 0, 0xB0});
+    EXPECT_EQ(read(test::d88(2, ninth)).volumes, 1U);
+}
+
 // What is no header of a container's kind is a raw disk, whose own start
 // decides: a D88 header that claims more than the file is no D88, and 256
 // bytes of zeros no THD of 0 cylinders.

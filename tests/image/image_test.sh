@@ -199,7 +199,6 @@ fdd/none|fd12|cut|40000|its FDD header holds sectors that cannot be
 dim/none|fd12|0|\x44|its DIM header names a format this program does not know
 dim/none|fd12|cut|600000|its DIM header holds more tracks than the file
 slh/pc98|hd16|20|\x00\x00\x00\x00|its SLH header holds sizes that cannot be
-msvhddyn/mbr|hd16|64|\x00\x00\x00\x00|its VHD footer's checksum is wrong
 msvhddyn/mbr|hd16|0x21C|\x00\x00\x10\x00|its VHD dynamic header cannot be read or its checksum is wrong
 msvhddyn/mbr|hd16|0x600|\x7F\xFF\xFF\xFF|its VHD block table points outside the file
 dcp/01|fd12|0x9C|\x01|its DCP header marks tracks its format does not have

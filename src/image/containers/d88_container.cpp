@@ -18,7 +18,10 @@ namespace {
 //                                                         164 of them (160 in the older header
 //                                                         of 0x2A0 bytes); 0 or the disk's
 //                                                         size for none
-//   sector   2     1  its number (R)             4     2  sectors on its track
+//   sector   0     1  its ID's C                 1     1  its ID's H
+//            2     1  its number (R)             4     2  sectors on its track
+//            8     1  the read's result, as the disk BIOS returned it (A0 ID CRC
+//                     error, B0 data CRC error, E0 no address mark, F0 no data)
 //            14    2  its data's size, which follows the sector's 16 bytes
 constexpr std::size_t kProtect = 0x1A;
 constexpr std::size_t kMedia = 0x1B;
@@ -28,8 +31,11 @@ constexpr std::size_t kTracks = 164;
 constexpr std::size_t kHeader = 0x2B0;
 constexpr std::size_t kOldTracks = 160;
 constexpr std::size_t kOldHeader = 0x2A0;
+constexpr std::size_t kSectorCylinder = 0;
+constexpr std::size_t kSectorHead = 1;
 constexpr std::size_t kSectorNumber = 2;
 constexpr std::size_t kSectorCount = 4;
+constexpr std::size_t kSectorStatus = 8;
 constexpr std::size_t kDataSize = 14;
 constexpr std::size_t kSectorHeader = 16;
 constexpr std::size_t kMostSectors = 255;
@@ -87,7 +93,9 @@ bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, st
             why = past;
             return false;
         }
-        sectors.push_back({track, static_cast<unsigned char>(head[kSectorNumber]), start + at + kSectorHeader, size, {}});
+        sectors.push_back({track, static_cast<unsigned char>(head[kSectorNumber]), start + at + kSectorHeader, size, {},
+                           bios_read_result(static_cast<unsigned char>(head[kSectorStatus])),
+                           static_cast<unsigned char>(head[kSectorCylinder]), static_cast<unsigned char>(head[kSectorHead])});
         at += kSectorHeader + size;
     }
     return true;

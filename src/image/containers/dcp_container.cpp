@@ -80,9 +80,11 @@ ContainerRead read_dcp(RandomAccess& file, std::span<const char> head) {
     for (std::uint32_t track = 0; track < tracks; ++track) {
         const bool held = every || head[kMap + track] == 1;
         const std::uint32_t size = track == 0 ? format->first_track_size : format->sector_size;
-        for (std::uint32_t r = 1; r <= format->sectors; ++r) {
-            sectors.push_back({track, r, at, size, held ? std::nullopt : std::optional<unsigned char>(0)});
-            at += held ? size : 0;
+        // A track the file does not hold was not dumped: its sectors are
+        // holes, never zeros in place of what the disk held.
+        for (std::uint32_t r = 1; held && r <= format->sectors; ++r) {
+            sectors.push_back({track, r, at, size, {}});
+            at += size;
         }
     }
     return one_disk(sector_disk("DCP or DCU", file, sectors, tracks));

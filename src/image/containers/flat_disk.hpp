@@ -18,7 +18,7 @@ public:
              std::uint64_t size, std::optional<Geometry> hint = std::nullopt)
         : DiskImage(container, geometry, hint), part_(file, start, size) {}
     bool read_at(std::uint64_t offset, std::span<char> buffer) override { return part_.read_at(offset, buffer); }
-    bool holds(std::uint64_t offset, std::uint64_t length) const override { return part_.holds(offset, length); }
+    Fault damage(std::uint64_t offset, std::uint64_t length) const override { return part_.damage(offset, length); }
     std::uint64_t size() const override { return part_.size(); }
 
 private:

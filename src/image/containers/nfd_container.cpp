@@ -18,9 +18,24 @@ constexpr std::string_view kMark1("T98FDDIMAGE.R1\0", 15);
 constexpr std::size_t kHeaderSize = 0x110;
 constexpr std::size_t kMap = 0x120;
 constexpr std::size_t kEntry = 16;
+// A sector's 16 bytes, in r0 and r1 alike: its ID's C (FF: no sector in
+// r0), H, R and N, then FM or MFM, a deleted-data mark, and the read's
+// result as the disk BIOS returned it: its code and the controller's
+// ST0, ST1 and ST2.
 constexpr std::size_t kC = 0;
+constexpr std::size_t kH = 1;
 constexpr std::size_t kR = 2;
 constexpr std::size_t kN = 3;
+constexpr std::size_t kStatus = 6;
+constexpr std::size_t kSt1 = 8;
+constexpr std::size_t kSt2 = 9;
+// ST1: DE (a CRC error), ND (no data), MA (no address mark); ST2: DD (the
+// CRC error is in the data), MD (no data address mark).
+constexpr unsigned kSt1Crc = 0x20;
+constexpr unsigned kSt1NoData = 0x04;
+constexpr unsigned kSt1NoMark = 0x01;
+constexpr unsigned kSt2DataCrc = 0x20;
+constexpr unsigned kSt2NoDataMark = 0x01;
 constexpr unsigned kNoSector = 0xFF;
 constexpr unsigned kLargestN = 7;  // 16 KiB
 // r0
@@ -40,6 +55,22 @@ static_assert(kMap + 4 * kTracks1 + 16 == kFixed1);
 
 constexpr Fault kBadMap = Fault::nfd_sectors;
 
+// What the read the entry records came to.
+Fault read_result(const char* entry) {
+    const auto st1 = static_cast<unsigned char>(entry[kSt1]);
+    const auto st2 = static_cast<unsigned char>(entry[kSt2]);
+    if ((st1 & kSt1Crc) != 0) {
+        return (st2 & kSt2DataCrc) != 0 ? Fault::sector_data_crc_error : Fault::sector_id_crc_error;
+    }
+    if ((st1 & kSt1NoMark) != 0) {
+        return (st2 & kSt2NoDataMark) != 0 ? Fault::sector_no_data : Fault::sector_no_address_mark;
+    }
+    if ((st1 & kSt1NoData) != 0 || (st2 & kSt2NoDataMark) != 0) {
+        return Fault::sector_no_data;
+    }
+    return bios_read_result(static_cast<unsigned char>(entry[kStatus]));
+}
+
 // The data of a sector of these 16 bytes, at data; data moves past it and
 // its copies. False where it cannot be, or leaves the file.
 bool take_sector(const char* entry, std::uint32_t track, std::uint64_t copies, std::uint64_t file_size,
@@ -52,7 +83,8 @@ bool take_sector(const char* entry, std::uint32_t track, std::uint64_t copies, s
     if (data > file_size || (copies + 1) * size > file_size - data) {
         return false;
     }
-    sectors.push_back({track, static_cast<unsigned char>(entry[kR]), data, size, {}});
+    sectors.push_back({track, static_cast<unsigned char>(entry[kR]), data, size, {}, read_result(entry),
+                       static_cast<unsigned char>(entry[kC]), static_cast<unsigned char>(entry[kH])});
     data += (copies + 1) * size;
     return true;
 }

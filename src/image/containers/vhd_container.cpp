@@ -78,10 +78,10 @@ bool marked(std::span<const char> bytes, std::string_view mark) {
 // the file where the block's bitmap marks it, zeros elsewhere.
 class DynamicDisk final : public DiskImage {
 public:
-    DynamicDisk(RandomAccess& file, std::uint64_t size, std::uint32_t block_size, std::vector<std::uint32_t> table,
-                std::optional<Geometry> hint)
+    DynamicDisk(RandomAccess& file, std::uint64_t size, std::uint32_t block_size, std::uint64_t bitmap_bytes,
+                std::vector<std::uint32_t> table, std::optional<Geometry> hint)
         : DiskImage("VHD", std::nullopt, hint), file_(file), size_(size), block_size_(block_size),
-          bitmap_bytes_((block_size / kSector / 8 + kSector - 1) / kSector * kSector), table_(std::move(table)) {}
+          bitmap_bytes_(bitmap_bytes), table_(std::move(table)) {}
 
     bool read_at(std::uint64_t offset, std::span<char> buffer) override {
         if (offset > size_ || buffer.size() > size_ - offset) {
@@ -168,7 +168,8 @@ ContainerRead read_dynamic(RandomAccess& file, const std::array<char, footer::kS
     if (!file.read_at(table_at, bytes)) {
         return refused(kBadTable);
     }
-    const std::uint64_t bitmap_bytes = (block_size / kSector / 8 + kSector - 1) / kSector * kSector;
+    // A bit a sector, in whole sectors: at least one, however small the block.
+    const std::uint64_t bitmap_bytes = ((block_size / kSector + 7) / 8 + kSector - 1) / kSector * kSector;
     for (std::size_t at_entry = 0; at_entry < bytes.size(); at_entry += 4) {
         const std::uint32_t entry = be32(bytes.data() + at_entry);
         const std::uint64_t at = std::uint64_t{entry} * kSector;
@@ -177,19 +178,28 @@ ContainerRead read_dynamic(RandomAccess& file, const std::array<char, footer::kS
         }
         table.push_back(entry);
     }
-    return one_disk(std::make_unique<DynamicDisk>(file, size, block_size, std::move(table), hint_of(f)));
+    return one_disk(std::make_unique<DynamicDisk>(file, size, block_size, bitmap_bytes, std::move(table), hint_of(f)));
 }
 
 }  // namespace
 
 ContainerRead read_vhd(RandomAccess& file, std::span<const char> head) {
     // A dynamic disk's footer is copied at its start; a fixed one's is at
-    // the end alone.
+    // the end alone. Either good copy serves: one of them damaged is what
+    // the copy is kept for.
     std::array<char, footer::kSize> f{};
-    if (head.size() >= f.size() && marked(head, footer::kMark)) {
+    std::array<char, footer::kSize> end{};
+    const bool at_start = head.size() >= f.size() && marked(head, footer::kMark);
+    const bool at_end =
+        file.size() >= end.size() && file.read_at(file.size() - end.size(), end) && marked(end, footer::kMark);
+    if (at_start) {
         std::copy_n(head.begin(), f.size(), f.begin());
-    } else if (file.size() < f.size() || !file.read_at(file.size() - f.size(), f) || !marked(f, footer::kMark)) {
-        return not_this_kind();
+    }
+    if (!at_start || (!sums_right(f, footer::kChecksum) && at_end && sums_right(end, footer::kChecksum))) {
+        if (!at_end) {
+            return not_this_kind();
+        }
+        f = end;
     }
     if (!sums_right(f, footer::kChecksum)) {
         return refused(Fault::vhd_footer_checksum);
