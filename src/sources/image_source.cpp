@@ -381,7 +381,7 @@ std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file, Fail
 std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word, Failure not_read,
                                     Failure place_why) {
     if (image->disks.empty()) {
-        return failed(std::move(not_read));
+        return failed(std::move(not_read), names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
     }
     if (image->volumes.opened.empty()) {
         // The first disk's reason, with the facts it names, behind the image's.
@@ -389,7 +389,7 @@ std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, c
         none.within = none.fault;
         none.fault = Fault::no_fat_volume_in_image;
         none.subject = image->disks.front()->container();
-        return failed(std::move(none));
+        return failed(std::move(none), names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
     }
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (names_whole_image(word)) {
@@ -429,6 +429,16 @@ std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const
     return entries_in(image, word, std::move(not_read), std::move(place_why));
 }
 
+namespace {
+
+// Whether the disks were found by a container's header (a refused one
+// among them), not taken as the raw file.
+bool by_content(const std::vector<std::unique_ptr<DiskImage>>& disks, const Failure& not_read) {
+    return disks.empty() ? not_read.failed() : disks.front()->container() != "raw";
+}
+
+}  // namespace
+
 ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     Failure not_read;
     Failure place_why;
@@ -437,8 +447,8 @@ ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& wor
     if (image->disks.empty() && is_compressed_image(*image->file)) {
         probed.check = ImageCheck::compressed;
         probed.why = std::move(not_read);
-    } else if (!image->volumes.opened.empty()) {
-        probed.check = ImageCheck::image;
+    } else if (!image->volumes.opened.empty() || by_content(image->disks, not_read)) {
+        probed.check = image->volumes.opened.empty() ? ImageCheck::unreadable : ImageCheck::image;
         probed.entries = entries_in(image, word, std::move(not_read), std::move(place_why));
     }
     return probed;
@@ -453,7 +463,20 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
         return ImageCheck::compressed;
     }
     Failure place_why;
-    return volumes_of(disks, place_why).opened.empty() ? ImageCheck::none : ImageCheck::image;
+    if (!volumes_of(disks, place_why).opened.empty()) {
+        return ImageCheck::image;
+    }
+    if (!by_content(disks, not_read)) {
+        return ImageCheck::none;
+    }
+    if (disks.empty()) {
+        why = std::move(not_read);
+    } else {
+        why = Failure(Fault::no_fat_volume_in_image, std::string(disks.front()->container()));
+        why.within = place_why.fault;
+        why.shapes = std::move(place_why.shapes);
+    }
+    return ImageCheck::unreadable;
 }
 
 std::unique_ptr<Entries> open_image_word(const ImageWord& word) {

@@ -57,10 +57,12 @@ bool names_whole_image(const ImageWord& word);
 // environment file; a single entry that says why where there is none.
 std::unique_ptr<Entries> open_image_word(const ImageWord& word);
 
-// What a file is as a disk image: none, one that holds a FAT volume, or a
-// compressed one (why: the way out). A word that names either of the last
-// two names no environment file.
-enum class ImageCheck { none, image, compressed };
+// What a file is as a disk image: none, one that holds a FAT volume, one
+// that is a disk image by its content (a container's header, whole or not)
+// whose volume cannot be read (why: the image's reason), or a compressed
+// one (why: the way out). A word that names any but the first names no
+// environment file: its sectors are never scanned as text.
+enum class ImageCheck { none, image, unreadable, compressed };
 ImageCheck check_image(RandomAccess& file, Failure& why);
 
 // The same for an image already open (named word.image), which the entries
@@ -68,7 +70,8 @@ ImageCheck check_image(RandomAccess& file, Failure& why);
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word);
 
 // A file looked at as a disk image, opened once for both: what it is, and
-// where it holds a FAT volume, the entries of word in it.
+// where it is an image, readable or not, the entries of word in it (one
+// that fails with the image's reason where none can be read).
 struct ProbedImage {
     ImageCheck check = ImageCheck::none;
     Failure why;  // a compressed image's way out

@@ -28,6 +28,7 @@ std::unique_ptr<Entries> plain_file(std::unique_ptr<host::InputFile> file, std::
     case ImageCheck::image:
         return std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_named_as_file, std::string(word))));
+    case ImageCheck::unreadable:
     case ImageCheck::compressed:
         return std::make_unique<OneEntry>(std::make_unique<Unopened>(std::move(why)));
     case ImageCheck::none:
@@ -74,7 +75,8 @@ bool is_disk_image(std::string_view word) {
     }
     FileHead head(std::move(file));
     Failure why;
-    return check_image(head, why) == ImageCheck::image;
+    const ImageCheck check = check_image(head, why);
+    return check == ImageCheck::image || check == ImageCheck::unreadable;
 }
 
 std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call) {

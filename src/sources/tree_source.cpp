@@ -158,15 +158,27 @@ std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& le
     if (!file->is_open()) {
         return std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)));
     }
-    if (found.ucf) {
-        return std::make_unique<OneEntry>(std::make_unique<Found>(std::move(file), std::move(found.path)));
-    }
     if (!file->by_place()) {
-        return nullptr;
+        return found.ucf ? std::make_unique<OneEntry>(std::make_unique<Found>(std::move(file), std::move(found.path)))
+                         : nullptr;
+    }
+    if (found.ucf) {
+        // A *.UCF file that is a disk image by its content is read as one,
+        // never scanned as text; the look reads its start, kept for the scan.
+        auto head = std::make_unique<FileHead>(std::move(file));
+        Failure why;
+        if (check_image(*head, why) == ImageCheck::none) {
+            return std::make_unique<OneEntry>(std::make_unique<Found>(std::move(head), std::move(found.path)));
+        }
+        ProbedImage probed = probe_image(std::move(head), ImageWord{found.path, ""});
+        image = true;
+        return probed.entries ? std::move(probed.entries)
+                              : std::make_unique<OneEntry>(unopened(std::move(probed.why), std::move(found.path)));
     }
     ProbedImage probed = probe_image(std::make_unique<FileHead>(std::move(file)), ImageWord{found.path, ""});
     switch (probed.check) {
     case ImageCheck::image:
+    case ImageCheck::unreadable:
         image = true;
         return std::move(probed.entries);
     case ImageCheck::compressed:

@@ -260,6 +260,27 @@ got=$("$exe" -f tsv "$work/second.d88::2:ATOK/KEYS.UCF" |
 got=$("$exe" -f tsv "$work/second.d88::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
 [ "$got" = 4 ] || fail "a set after an unformatted floppy lists $got files, not 4"
 
+# A file that is a disk image by its content is read as one, in every
+# modern call and by -r, whatever its name: its files are listed, or it
+# fails with the image's reason; its sectors are never scanned as text.
+# (An FDI cut to a quarter of its floppy: its header holds, its volume
+# does not fit.)
+mkdir -p "$work/tree"
+"$maker" fdi none "$work/fd12.vol" "$work/tree/GOOD.FDI"
+head -c 300000 "$work/tree/GOOD.FDI" > "$work/tree/CUT.FDI"
+cp "$work/tree/GOOD.FDI" "$work/tree/DISK.UCF"
+got=$("$exe" -f tsv -r "$work/tree" 2>"$work/tree.err" | awk -F'\t' 'NR > 1 && $2 == 1 { sub(/.*\/tree\//, "", $1); print $1 }' | sort | tr '\n' ' ')
+want='DISK.UCF::\\ATOK\\KEYS.UCF DISK.UCF::\\A\\B\\C\\D\\DEEP.UCF DISK.UCF::\\FRAG.UCF DISK.UCF::\\LONGNA~1.UCF GOOD.FDI::\\ATOK\\KEYS.UCF GOOD.FDI::\\A\\B\\C\\D\\DEEP.UCF GOOD.FDI::\\FRAG.UCF GOOD.FDI::\\LONGNA~1.UCF '
+[ "$got" = "$want" ] || fail "-r over images of every kind lists '$got'"
+grep -q "tree/CUT.FDI:: cannot be opened. (no FAT volume is in the image (FDI or HDI)" "$work/tree.err" ||
+    fail "-r passes over an image it cannot read: $(cat "$work/tree.err")"
+for word in "$work/tree/CUT.FDI" "$work/tree/CUT.FDI::"; do
+    got=$("$exe" -u "$word" 2>&1 >/dev/null)
+    status=$?
+    [ "$status" = 255 ] && [[ "$got" == *"(no FAT volume is in the image (FDI or HDI)"* ]] ||
+        fail "$word gives $status: $got"
+done
+
 [ "$images" -ge 40 ] || fail "only $images images were made"
 [ "$failed" = 0 ] && echo "$images images list as mtools reads them"
 exit "$failed"
