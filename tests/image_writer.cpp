@@ -162,6 +162,14 @@ Bytes d88_blank(bool ends_at_first) {
     return out;
 }
 
+Bytes d88_blank_old() {
+    Bytes out(0x2A0, 0);
+    std::copy_n("BLANK", 5, out.begin());
+    out[0x1B] = '\x20';
+    put32(out, 0x1C, 0x2A0);
+    return out;
+}
+
 namespace {
 
 // A sector's C, H, R, N as NFD and FDD map it.

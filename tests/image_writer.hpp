@@ -43,6 +43,8 @@ Bytes d88(std::uint32_t heads, const Tracks& held, bool end_marks = false, bool 
 // An unformatted D88 disk: its header alone, the table empty, or ending at
 // its first entry (which names the disk's end).
 Bytes d88_blank(bool ends_at_first);
+// The same with the older header of 0x2A0 bytes, its table empty.
+Bytes d88_blank_old();
 // NFD r0: the fixed map of 163 tracks of 26 sectors, the data in the map's
 // order.
 Bytes nfd0(std::uint32_t heads, const Tracks& held);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "facts/failure.hpp"
 #include "image/random_access.hpp"
 
 namespace bindlist {
@@ -34,6 +35,10 @@ public:
     // so (sector_map.hpp): its volume lays them out by its own geometry,
     // and the disk's bytes (read_at) are only its first track's guess.
     virtual SectorMap* sector_map() { return nullptr; }
+    // Why the container could not give this disk of its file (a damaged
+    // floppy of a D88 set, which keeps its place in the set); none for a
+    // disk it gives.
+    virtual const Failure* refusal() const { return nullptr; }
 
 protected:
     DiskImage(std::string_view container, std::optional<Geometry> geometry, std::optional<Geometry> hint = std::nullopt)

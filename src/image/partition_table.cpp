@@ -173,16 +173,23 @@ public:
     explicit Finder(RandomAccess& disk) : disk_(disk), size_(disk.size()) {}
 
     // The volume at start, if one is there, kept; a length beyond the disk
-    // is cut to it. A place that two entries name holds one volume.
-    void take(std::uint64_t start, std::uint64_t length) {
+    // is cut to it. A place that two entries name holds one volume. A
+    // place whose volume cannot be read keeps its slot where its boot
+    // sector holds a BPB, or the table's type says FAT (fat_type).
+    void take(std::uint64_t start, std::uint64_t length, bool fat_type = false) {
         if (start >= size_ || !starts_.insert(start).second) {
             return;
         }
         Failure why;
+        std::array<char, kBootBytes> boot{};
+        const bool read = disk_.read_at(start, boot);
         if (auto volume = FatVolume::open(disk_, start, std::min(length, size_ - start), why)) {
-            volumes_.push_back(std::move(volume));
-        } else {
-            keep(why);
+            volumes_.push_back({std::move(volume), {}});
+            return;
+        }
+        keep(why);
+        if (fat_type || !read || FatVolume::plausible_bpb(boot)) {
+            volumes_.push_back({nullptr, why});
         }
     }
 
@@ -247,7 +254,7 @@ public:
             const auto type = static_cast<unsigned char>(entry[kMbrType]);
             const std::uint64_t start = std::uint64_t{le32(entry + kMbrFirstSector)} * kMbrSectorSize;
             if (is_fat_type(type)) {
-                take(start, std::uint64_t{le32(entry + kMbrSectors)} * kMbrSectorSize);
+                take(start, std::uint64_t{le32(entry + kMbrSectors)} * kMbrSectorSize, true);
             } else if (is_extended_type(type) && start < size_) {
                 extended.push_back(start);
             }
@@ -263,7 +270,7 @@ public:
                 const char* logical = link_sector.data() + kMbrEntries;
                 if (is_fat_type(static_cast<unsigned char>(logical[kMbrType]))) {
                     take(link + std::uint64_t{le32(logical + kMbrFirstSector)} * kMbrSectorSize,
-                         std::uint64_t{le32(logical + kMbrSectors)} * kMbrSectorSize);
+                         std::uint64_t{le32(logical + kMbrSectors)} * kMbrSectorSize, true);
                 }
                 const char* following = logical + kMbrEntrySize;
                 const std::uint64_t next = std::uint64_t{le32(following + kMbrFirstSector)} * kMbrSectorSize;
@@ -349,8 +356,14 @@ public:
         }
         pc98(readings.front().geometry);
     }
-    std::vector<std::unique_ptr<FatVolume>> volumes() { return std::move(volumes_); }
-    bool any() const { return !volumes_.empty(); }
+    // The slots, or none where no place holds a volume: the reason then
+    // speaks for the disk.
+    std::vector<VolumeSlot> volumes() {
+        return any() ? std::move(volumes_) : std::vector<VolumeSlot>();
+    }
+    bool any() const {
+        return std::any_of(volumes_.begin(), volumes_.end(), [](const VolumeSlot& slot) { return slot.volume != nullptr; });
+    }
     // The first partition's reason; else the first sector's as a boot
     // sector, where the disk has no table or that sector holds a BPB (a
     // volume's boot sector ends in the same 0x55 0xAA as an MBR).
@@ -372,7 +385,7 @@ private:
     bool open_floppy(RandomAccess& disk, std::span<const char> boot, On on) {
         Failure why;
         if (auto volume = FatVolume::open(disk, 0, disk.size(), boot, why)) {
-            volumes_.push_back(std::move(volume));
+            volumes_.push_back({std::move(volume), {}});
             return true;
         }
         floppy_why_ = why;
@@ -385,7 +398,7 @@ private:
                 continue;
             }
             if (auto volume = FatVolume::open_with(*laid, 0, laid->size(), format.bpb, why)) {
-                volumes_.push_back(std::move(volume));
+                volumes_.push_back({std::move(volume), {}});
                 return true;
             }
         }
@@ -485,7 +498,7 @@ private:
 
     RandomAccess& disk_;
     std::uint64_t size_;
-    std::vector<std::unique_ptr<FatVolume>> volumes_;
+    std::vector<VolumeSlot> volumes_;
     std::set<std::uint64_t> starts_;  // the places looked at for a volume
     Failure why_;
     Failure floppy_why_;
@@ -502,7 +515,7 @@ private:
 
 }  // namespace
 
-std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, Failure& why) {
+std::vector<VolumeSlot> open_volumes(DiskImage& disk, Failure& why) {
     Finder finder(disk);
     if (SectorMap* map = disk.sector_map()) {
         if (!finder.addressed(*map)) {

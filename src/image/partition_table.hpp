@@ -35,12 +35,24 @@
 
 namespace bindlist {
 
+// A place of the disk's table: the volume opened there, or why the volume
+// its boot sector begins cannot be read (a damaged partition, which keeps
+// its place among the others).
+struct VolumeSlot {
+    std::unique_ptr<FatVolume> volume;
+    Failure why;
+};
+
 // The volumes of disk, in the order of its table, by the geometry its
 // container gives where it gives one (PC-98's table needs it); a floppy
-// of sectors found by address, by its own. Where there is none, why
-// holds the boot sector check's own reason ("its root folder lies outside
-// the volume"): the first partition's, or the disk's first sector's where
-// it has no table; nothing where no place could be read.
-std::vector<std::unique_ptr<FatVolume>> open_volumes(DiskImage& disk, Failure& why);
+// of sectors found by address, by its own. A place of the table whose
+// boot sector holds a BPB (or, on an MBR, whose type is FAT's) but whose
+// volume cannot be read is a slot of its own, with why, where another
+// place holds a volume; a place of no BPB (another system's) takes no
+// slot. Where there is no volume, why holds the boot sector check's own
+// reason ("its root folder lies outside the volume"): the first
+// partition's, or the disk's first sector's where it has no table;
+// nothing where no place could be read.
+std::vector<VolumeSlot> open_volumes(DiskImage& disk, Failure& why);
 
 }  // namespace bindlist

@@ -24,7 +24,9 @@ namespace {
 struct Volumes {
     std::vector<std::unique_ptr<FatVolume>> opened;  // every disk's, in order
     std::vector<std::size_t> numbers;                // each one's number, from 1
-    bool several = false;                            // whether a name shows the number
+    // The floppies and partitions that cannot be read, by number, in order.
+    std::vector<std::pair<std::size_t, Failure>> failed;
+    bool several = false;  // whether a name shows the number
 };
 
 struct OpenedImage {
@@ -36,23 +38,38 @@ struct OpenedImage {
 // The volumes of every disk, numbered on from one disk to the next, each
 // disk taking a number even where it holds no volume (a floppy's number is
 // its place in the file, a game's boot disk or an unformatted one among
-// them); why holds the first disk's reason where none has a volume.
+// them), and each partition its place among its table's volumes, a damaged
+// one among them. A damaged floppy or partition is a failure of its number,
+// where some volume of the image can be read; why holds the first disk's
+// reason where none can.
 Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure& why) {
     Volumes volumes;
     std::size_t number = 1;
     for (const auto& disk : disks) {
         Failure here;
-        auto opened = open_volumes(*disk, here);
-        for (auto& volume : opened) {
-            volumes.opened.push_back(std::move(volume));
-            volumes.numbers.push_back(number++);
-        }
-        if (opened.empty()) {
-            ++number;
+        if (const Failure* refusal = disk->refusal()) {
+            here = *refusal;
+            volumes.failed.emplace_back(number++, here);
+        } else {
+            std::vector<VolumeSlot> slots = open_volumes(*disk, here);
+            for (VolumeSlot& slot : slots) {
+                if (slot.volume) {
+                    volumes.opened.push_back(std::move(slot.volume));
+                    volumes.numbers.push_back(number++);
+                } else {
+                    volumes.failed.emplace_back(number++, std::move(slot.why));
+                }
+            }
+            if (slots.empty()) {
+                ++number;
+            }
         }
         if (!why.failed()) {
             why = here;
         }
+    }
+    if (volumes.opened.empty()) {
+        volumes.failed.clear();
     }
     volumes.several = number > 2;
     return volumes;
@@ -90,6 +107,7 @@ struct Found {
     FatEntry entry;                  // cppcheck-suppress unusedStructMember
     std::vector<std::string> names;  // cppcheck-suppress unusedStructMember
     Failure broken;
+    std::size_t damaged = 0;  // the number of a floppy or partition that cannot be read, which broken says
 };
 
 // What a word's entries come from: the file a lookup found, or a walk of
@@ -112,7 +130,17 @@ public:
         }
         for (;;) {
             if (!walk_) {
-                if (volumes_ == nullptr || volume_ == volumes_->opened.size()) {
+                if (volumes_ == nullptr) {
+                    return std::nullopt;
+                }
+                // The damaged floppies and partitions where their numbers stand.
+                const bool more = volume_ < volumes_->opened.size();
+                if (failed_ < volumes_->failed.size() &&
+                    (!more || volumes_->failed[failed_].first < volumes_->numbers[volume_])) {
+                    const auto& [number, why] = volumes_->failed[failed_++];
+                    return Found{0, {}, {}, why, number};
+                }
+                if (!more) {
                     return std::nullopt;
                 }
                 walk_ = volumes_->opened[volume_]->walk_environment_files();
@@ -132,6 +160,7 @@ private:
     std::optional<Found> file_;
     const Volumes* volumes_ = nullptr;
     std::size_t volume_ = 0;
+    std::size_t failed_ = 0;  // the damaged ones handed on
     std::optional<FatVolume::Walk> walk_;
 };
 
@@ -162,7 +191,9 @@ public:
         }
         ++handed_;
         StoredPath path{word_.image, std::nullopt, std::move(file->names)};
-        if (image_->volumes.several) {
+        if (file->damaged != 0) {
+            path.volume = file->damaged;
+        } else if (image_->volumes.several) {
             path.volume = image_->volumes.numbers[file->volume];
         }
         if (file->broken.failed()) {
@@ -258,6 +289,14 @@ std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, F
     const std::optional<VolumePick> pick = volume_prefix(inside);
     std::optional<std::size_t> number;  // the volume picked, from 1
     if (pick) {
+        const auto& failed = image.volumes.failed;
+        const auto damaged = std::find_if(failed.begin(), failed.end(), [&pick](const auto& f) {
+            return pick->index && f.first == *pick->index + 1;
+        });
+        if (damaged != failed.end()) {
+            why = damaged->second;
+            return std::nullopt;
+        }
         if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {
             why = {Fault::no_such_volume, pick->given};
             return std::nullopt;

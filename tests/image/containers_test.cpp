@@ -41,7 +41,9 @@ Read read(const std::string& bytes) {
         }
         got.containers += disk->container();
         Failure why;
-        got.volumes += open_volumes(*disk, why).size();
+        for (const VolumeSlot& slot : open_volumes(*disk, why)) {
+            got.volumes += slot.volume ? 1 : 0;
+        }
     }
     return got;
 }
@@ -53,8 +55,10 @@ std::string keys_on(const std::string& bytes, std::size_t number, Failure& why) 
     const auto disks = open_disk_images(file, why);
     std::vector<std::unique_ptr<FatVolume>> volumes;
     for (const auto& disk : disks) {
-        for (auto& volume : open_volumes(*disk, why)) {
-            volumes.push_back(std::move(volume));
+        for (VolumeSlot& slot : open_volumes(*disk, why)) {
+            if (slot.volume) {
+                volumes.push_back(std::move(slot.volume));
+            }
         }
     }
     if (number > volumes.size()) {
@@ -367,6 +371,23 @@ TEST(Containers, DamageNoFileNeedsFailsNothing) {
         {"a 256-byte sector 1 before the boot sector", test::d88(2, before_boot)},
         {"FAT12 entries with a word at 20", handles.bytes},
         {"a folder's chain broken after the file's cluster", broken.bytes},
+        // A track holds the sectors its room holds whole, whatever its
+        // count claims: the sector that would run on is no sector of it.
+        {"a D88 track far from the file that claims 9 sectors and holds 8", [] {
+             std::string b = d88_of(floppy_with_keys_on_track_4());
+             put16(b, track_start(7) + 4, 9);
+             return b;
+         }()},
+        {"a D88 sector far from the file whose data run into the next track", [] {
+             std::string b = d88_of(floppy_with_keys_on_track_4());
+             put16(b, track_start(2) + 7 * (16 + kSector) + 14, kSector + 1);
+             return b;
+         }()},
+        {"a D88 sector far from the file whose data run past the disk", [] {
+             std::string b = d88_of(floppy_with_keys_on_track_4());
+             put16(b, track_start(7) + 7 * (16 + kSector) + 14, 0xFFFF);
+             return b;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

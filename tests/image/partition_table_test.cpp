@@ -24,6 +24,7 @@ struct Opened {
     std::unique_ptr<test::MemoryImage> file;
     std::vector<std::unique_ptr<DiskImage>> disks;
     std::vector<std::unique_ptr<FatVolume>> volumes;
+    std::vector<Fault> damaged;  // each slot's: none for a volume opened
     Failure why;
 };
 
@@ -36,7 +37,12 @@ std::unique_ptr<Opened> volumes_of(std::string bytes) {
     EXPECT_EQ(opened->disks.size(), 1U);
     if (!opened->disks.empty()) {
         EXPECT_EQ(opened->disks.front()->container(), "raw");
-        opened->volumes = open_volumes(*opened->disks.front(), opened->why);
+        for (VolumeSlot& slot : open_volumes(*opened->disks.front(), opened->why)) {
+            opened->damaged.push_back(slot.why.fault);
+            if (slot.volume) {
+                opened->volumes.push_back(std::move(slot.volume));
+            }
+        }
     }
     return opened;
 }

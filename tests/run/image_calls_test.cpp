@@ -847,12 +847,6 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
          "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},
-        {"a D88 sector whose data run past the disk",
-         [](std::string& b) { b = d88_of(b); put16(b, track_start(7) + 7 * (16 + kSector) + 14, 0xFFFF); },
-         "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},
-        {"a D88 sector whose data run into the next track",
-         [](std::string& b) { b = d88_of(b); put16(b, track_start(2) + 7 * (16 + kSector) + 14, kSector + 1); },
-         "::ATOK\\KEYS.UCF", "its D88 tracks overlap"},
         {"a D88 table that names one track for every track",
          [](std::string& b) {
              b = d88_of(b);

@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image/disks.hpp"
 #include "test_support.hpp"
@@ -62,6 +64,55 @@ TEST(ImageSource, AnEntryOfASetHoldsItsVolumesNumber) {
     const StoredPath* path = entry->stored_path();
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(*path, (StoredPath{"set.d88", 2, {"ATOK", "KEYS.UCF"}}));
+}
+
+// Everything IMAGE:: hands on: each entry's volume number, or 0 where the
+// name shows none, and its fault.
+std::vector<std::pair<std::size_t, Fault>> every_entry(const std::string& bytes) {
+    auto image = std::make_unique<test::MemoryImage>(bytes.data(), bytes.size());
+    const std::unique_ptr<Entries> entries = image_entries(std::move(image), {"set.d88", ""});
+    std::vector<std::pair<std::size_t, Fault>> got;
+    while (const std::unique_ptr<InputSource> entry = entries->next()) {
+        const StoredPath* path = entry->stored_path();
+        got.emplace_back(path && path->volume ? *path->volume : 0, entry->failure().fault);
+    }
+    return got;
+}
+
+// A floppy of a set, or a partition of a table, that cannot be read is an
+// entry that fails with its number, where it stands; those after it keep
+// their numbers, and every one that can be read is listed.
+TEST(ImageSource, ADamagedFloppyOrPartitionIsAnEntryThatFailsInItsPlace) {
+    const std::string floppy = good_floppy().bytes;
+    std::string damaged = d88_of(floppy);
+    put16(damaged, track_start(3) + 4, 300);  // a track of 300 sectors
+    // An MBR's three partitions, the second's BPB claiming more sectors
+    // than its place holds.
+    Floppy larger = good_floppy();
+    put16(larger.bytes, 19, 0xFFFF);
+    using Entry = std::pair<std::size_t, Fault>;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Entry> entries;
+    } const cases[] = {
+        {"a D88 set, its second floppy damaged", d88_of(floppy) + damaged + d88_of(floppy),
+         {{1, Fault::none}, {2, Fault::d88_tracks_cannot_be}, {3, Fault::none}}},
+        {"a D88 set, its last floppy damaged", d88_of(floppy) + damaged,
+         {{1, Fault::none}, {2, Fault::d88_tracks_cannot_be}}},
+        {"an unformatted floppy of the older header takes its place", d88_of(floppy) + test::d88_blank_old() + d88_of(floppy),
+         {{1, Fault::none}, {3, Fault::none}}},
+        {"an MBR whose second partition is damaged", disk_of({floppy, larger.bytes, floppy}),
+         {{1, Fault::none}, {2, Fault::volume_larger_than_space}, {3, Fault::none}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(every_entry(c.bytes), c.entries);
+    }
+    // The damaged one named says why.
+    const std::unique_ptr<InputSource> entry = first_entry(d88_of(floppy) + damaged, "2:ATOK\\KEYS.UCF");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->failure().is(Fault::d88_tracks_cannot_be)) << test::dump(reason_text(entry->failure()));
 }
 
 }  // namespace

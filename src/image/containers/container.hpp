@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct ContainerRead {
     bool known = false;
     std::vector<std::unique_ptr<DiskImage>> disks;
     Failure why;
+};
+
+// A disk of the file that cannot be read, and why: no bytes, its place kept.
+class RefusedDisk final : public DiskImage {
+public:
+    RefusedDisk(std::string_view container, Failure why) : DiskImage(container, std::nullopt), why_(std::move(why)) {}
+    bool read_at(std::uint64_t, std::span<char>) override { return false; }
+    std::uint64_t size() const override { return 0; }
+    const Failure* refusal() const override { return &why_; }
+
+private:
+    Failure why_;
 };
 
 inline ContainerRead not_this_kind() {

@@ -61,20 +61,18 @@ struct Disk {
 };
 
 // The sectors of the track at [start, end) of the file, in the track's
-// order; false, and why, where they cannot be.
-bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, std::uint64_t end, bool last,
+// order: those its room holds whole, whatever its count claims (a sector
+// that would run into the next track, or past the disk, is not the
+// track's); false, and why, where they cannot be.
+bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, std::uint64_t end,
                 std::vector<char>& bytes, std::vector<DiskSector>& sectors, Fault& why) {
     bytes.resize(static_cast<std::size_t>(std::min(end - start, kMostTrackBytes)));
     if (!file.read_at(start, bytes)) {
         why = kBadTrack;
         return false;
     }
-    // A sector that runs past the track's room runs into the next track,
-    // or, on the last, past the disk.
-    const Fault past = last ? kBadTrack : kOverlap;
     if (bytes.size() < kSectorHeader) {
-        why = past;
-        return false;
+        return true;
     }
     const std::uint32_t count = le16(bytes.data() + kSectorCount);
     if (count > kMostSectors) {
@@ -84,14 +82,12 @@ bool read_track(RandomAccess& file, std::uint32_t track, std::uint64_t start, st
     std::size_t at = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         if (bytes.size() - at < kSectorHeader) {
-            why = past;
-            return false;
+            return true;
         }
         const char* head = bytes.data() + at;
         const std::uint32_t size = le16(head + kDataSize);
         if (bytes.size() - at - kSectorHeader < size) {
-            why = past;
-            return false;
+            return true;
         }
         sectors.push_back({track, static_cast<unsigned char>(head[kSectorNumber]), start + at + kSectorHeader, size, {},
                            bios_read_result(static_cast<unsigned char>(head[kSectorStatus])),
@@ -124,7 +120,8 @@ Disk read_disk(RandomAccess& file, std::uint64_t base) {
             lowest = entry(track);
         }
     }
-    const bool old = lowest == kOldHeader;
+    // An unformatted disk has no track to tell: its size does.
+    const bool old = lowest == kOldHeader || (lowest == 0 && disk.size == kOldHeader);
     const std::size_t tracks = old ? kOldTracks : kTracks;
     const std::uint64_t header_size = old ? kOldHeader : kHeader;
     if (disk.size < header_size || disk.size > file.size() - base || (!old && have < kHeader)) {
@@ -149,12 +146,13 @@ Disk read_disk(RandomAccess& file, std::uint64_t base) {
     std::vector<DiskSector> sectors;
     std::vector<char> bytes;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        const bool last = i + 1 == starts.size();
-        const std::uint64_t end = last ? disk.size : starts[i + 1].first;
+        const std::uint64_t end = i + 1 == starts.size() ? disk.size : starts[i + 1].first;
         if (end == starts[i].first) {
-            return {Disk::Kind::refused, nullptr, kOverlap, 0};
+            disk.kind = Disk::Kind::refused;
+            disk.why = kOverlap;
+            return disk;
         }
-        if (!read_track(file, starts[i].second, base + starts[i].first, base + end, last, bytes, sectors, disk.why)) {
+        if (!read_track(file, starts[i].second, base + starts[i].first, base + end, bytes, sectors, disk.why)) {
             disk.kind = Disk::Kind::refused;
             return disk;
         }
@@ -171,17 +169,20 @@ ContainerRead read_d88(RandomAccess& file, std::span<const char> head) {
         return not_this_kind();
     }
     // The first disk makes the file a D88 one; the disks after it, while
-    // each is whole, are the file's too, an unformatted one among them.
+    // each header's size agrees with the file, are the file's too, an
+    // unformatted one among them, and a damaged one, which keeps its
+    // place so that the disks after it keep their numbers.
     ContainerRead read{true, {}, {}};
     for (std::uint64_t base = 0;;) {
         Disk disk = read_disk(file, base);
         if (disk.kind == Disk::Kind::refused && read.disks.empty()) {
             return refused(disk.why);
         }
-        if (disk.kind != Disk::Kind::disk) {
+        if (disk.kind == Disk::Kind::none) {
             break;
         }
-        read.disks.push_back(std::move(disk.image));
+        read.disks.push_back(disk.kind == Disk::Kind::disk ? std::move(disk.image)
+                                                           : std::make_unique<RefusedDisk>("D88", disk.why));
         base += disk.size;
     }
     return read.disks.empty() ? not_this_kind() : std::move(read);
