@@ -375,12 +375,14 @@ int dcp_dip(const std::string& container, const std::string& table, const Bytes&
         struct Format {
             unsigned format, cylinders, sectors, size;
         };
+        // 0x08 on 77 cylinders or 80: the volume's size picks.
         constexpr Format kFormats[] = {{0x01, 77, 8, 1024}, {0x02, 80, 15, 512}, {0x03, 80, 18, 512},
-                                       {0x04, 80, 8, 512},  {0x05, 80, 9, 512},  {0x08, 80, 9, 1024}};
+                                       {0x04, 80, 8, 512},  {0x05, 80, 9, 512},  {0x08, 80, 9, 1024},
+                                       {0x08, 77, 9, 1024}};
         const unsigned code = static_cast<unsigned>(std::stoul(table.substr(0, 2), nullptr, 16));
         const Format* format = nullptr;
         for (const Format& f : kFormats) {
-            format = f.format == code ? &f : format;
+            format = f.format == code && volume.size() == std::size_t{f.cylinders} * 2 * f.sectors * f.size ? &f : format;
         }
         const std::string how = table.size() > 2 ? table.substr(3) : "";
         if (format == nullptr || volume.size() != std::size_t{format->cylinders} * 2 * format->sectors * format->size) {

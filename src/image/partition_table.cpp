@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <tuple>
 #include <cstddef>
@@ -64,7 +65,7 @@ std::vector<Place> pc98_places(std::span<const char> table, const Geometry& geom
              static_cast<unsigned char>(entry[kPc98StartSector])) * geometry.sector_size;
         const std::uint64_t end = (std::uint64_t{le16(entry + kPc98EndCylinder)} + 1) * track * geometry.sector_size;
         if (end > start && start < disk_size) {
-            places.push_back({start, std::min(end, disk_size) - start, end > disk_size});
+            places.push_back({start, end - start, end > disk_size});
         }
     }
     return places;
@@ -176,14 +177,16 @@ public:
     // is cut to it. A place that two entries name holds one volume. A
     // place whose volume cannot be read keeps its slot where its boot
     // sector holds a BPB, or the table's type says FAT (fat_type).
-    void take(std::uint64_t start, std::uint64_t length, bool fat_type = false) {
+    // A PC-98 place is the table's whole (past_end): a dump cut short
+    // holds its volume up to the cut, and what lies past it is a hole.
+    void take(std::uint64_t start, std::uint64_t length, bool fat_type = false, bool past_end = false) {
         if (start >= size_ || !starts_.insert(start).second) {
             return;
         }
         Failure why;
         std::array<char, kBootBytes> boot{};
         const bool read = disk_.read_at(start, boot);
-        if (auto volume = FatVolume::open(disk_, start, std::min(length, size_ - start), why)) {
+        if (auto volume = FatVolume::open(disk_, start, past_end ? length : std::min(length, size_ - start), why)) {
             volumes_.push_back({std::move(volume), {}});
             return;
         }
@@ -288,7 +291,7 @@ public:
             return;
         }
         for (const Place& place : pc98_places(table, geometry, size_)) {
-            take(place.start, place.length);
+            take(place.start, place.length, false, true);
         }
     }
 
@@ -444,8 +447,10 @@ private:
             if (!FatVolume::plausible_bpb(boot)) {
                 continue;
             }
+            // The volume may run past the disk's end, as a dump cut short
+            // holds it; one that ends within ranks first (fit_of).
             Failure why;
-            const auto volume = FatVolume::open(disk_, at, size_ - at, boot, why);
+            const auto volume = FatVolume::open(disk_, at, std::numeric_limits<std::uint64_t>::max() - at, boot, why);
             if (volume && volume->fat_marked()) {
                 found.push_back(per_cylinder);
                 if (found.size() > kMostCylinderSizes) {

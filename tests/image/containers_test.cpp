@@ -105,14 +105,14 @@ TEST(Containers, EachIsKnownByItsContentAndHandsOverItsDisk) {
         {"a D88 disk", d88_of(floppy), "D88", 1},
         {"a D88 file of two disks", two_disks, "D88 D88", 2},
         {"a fixed VHD", floppy + vhd_footer(floppy.size(), 2), "VHD", 1},
-        {"a D88 set whose second disk is longer than the rest of the file",
+        {"a D88 set whose second disk is cut short by the file's end",
          [&] {
              std::string set = two_disks;
              test::put32(set, floppy.size() + kD88Header + 0x1C - floppy.size() + d88_of(floppy).size() - kD88Header,
                          static_cast<std::uint32_t>(d88_of(floppy).size() + 1));
              return set;
          }(),
-         "D88", 1},
+         "D88 D88", 2},
         {"a DIM that marks only its last track", dim_2hq(floppy.substr(0, 18 * 512), {159}), "DIM", 0},
     };
     for (const Case& c : cases) {
@@ -121,14 +121,16 @@ TEST(Containers, EachIsKnownByItsContentAndHandsOverItsDisk) {
         EXPECT_EQ(got.containers, c.containers) << test::dump(reason_text(got.why));
         EXPECT_EQ(got.volumes, c.volumes);
     }
-    // A flat disk cut short is as long as the file holds, whatever its
-    // header's geometry claims (two cylinders here, the file one).
+    // A flat disk cut short is as long as its header's geometry says (two
+    // cylinders here, the file one): what lies past the file is a hole.
     const std::string cut = nhd_header(512, 2, 8, 8) + floppy;
     test::MemoryImage file(cut.data(), cut.size());
     Failure why;
     const auto disks = open_disk_images(file, why);
     ASSERT_EQ(disks.size(), 1U);
-    EXPECT_EQ(disks[0]->size(), floppy.size());
+    EXPECT_EQ(disks[0]->size(), 2 * floppy.size());
+    EXPECT_EQ(disks[0]->damage(0, floppy.size()), Fault::none);
+    EXPECT_EQ(disks[0]->damage(floppy.size() - 1, 2), Fault::sector_missing);
 }
 
 // A sector-mapped container's sectors are read where its map says: each
@@ -405,10 +407,11 @@ TEST(Containers, DamageNoFileNeedsFailsNothing) {
 }
 
 // What is no header of a container's kind is a raw disk, whose own start
-// decides: a D88 header that claims more than the file is no D88, and 256
-// bytes of zeros no THD of 0 cylinders.
+// decides: a D88 header of a media no D88 has that claims more than the
+// file is no D88, and 256 bytes of zeros no THD of 0 cylinders.
 TEST(Containers, WhatIsNoHeaderOfItsKindIsARawDisk) {
     std::string claims = d88_of(good_floppy().bytes);
+    claims[0x1B] = '\x55';
     test::put32(claims, 0x1C, static_cast<std::uint32_t>(claims.size() + 1));
     for (const std::string& bytes : {claims, std::string(256, '\0')}) {
         const Read got = read(bytes);

@@ -89,7 +89,8 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
     "hd16x 40960 -F 16 -S 2048" "hd12 8192 -F 12 -S 512" "hd32 70000 -F 32 -S 512 -s 1" \
     "hd16f 20480 -F 16 -S 512 -g 8/25 -h 200" "hc15 1200 -S 512 -s 1 -r 224 -M 0xF9 -g 2/15" \
     "hq18 1440 -S 512 -s 1 -r 224 -M 0xF0 -g 2/18" "dt8 640 -S 512 -s 2 -r 112 -M 0xFB -g 2/8" \
-    "dt9 720 -S 512 -s 2 -r 112 -M 0xF9 -g 2/9" "hk9 1440 -S 1024 -s 1 -r 192 -M 0xF0 -g 2/9"; do
+    "dt9 720 -S 512 -s 2 -r 112 -M 0xF9 -g 2/9" "hk9 1440 -S 1024 -s 1 -r 192 -M 0xF0 -g 2/9" \
+    "hk9s 1386 -S 1024 -s 1 -r 192 -M 0xF0 -g 2/9"; do
     read -r name options <<< "$format"
     # shellcheck disable=SC2086
     volume=$(make_volume "$name" $options) || { fail "mkfs.fat $options"; continue; }
@@ -107,6 +108,9 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
     dt8) layouts="dcp/04" ;;
     dt9) layouts="dcp/05 dcu/05:all" ;;
     hk9) layouts="dcp/08" ;;
+    # The same format on 77 cylinders, every track held: the file's size
+    # tells the two apart.
+    hk9s) layouts="dcu/08:all" ;;
     dd8) layouts="raw/none d88/none nfd1/none d88/extra nfd1/twin fdd/tail" ;;
     hd32 | hd12) layouts="raw/none raw/mbr hdi/pc98 raw/pc98 msvhd/mbr msvhddyn/pc98" ;;
     # As FORMAT leaves a volume: the BPB's heads, sectors and hidden
@@ -144,6 +148,16 @@ for format in "fd12 1232 -S 1024 -s 1 -f 2 -r 192 -M 0xFE" "dd8 640 -S 512 -s 2 
         chain=$(mshowfat -i "$volume" ::FRAG.UCF)
         [ "$(grep -o '<' <<< "$chain" | wc -l)" -ge 2 ] || fail "FRAG.UCF is not fragmented on $name ($chain)"
     fi
+done
+
+# Images cut short, to three quarters of the file: each is still its
+# container, read up to the cut, as mtools reads the volume (whose files lie
+# before it); what lies past the cut is a hole.
+for layout in fd12.fdi.none fd12.d88.none fd12.dcp.01 hd16.raw.pc98 hd16.hdi.pc98; do
+    image="$work/$layout"
+    head -c $(($(stat -c %s "$image") * 3 / 4)) "$image" > "$work/cut.$layout"
+    check "$work/cut.$layout" "$work/${layout%%.*}.vol" ""
+    images=$((images + 1))
 done
 
 # A track that lost its sectors from the one where FRAG.UCF starts on
@@ -212,10 +226,11 @@ mcopy -n -i "$work/hd16.vol" ::ATOK/KEYS.UCF "$work/extracted.ucf"
 [ "$("$exe" -f tsv "$work/spoilt.thd::ATOK/KEYS.UCF" | cut -f2-)" = "$("$exe" -f tsv "$work/extracted.ucf" | cut -f2-)" ] ||
     fail "a THD of 0 cylinders is not read as the raw dump it holds"
 
-# A D88 file's disk after one that cannot be is not read; the first is.
+# After a D88 file's disk, what holds no D88 header (its first track
+# inside its header) is not read as a disk; the first is.
 "$maker" d88x2 none "$work/fd12.vol" "$work/hostile.d88"
 first=$(od -An -tu4 -j 28 -N 4 "$work/hostile.d88" | tr -d ' ')
-printf '\xFF\xFF\xFF\xFF' | dd of="$work/hostile.d88" bs=1 seek=$((first + 28)) conv=notrunc status=none
+printf '\x10\x00\x00\x00' | dd of="$work/hostile.d88" bs=1 seek=$((first + 32)) conv=notrunc status=none
 got=$("$exe" -f tsv "$work/hostile.d88::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 == 1' | wc -l)
 [ "$got" = 4 ] || fail "a D88 file whose second disk cannot be lists $got files, not the first disk's 4"
 
@@ -263,18 +278,24 @@ got=$("$exe" -f tsv "$work/second.d88::" 2>/dev/null | awk -F'\t' 'NR > 1 && $2 
 # A file that is a disk image by its content is read as one, in every
 # modern call and by -r, whatever its name: its files are listed, or it
 # fails with the image's reason; its sectors are never scanned as text.
-# (An FDI cut to a quarter of its floppy: its header holds, its volume
-# does not fit.)
+# An FDI whose boot sector and FATs are lost is one whose volume cannot be read;
+# one cut to a quarter of its floppy is still an FDI, read up to its cut,
+# as mtools reads it (its files lie before the cut).
 mkdir -p "$work/tree"
 "$maker" fdi none "$work/fd12.vol" "$work/tree/GOOD.FDI"
-head -c 300000 "$work/tree/GOOD.FDI" > "$work/tree/CUT.FDI"
-cp "$work/tree/GOOD.FDI" "$work/tree/DISK.UCF"
+cp "$work/tree/GOOD.FDI" "$work/tree/LOST.FDI"
+data=$(od -An -tu4 -j 8 -N 4 "$work/tree/GOOD.FDI" | tr -d ' ')
+dd if=/dev/zero of="$work/tree/LOST.FDI" bs=1 seek="$data" count=16384 conv=notrunc status=none
+head -c 300000 "$work/tree/GOOD.FDI" > "$work/tree/DISK.UCF"
+mcopy -n -i "$work/fd12.vol" ::ATOK/KEYS.UCF "$work/cut.ucf"
+[ "$("$exe" -f tsv "$work/tree/DISK.UCF::ATOK/KEYS.UCF" | cut -f2-)" = "$("$exe" -f tsv "$work/cut.ucf" | cut -f2-)" ] ||
+    fail "an FDI cut short is not read up to its cut"
 got=$("$exe" -f tsv -r "$work/tree" 2>"$work/tree.err" | awk -F'\t' 'NR > 1 && $2 == 1 { sub(/.*\/tree\//, "", $1); print $1 }' | sort | tr '\n' ' ')
 want='DISK.UCF::\\ATOK\\KEYS.UCF DISK.UCF::\\A\\B\\C\\D\\DEEP.UCF DISK.UCF::\\FRAG.UCF DISK.UCF::\\LONGNA~1.UCF GOOD.FDI::\\ATOK\\KEYS.UCF GOOD.FDI::\\A\\B\\C\\D\\DEEP.UCF GOOD.FDI::\\FRAG.UCF GOOD.FDI::\\LONGNA~1.UCF '
 [ "$got" = "$want" ] || fail "-r over images of every kind lists '$got'"
-grep -q "tree/CUT.FDI:: cannot be opened. (no FAT volume is in the image (FDI or HDI)" "$work/tree.err" ||
+grep -q "tree/LOST.FDI:: cannot be opened. (no FAT volume is in the image (FDI or HDI)" "$work/tree.err" ||
     fail "-r passes over an image it cannot read: $(cat "$work/tree.err")"
-for word in "$work/tree/CUT.FDI" "$work/tree/CUT.FDI::"; do
+for word in "$work/tree/LOST.FDI" "$work/tree/LOST.FDI::"; do
     got=$("$exe" -u "$word" 2>&1 >/dev/null)
     status=$?
     [ "$status" = 255 ] && [[ "$got" == *"(no FAT volume is in the image (FDI or HDI)"* ]] ||

@@ -842,8 +842,12 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              b = f.bytes;
          },
          "::", "folders share clusters"},
-        {"a D88 header whose disk is larger than the file",
-         [](std::string& b) { b = d88_of(b); put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1)); },
+        {"a D88 header of an unknown media whose disk is larger than the file",
+         [](std::string& b) {
+             b = d88_of(b);
+             b[0x1B] = '\x55';
+             put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1));
+         },
          "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
          "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},

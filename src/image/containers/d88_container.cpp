@@ -124,7 +124,13 @@ Disk read_disk(RandomAccess& file, std::uint64_t base) {
     const bool old = lowest == kOldHeader || (lowest == 0 && disk.size == kOldHeader);
     const std::size_t tracks = old ? kOldTracks : kTracks;
     const std::uint64_t header_size = old ? kOldHeader : kHeader;
-    if (disk.size < header_size || disk.size > file.size() - base || (!old && have < kHeader)) {
+    // A disk the file holds less of than its size says is a dump cut
+    // short, where the rest of its header is a D88's: its first track right
+    // after the header, its media one the format knows. Its tracks are
+    // read up to the cut; those past it are holes.
+    const std::uint64_t held = std::min(disk.size, file.size() - base);
+    const bool cut = disk.size > held && lowest == header_size && known_media(header);
+    if (disk.size < header_size || (disk.size > held && !cut) || (!old && have < kHeader)) {
         return {};
     }
     std::vector<std::pair<std::uint64_t, std::uint32_t>> starts;  // start, track
@@ -136,7 +142,9 @@ Disk read_disk(RandomAccess& file, std::uint64_t base) {
         if (start < header_size || start > disk.size) {
             return {};
         }
-        starts.emplace_back(start, static_cast<std::uint32_t>(track));
+        if (start < held) {
+            starts.emplace_back(start, static_cast<std::uint32_t>(track));
+        }
     }
     // An unformatted disk has nothing but its header to show it is one.
     if (starts.empty() && !known_media(header)) {
@@ -146,7 +154,7 @@ Disk read_disk(RandomAccess& file, std::uint64_t base) {
     std::vector<DiskSector> sectors;
     std::vector<char> bytes;
     for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::uint64_t end = i + 1 == starts.size() ? disk.size : starts[i + 1].first;
+        const std::uint64_t end = i + 1 == starts.size() ? held : starts[i + 1].first;
         if (end == starts[i].first) {
             disk.kind = Disk::Kind::refused;
             disk.why = kOverlap;

@@ -79,10 +79,11 @@ std::uint64_t le64(const char* bytes) {
     return le32(bytes) | std::uint64_t{le32(bytes + 4)} << 32U;
 }
 
-// The disk from start on, as long as the geometry makes it or the file
-// holds, whichever is less.
+// The disk from start on, as long as the geometry makes it: where the
+// file stops early (a dump cut short), what lies past its end is a hole,
+// and the volume's files before it are read.
 ContainerRead flat(std::string_view name, const Geometry& g, RandomAccess& file, std::uint64_t start) {
-    return one_disk(std::make_unique<FlatDisk>(name, g, file, start, std::min(bytes_of(g), file.size() - start)));
+    return one_disk(std::make_unique<FlatDisk>(name, g, file, start, bytes_of(g)));
 }
 
 }  // namespace
