@@ -168,6 +168,7 @@ std::unique_ptr<FatVolume> FatVolume::open(RandomAccess& disk, std::uint64_t sta
     auto volume = std::unique_ptr<FatVolume>(new FatVolume(disk, start));
     volume->sector_size_ = sector_size;
     volume->sectors_per_cluster_ = per_cluster;
+    volume->total_sectors_ = total;
     volume->fat_start_ = reserved;
     volume->fats_ = fats;
     volume->fat_sectors_ = fat_size;

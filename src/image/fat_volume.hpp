@@ -95,6 +95,8 @@ public:
     static Geometry bpb_geometry(std::span<const char> boot);
 
     std::uint32_t bytes_per_sector() const { return sector_size_; }
+    // The volume's size, as its BPB counts its sectors.
+    std::uint64_t bytes() const { return total_sectors_ * sector_size_; }
     // The boot sector's count of the sectors before the volume: 32 bits
     // from DOS 3.31 on, 16 before (the low half then), 0 where unset.
     std::uint32_t hidden_sectors() const { return hidden_sectors_; }
@@ -201,6 +203,7 @@ private:
     std::uint64_t start_;
     std::uint32_t sector_size_ = 0;
     std::uint32_t sectors_per_cluster_ = 0;
+    std::uint64_t total_sectors_ = 0;
     std::uint64_t fat_start_ = 0;  // sectors from the volume's start
     std::uint32_t fats_ = 0;
     std::uint64_t fat_sectors_ = 0;  // each copy's

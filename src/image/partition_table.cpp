@@ -302,8 +302,9 @@ public:
     // opens and whose FAT starts with its media descriptor. Each such P is
     // weighed by what the volumes under it say of themselves (their BPB's
     // heads and sectors, or hidden sectors, that make P), then by how many
-    // of the table's places hold volumes; a tie that disagrees on the
-    // places is broken by the geometries PC-98 disks had, else said.
+    // of the table's places hold volumes, whose sizes fill the places; a
+    // tie that disagrees on the places is broken by the container's own
+    // geometry, else said with both readings.
     void pc98_raw(const std::optional<Geometry>& hint) {
         std::vector<Fit> fits;
         bool plausible = false;
@@ -332,7 +333,7 @@ public:
             }
             return;
         }
-        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.within, f.starts.size()); };
+        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.within, f.fills, f.starts.size()); };
         const auto best = rank(*std::max_element(fits.begin(), fits.end(),
                                                   [&rank](const Fit& a, const Fit& b) { return rank(a) < rank(b); }));
         std::erase_if(fits, [&](const Fit& f) { return rank(f) != best; });
@@ -348,8 +349,10 @@ public:
                 *same = std::move(fit);
             }
         }
-        if (readings.size() > 1 && std::count_if(readings.begin(), readings.end(), [](const Fit& f) { return f.listed; }) >= 1) {
-            std::erase_if(readings, [](const Fit& f) { return !f.listed; });
+        // Readings that still disagree are said, both of them: only the
+        // container's own geometry (a VHD's CHS) breaks the tie.
+        if (readings.size() > 1 && std::count_if(readings.begin(), readings.end(), [](const Fit& f) { return f.hinted; }) == 1) {
+            std::erase_if(readings, [](const Fit& f) { return !f.hinted; });
         }
         if (readings.size() > 1) {
             raw_why_ = Fault::pc98_geometries_disagree;
@@ -414,6 +417,8 @@ private:
         bool agrees = false;                // a volume's own BPB makes its geometry
         bool within = true;                 // every place that holds one ends within the disk
         bool listed = false;                // one PC-98 disks had, or the container's hint
+        bool hinted = false;                // the container's hint
+        std::size_t fills = 0;              // the places whose volumes fill them
     };
 
     // The cylinder sizes, in sectors, under which the table's first place
@@ -472,6 +477,7 @@ private:
             fit.geometry = *hint;
             fit.geometry.cylinders = 0;
             fit.listed = true;
+            fit.hinted = true;
         }
         fit.listed = fit.listed || std::any_of(kPc98Geometries.begin(), kPc98Geometries.end(), [&](const Pc98Geometry& row) {
             return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
@@ -493,6 +499,13 @@ private:
                 fit.geometry.sectors = volume->sectors_per_track();
             }
             fit.starts.push_back(place.start);
+            // FORMAT makes a volume as large as its partition, to within a
+            // track: a volume left from an older table does not fill the
+            // place a wrong geometry reads there.
+            const std::uint64_t bytes = volume->bytes();
+            if (bytes <= place.length && place.length - bytes < std::uint64_t{fit.geometry.sectors} * sector_size) {
+                ++fit.fills;
+            }
             // A partition of a real disk ends on it: a geometry under which
             // the table's end for it lies past the disk's end reads the
             // table wrong, where another reads it within.

@@ -129,3 +129,46 @@ TEST(PartitionTable, PlacesThatHoldNoVolumeSayWhy) {
 
 }  // namespace
 }  // namespace bindlist
+
+namespace bindlist {
+namespace {
+
+using namespace test::disks;
+
+// A FAT12 volume of sectors sectors of 512 bytes, its BPB naming heads of
+// 17 sectors and the sectors hidden before it, the file name at its root.
+std::string volume_of(std::uint32_t sectors, std::uint32_t heads, std::uint32_t hidden, std::string_view name11) {
+    Floppy f = good_floppy();
+    f.entry(kRootSector, 3, name11, 0x20, 3, sample().size());
+    f.bytes.resize(std::size_t{sectors} * kSector, '\0');
+    put16(f.bytes, 19, sectors);
+    put16(f.bytes, 24, 17);
+    put16(f.bytes, 26, heads);
+    put32(f.bytes, 28, hidden);
+    return f.bytes;
+}
+
+// A raw PC-98 disk of 12 heads of 17 sectors (204 a cylinder), its table's
+// one partition cylinder 1, whose volume fills it; cylinder 0 still holds,
+// at sector 136, the volume of an older 8 x 17 table, of 16 sectors. The
+// table's place under 8 x 17 (sector 136) holds that volume too, which does
+// not fill it: the places and the volumes that fill them decide, and the
+// old volume is never read.
+TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
+    std::string disk(204 * kSector, '\0');
+    disk[kSector + 0] = '\xA0';  // a used entry: its system bytes
+    disk[kSector + 1] = '\x91';
+    put16(disk, kSector + 10, 1);  // from cylinder 1, head 0, sector 0
+    put16(disk, kSector + 14, 1);  // to cylinder 1
+    disk.replace(136 * kSector, 16 * kSector, volume_of(16, 8, 136, "OLD     UCF"));
+    disk += volume_of(204, 12, 204, "NEW     UCF");
+    const auto opened = volumes_of(disk);
+    ASSERT_EQ(opened->volumes.size(), 1U) << test::dump(reason_text(opened->why));
+    std::vector<std::string> stored;
+    Failure why;
+    EXPECT_TRUE(opened->volumes[0]->find("NEW.UCF", stored, why).has_value());
+    EXPECT_FALSE(opened->volumes[0]->find("OLD.UCF", stored, why).has_value());
+}
+
+}  // namespace
+}  // namespace bindlist
