@@ -36,6 +36,7 @@ enum class Fault : std::uint8_t {
                                // with the facts it names
     // a FAT volume's boot sector
     no_volume_there,
+    partition_past_disk,
     no_bpb,
     volume_larger_than_space,
     more_clusters_than_fat_counts,

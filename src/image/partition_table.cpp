@@ -64,7 +64,7 @@ std::vector<Place> pc98_places(std::span<const char> table, const Geometry& geom
               static_cast<unsigned char>(entry[kPc98StartHead])) * geometry.sectors +
              static_cast<unsigned char>(entry[kPc98StartSector])) * geometry.sector_size;
         const std::uint64_t end = (std::uint64_t{le16(entry + kPc98EndCylinder)} + 1) * track * geometry.sector_size;
-        if (end > start && start < disk_size) {
+        if (end > start) {
             places.push_back({start, end - start, end > disk_size});
         }
     }
@@ -180,7 +180,11 @@ public:
     // A PC-98 place is the table's whole (past_end): a dump cut short
     // holds its volume up to the cut, and what lies past it is a hole.
     void take(std::uint64_t start, std::uint64_t length, bool fat_type = false, bool past_end = false) {
-        if (start >= size_ || !starts_.insert(start).second) {
+        if (start >= size_) {
+            keep(Fault::partition_past_disk);
+            return;
+        }
+        if (!starts_.insert(start).second) {
             return;
         }
         Failure why;
@@ -483,6 +487,9 @@ private:
             return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
         });
         for (const Place& place : pc98_places(table, fit.geometry, size_)) {
+            if (place.start >= size_) {
+                continue;
+            }
             Failure why;
             auto volume = FatVolume::open(disk_, place.start, place.length, why);
             if (!volume || !volume->fat_marked() || !hidden_sectors_agree(*volume, place.start, sector_size)) {

@@ -61,6 +61,7 @@ constexpr auto kWords = std::to_array<Words>({
      to_translate("a disk image must be a file that can be read by place, not a pipe or a terminal")},
     {Fault::no_fat_volume_in_image, "no-fat-volume", to_translate("no FAT volume is in the image (%s)")},
     {Fault::no_volume_there, "no-fat-volume", to_translate("no FAT volume is there")},
+    {Fault::partition_past_disk, "bad-table", to_translate("its partition table names a partition past the disk's end")},
     {Fault::no_bpb, "no-bpb", to_translate("its boot sector holds no valid BPB")},
     {Fault::volume_larger_than_space, "bad-volume", to_translate("its FAT volume is larger than the space it has")},
     {Fault::more_clusters_than_fat_counts, "bad-volume",

@@ -137,8 +137,12 @@ public:
                 const bool more = volume_ < volumes_->opened.size();
                 if (failed_ < volumes_->failed.size() &&
                     (!more || volumes_->failed[failed_].first < volumes_->numbers[volume_])) {
-                    const auto& [number, why] = volumes_->failed[failed_++];
-                    return Found{0, {}, {}, why, number};
+                    Found damaged{};
+                    damaged.volume = 0;
+                    damaged.damaged = volumes_->failed[failed_].first;
+                    damaged.broken = volumes_->failed[failed_].second;
+                    ++failed_;
+                    return damaged;
                 }
                 if (!more) {
                     return std::nullopt;

@@ -301,6 +301,32 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
          Fault::file_on_missing_sectors},
         {"DCP: a track not held before the file's shifts nothing", dcp_2dd(floppy, {0, 1, 4, 5, 6, 7}), keys,
          Fault::none},
+        {"D88: the folder's sector missing", [&floppy] {
+             std::string named = floppy;  // its BPB's 8 sectors a track on 2 heads
+             put16(named, 24, 8);
+             put16(named, 26, 2);
+             test::Tracks t = tracks_of(named);
+             t[0].erase(t[0].begin() + 4);  // sector 4, ATOK's cluster
+             return test::d88(2, t);
+         }(), "", Fault::folder_on_missing_sectors},
+        {"D88: the folder's sector a data CRC error", [&floppy] {
+             std::string named = floppy;  // its BPB's 8 sectors a track on 2 heads
+             put16(named, 24, 8);
+             put16(named, 26, 2);
+             test::Tracks t = tracks_of(named);
+             t[0][4].status = 0xB0;
+             return test::d88(2, t);
+         }(), "", Fault::folder_on_unreadable_sector, Fault::sector_data_crc_error},
+        {"FDI: a data size 1 KiB off, the file the geometry's to the byte", [&floppy] {
+             std::string b(4096, '\0');
+             test::put32(b, 8, 4096);
+             test::put32(b, 12, static_cast<std::uint32_t>(floppy.size() - 1024));
+             test::put32(b, 16, 512);
+             test::put32(b, 20, 8);
+             test::put32(b, 24, 2);
+             test::put32(b, 28, static_cast<std::uint32_t>(floppy.size() / (2 * 8 * 512)));
+             return b + floppy;
+         }(), keys, Fault::none},
         {"VHD: a footer copy spoilt at the start", dynamic_vhd, keys, Fault::none},
         // Each block's bitmap is at least a sector, however small the block.
         {"VHD: blocks of 2 KiB", test::vhd(floppy, 2, 8, true, 2048), keys, Fault::none},

@@ -114,7 +114,7 @@ TEST(PartitionTable, PlacesThatHoldNoVolumeSayWhy) {
     std::string looped(512, '\0');
     mbr_entry(looped, 0, 0x05, 0, 1);  // an extended link to itself
     const Case cases[] = {
-        {"a partition past the disk's end", past_end + good_floppy().bytes, Fault::none},
+        {"a partition past the disk's end", past_end + good_floppy().bytes, Fault::partition_past_disk},
         {"a partition whose boot sector holds no BPB", no_bpb, Fault::no_bpb},
         {"an extended chain that links to itself", looped + good_floppy().bytes, Fault::none},
         {"a disk of zeros", std::string(64 * kSector, '\0'), Fault::no_bpb},

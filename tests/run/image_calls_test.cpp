@@ -783,7 +783,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
              disk[511] = '\xAA';
              b = disk + b;
          },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw)"},
+         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its partition table names a partition past the disk's end"},
         {"an NHD header whose sizes overflow", [](std::string& b) { b = nhd_header(512, 0xFFFFFFFF, 0xFFFF, 0xFFFF) + b; },
          "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
         {"an HDI header whose sizes overflow 32 bits",

@@ -129,13 +129,15 @@ ContainerRead read_fdi_hdi(RandomAccess& file, std::span<const char> head) {
     if (head.size() < fdi::kHeaderSize) {
         return not_this_kind();
     }
-    // No mark: the data size is the geometry's, and the header ends within
-    // the file.
+    // No mark: the header ends within the file, and the data size is the
+    // geometry's, or the file holds the geometry's bytes after the header
+    // to the byte (a writer whose data size is off).
     const std::uint64_t start = le32(head.data() + fdi::kStart);
     const std::uint64_t data = le32(head.data() + fdi::kDataSize);
     const Geometry g{le32(head.data() + fdi::kCylinders), le32(head.data() + fdi::kHeads),
                      le32(head.data() + fdi::kSectors), le32(head.data() + fdi::kSectorSize)};
-    if (!plausible_geometry(g) || data != bytes_of(g) || start < fdi::kHeaderSize || start >= file.size()) {
+    if (!plausible_geometry(g) || start < fdi::kHeaderSize || start >= file.size() ||
+        (data != bytes_of(g) && file.size() - start != bytes_of(g))) {
         return not_this_kind();
     }
     return flat("FDI or HDI", g, file, start);
