@@ -135,7 +135,11 @@ if (!inWorker) {
         + 'floppies (FDI, DIP, D88 with one disk or several, NFD r0 and r1, FDD, DIM, DCP and DCU), and raw '
         + 'images and dumps of real disks and floppies (with a PC/AT or PC-98 partition table, whatever its '
         + 'geometry, or a floppy formatted without a BPB). A floppy is read as DOS reads it, each sector by '
-        + 'its number on its track, so that copy-protection sectors and damaged tracks move nothing. A '
+        + 'the cylinder, head, number and size in its ID, so that copy-protection sectors, decoy IDs and '
+        + 'damaged tracks move nothing. A sector the dump marks unreadable (a CRC error, no address mark, no '
+        + 'data) or does not hold fails only the file on it, which says why; a FAT sector the first copy lacks '
+        + 'is read from the second, an image cut short is read up to the cut, and a damaged floppy of a D88 set '
+        + 'or a damaged partition is listed as failing, by its number, the others keeping theirs. A '
         + 'compressed MAME disk (CHD), an LZH archive or a gzip file is to be unpacked first. The files are '
         + 'read in this page and go nowhere else.',
       pickLabel: 'Pick files',
@@ -188,8 +192,12 @@ if (!inWorker) {
         + '(HDI、NHD、THD、SLH、Virtual98、VHD の固定と容量可変)とフロッピーディスク(FDI、DIP、'
         + 'D88(複数枚のものも)、NFD r0・r1、FDD、DIM、DCP・DCU)、実機のディスクやフロッピーのベタイメージ'
         + '(PC/AT や PC-98 の領域情報のあるもの、BPB のないフロッピー)を読めます。ハードディスクのジオメトリは'
-        + 'ディスクの内容から求めます。フロッピーディスクは DOS と同じくセクタをトラック上の番号で探して読むので、'
-        + 'プロテクト用のセクタや傷んだトラックがあっても、ほかのセクタの位置はずれません。MAME の圧縮イメージ'
+        + 'ディスクの内容から求めます。フロッピーディスクは DOS と同じくセクタを ID のシリンダ、ヘッド、番号、'
+        + '大きさで探して読むので、プロテクト用のセクタやおとりの ID、傷んだトラックがあっても、ほかのセクタの'
+        + '位置はずれません。イメージに読めないと記録されたセクタ(CRC エラー、アドレスマークなし、データなし)や'
+        + 'イメージにないセクタは、その上のファイルだけが理由を示してエラーになります。FAT の最初のコピーで'
+        + '読めないセクタは 2 番目のコピーから読み、途中で切れたイメージは切れたところまで読みます。D88 の'
+        + '壊れたディスクや壊れた領域は番号付きのエラーとして示し、ほかの番号は変わりません。MAME の圧縮イメージ'
         + '(CHD)、LZH 書庫、gzip で圧縮したファイルは先に展開してください。ファイルはこのページの中で'
         + '読むだけで、どこにも送りません。',
       pickLabel: 'ファイルを選ぶ',
