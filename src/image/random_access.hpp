@@ -28,7 +28,6 @@ public:
     virtual Fault damage(std::uint64_t offset, std::uint64_t length) const {
         return offset <= size() && length <= size() - offset ? Fault::none : Fault::sector_missing;
     }
-    bool holds(std::uint64_t offset, std::uint64_t length) const { return damage(offset, length) == Fault::none; }
 };
 
 // A part of another: offsets from start on, size bytes of it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "image/disks.hpp"
 #include "image/fat_volume.hpp"
+#include "image/little_endian.hpp"
 #include "image/partition_table.hpp"
 #include "image_writer.hpp"
 #include "test_support.hpp"
@@ -42,7 +44,7 @@ Read read(const std::string& bytes) {
         got.containers += disk->container();
         Failure why;
         for (const VolumeSlot& slot : open_volumes(*disk, why)) {
-            got.volumes += slot.volume ? 1 : 0;
+            got.volumes += slot.volume ? 1U : 0U;
         }
     }
     return got;
@@ -91,6 +93,28 @@ std::string dim_2hq(const std::string& volume, const std::vector<std::size_t>& m
     return out + disk;
 }
 
+// A DCP of format's tracks: the header's map marks those given, the data
+// the tracks held (all of them where every), each track_bytes long
+// (track 0's first_track long), of volume's bytes or zeros past them.
+std::string dcp_of(unsigned char format, std::size_t tracks, std::size_t first_track, std::size_t track_bytes,
+                   const std::string& volume, const std::vector<std::size_t>& marked, bool every, char all = 0) {
+    std::string out(0xA2, '\0');
+    out[0] = static_cast<char>(format);
+    out[0xA1] = all;
+    for (const std::size_t track : marked) {
+        out[1 + track] = 1;
+    }
+    std::string disk = volume;
+    disk.resize(first_track + (tracks - 1) * track_bytes, '\0');
+    for (std::size_t track = 0; track < tracks; ++track) {
+        const std::size_t at = track == 0 ? 0 : first_track + (track - 1) * track_bytes;
+        if (every || std::find(marked.begin(), marked.end(), track) != marked.end()) {
+            out += disk.substr(at, track == 0 ? first_track : track_bytes);
+        }
+    }
+    return out;
+}
+
 TEST(Containers, EachIsKnownByItsContentAndHandsOverItsDisk) {
     const std::string floppy = good_floppy().bytes;
     const std::string two_disks = d88_of(floppy) + d88_of(floppy);
@@ -114,6 +138,15 @@ TEST(Containers, EachIsKnownByItsContentAndHandsOverItsDisk) {
          }(),
          "D88 D88", 2},
         {"a DIM that marks only its last track", dim_2hq(floppy.substr(0, 18 * 512), {159}), "DIM", 0},
+        {"an unformatted 1DD D88 disk (media 0x40)", [] {
+             std::string blank = test::d88_blank(false);
+             blank[0x1B] = '\x40';
+             return blank;
+         }(),
+         "D88", 0},
+        // BASIC's 2HD: 77 cylinders of 26 sectors of 256 bytes, track 0's
+        // of 128 (FM): the file's size is those, to the byte.
+        {"a DCP of BASIC's 2HD", dcp_of(0x11, 154, 26 * 128, 26 * 256, "", {}, true, 1), "DCP or DCU", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,6 +244,24 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
              test::put32(b, 0x120, 0x100);
              return b;
          }(), Fault::nfd_sectors},
+        {"an FDD header cut short", test::fdd(2, tracks_of(floppy)).substr(0, 0xC3FC - 1), Fault::fdd_sectors},
+        {"NFD r1 sector entries that run past the header", [&] {
+             std::string b = test::nfd1(2, tracks_of(floppy));
+             const std::uint32_t last = le32(b.data() + 0x120 + 4 * 7);  // track 7's record, the header's last
+             test::put16(b, last, 200);
+             return b;
+         }(), Fault::nfd_sectors},
+        {"an NFD r1 special read whose data run past the file", [&] {
+             std::string b = test::nfd1(2, tracks_of(floppy));
+             const std::uint32_t record = le32(b.data() + 0x120 + 4 * 3);  // track 3's, after its 8 sectors
+             test::put32(b, record + 16 + 8 * 16 + 10, 0x7FFFFFFF);
+             return b;
+         }(), Fault::nfd_sectors},
+        {"a dynamic VHD of blocks whose size is no power of two", test::vhd(floppy, 2, 8, true, 3072), Fault::vhd_sizes},
+        {"a dynamic VHD whose last block the file's end cuts", [&] {
+             const std::string whole = test::vhd(floppy, 2, 8, true);
+             return whole.substr(0, whole.size() - 513);
+         }(), Fault::vhd_table_outside_file},
         {"FDD data inside the header", [&] {
              std::string b = test::fdd(2, tracks_of(floppy));
              test::put32(b, 0xDC + 8, 0x100);
@@ -327,6 +378,16 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
              test::put32(b, 28, static_cast<std::uint32_t>(floppy.size() / (2 * 8 * 512)));
              return b + floppy;
          }(), keys, Fault::none},
+        {"DCP: a map of two tracks, the file every track: read as every track",
+         dcp_of(0x04, 160, 8 * 512, 8 * 512, floppy, {0, 1}, true), keys, Fault::none},
+        {"DIM: 2HS, 9 sectors of 1,024 bytes a track", [] {
+             std::string out(256, '\0');
+             out[0] = '\x01';
+             out.replace(0xAB, 13, "DIFC HEADER  ");
+             std::string volume = good_floppy(1024).bytes;
+             volume.resize(160 * 9 * 1024, '\0');
+             return out + volume;
+         }(), keys, Fault::none},
         {"VHD: a footer copy spoilt at the start", dynamic_vhd, keys, Fault::none},
         // Each block's bitmap is at least a sector, however small the block.
         {"VHD: blocks of 2 KiB", test::vhd(floppy, 2, 8, true, 2048), keys, Fault::none},
@@ -439,7 +500,9 @@ TEST(Containers, WhatIsNoHeaderOfItsKindIsARawDisk) {
     std::string claims = d88_of(good_floppy().bytes);
     claims[0x1B] = '\x55';
     test::put32(claims, 0x1C, static_cast<std::uint32_t>(claims.size() + 1));
-    for (const std::string& bytes : {claims, std::string(256, '\0')}) {
+    // A DCP whose all-tracks byte is neither 0 nor 1.
+    std::string all_two = dcp_of(0x04, 160, 8 * 512, 8 * 512, good_floppy().bytes, {}, true, 2);
+    for (const std::string& bytes : {claims, std::string(256, '\0'), all_two}) {
         const Read got = read(bytes);
         EXPECT_EQ(got.containers, "raw");
         EXPECT_EQ(got.volumes, 0U);

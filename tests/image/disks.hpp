@@ -62,7 +62,7 @@ struct Floppy {
         put16(bytes, at + 28, static_cast<unsigned>(size & 0xFFFF));
         put16(bytes, at + 30, static_cast<unsigned>(size >> 16));
     }
-    std::size_t sector_of(unsigned cluster) const { return kRootSector + 16 * 32 / sector + cluster - 2; }
+    std::size_t sector_of(unsigned cluster) const { return kRootSector + (16 * 32 + sector - 1) / sector + cluster - 2; }
     // A file of these bytes from cluster on, its chain written.
     void file(unsigned cluster, std::string_view data) {
         const std::size_t clusters = (data.size() + sector - 1) / sector;

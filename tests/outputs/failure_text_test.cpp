@@ -99,6 +99,13 @@ TEST(FailureText, AKindSaysTheFactsItNames) {
         {system_failure(ELOOP), "Too many levels of symbolic links", "symbolic-link-loop"},
         {system_failure(9999), "system error 9999", "system-error"},
         {with(Fault::windows_error, [](Failure& f) { f.error_number = 1117; }), "Windows error 1117", "system-error"},
+        {with(Fault::names_differ_in_case, [](Failure& f) { f.names = {"A", "B", "C"}, f.count = 3; }),
+         "names that differ only in letter case: A, B, C", "names-differ-in-case"},
+        // A sector the disk could not read: the code says what went wrong with it.
+        {with(Fault::file_on_unreadable_sector, [](Failure& f) { f.within = Fault::sector_data_crc_error; }),
+         "the disk could not read a sector the file lies on: data CRC error", "data-crc-error"},
+        {with(Fault::folder_on_unreadable_sector, [](Failure& f) { f.within = Fault::sector_id_crc_error; }),
+         "the disk could not read a sector a folder lies on: ID CRC error", "id-crc-error"},
     };
     const InLanguage en(Language::english);
     for (const Case& c : cases) {

@@ -109,10 +109,25 @@ TEST(ImageSource, ADamagedFloppyOrPartitionIsAnEntryThatFailsInItsPlace) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(every_entry(c.bytes), c.entries);
     }
-    // The damaged one named says why.
-    const std::unique_ptr<InputSource> entry = first_entry(d88_of(floppy) + damaged, "2:ATOK\\KEYS.UCF");
-    ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(entry->failure().is(Fault::d88_tracks_cannot_be)) << test::dump(reason_text(entry->failure()));
+    // The damaged one named says why; a number that names none, that it
+    // has none.
+    const std::string first_damaged = disk_of({larger.bytes, floppy});
+    struct Named {
+        std::string bytes;
+        const char* inside;
+        Fault fault;
+    } const named[] = {
+        {d88_of(floppy) + damaged, "2:ATOK\\KEYS.UCF", Fault::d88_tracks_cannot_be},
+        {first_damaged, "1:ATOK\\KEYS.UCF", Fault::volume_larger_than_space},
+        {first_damaged, "0:ATOK\\KEYS.UCF", Fault::no_such_volume},
+        {first_damaged, "2:ATOK\\KEYS.UCF", Fault::none},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.inside);
+        const std::unique_ptr<InputSource> entry = first_entry(n.bytes, n.inside);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->failure().fault, n.fault) << test::dump(reason_text(entry->failure()));
+    }
 }
 
 }  // namespace
