@@ -459,6 +459,21 @@ TEST(Containers, DamageNoFileNeedsFailsNothing) {
         {"the first track without the BPB's last sector", test::d88(2, first_short)},
         {"a 256-byte sector 1 before the boot sector", test::d88(2, before_boot)},
         {"FAT12 entries with a word at 20", handles.bytes},
+        {"a file that ends before a missing sector of its last cluster", [] {
+             // Clusters of two sectors from sector 4: ATOK at 2 (4 and 5),
+             // KEYS.UCF at 3 and 4 (6 to 9), its 1,407 bytes ending in 8;
+             // sector 9, the track's 2nd of 1, not dumped.
+             Floppy f = good_floppy();
+             f.bytes[13] = 2;
+             put16(f.bytes, 24, 8);
+             put16(f.bytes, 26, 2);
+             std::fill_n(f.bytes.begin() + 5 * kSector, 5 * kSector, '\0');
+             f.bytes.replace(6 * kSector, sample().size(), sample());
+             f.set_fat(4, 0xFFF);
+             test::Tracks t = tracks_of(f.bytes);
+             t[1].erase(t[1].begin() + 1);
+             return test::d88(2, t);
+         }()},
         {"a folder's chain broken after the file's cluster", broken.bytes},
         // A track holds the sectors its room holds whole, whatever its
         // count claims: the sector that would run on is no sector of it.

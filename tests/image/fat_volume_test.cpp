@@ -224,6 +224,34 @@ TEST(FatVolume, ChainsOfLargeVolumesAreFollowed) {
     EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
 }
 
+// What the walk hands on: a name of no base ("    .UCF") is no
+// environment file, and a FAT32 folder that holds its own cluster is said
+// to contain itself.
+TEST(FatVolume, TheWalkHandsOnEnvironmentFilesAndBrokenFoldersAlone) {
+    Floppy f = good_floppy();
+    f.entry(kRootSector, 3, "        UCF", 0x20, 3, sample().size());
+    test::MemoryImage disk(f.bytes.data(), f.bytes.size());
+    Failure why;
+    const auto volume = FatVolume::open(disk, 0, f.bytes.size(), why);
+    ASSERT_NE(volume, nullptr);
+    const std::vector<FatVolume::Found> found = walked(volume->walk_environment_files());
+    ASSERT_EQ(found.size(), 1U);
+    EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
+
+    LargeFat fat32(32, 70100);
+    fat32.link(2, 0x0FFFFFFF);
+    fat32.entry(fat32.root(), "A          ", 0x10, 70000, 0);
+    fat32.link(70000, 0x0FFFFFFF);
+    fat32.entry(fat32.offset(70000), "SELF       ", 0x10, 70000, 0);
+    test::MemoryImage large(fat32.bytes.data(), fat32.bytes.size());
+    const auto volume32 = FatVolume::open(large, 0, fat32.bytes.size(), why);
+    ASSERT_NE(volume32, nullptr) << test::dump(reason_text(why));
+    const std::vector<FatVolume::Found> broken = walked(volume32->walk_environment_files());
+    ASSERT_EQ(broken.size(), 1U);
+    EXPECT_TRUE(broken[0].broken.is(Fault::folder_contains_itself)) << test::dump(reason_text(broken[0].broken));
+    EXPECT_EQ(broken[0].names, (std::vector<std::string>{"A", "SELF"}));
+}
+
 // Where each fault is met: the open of the volume, the lookup of the path,
 // the open of the file, or the walk of every folder (path "").
 TEST(FatVolume, EachFaultIsRefusedByItsKind) {
@@ -264,6 +292,8 @@ TEST(FatVolume, EachFaultIsRefusedByItsKind) {
          Fault::file_larger_than_volume},
         {"a folder that contains itself",
          in([](Floppy& f) { f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); }), "", Fault::folder_contains_itself},
+        {"a folder entry of cluster 0, the root, below it",
+         in([](Floppy& f) { f.entry(f.sector_of(2), 3, "ROOT       ", 0x10, 0, 0); }), "", Fault::folder_contains_itself},
         {"a folder whose chain loops",
          in([](Floppy& f) {
              for (std::size_t i = 3; i < kSector / 32; ++i) {
