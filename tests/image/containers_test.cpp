@@ -341,6 +341,18 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
          Fault::file_on_unreadable_sector, Fault::sector_data_crc_error},
         {"NFD r1: ST1 of no address mark", test::nfd1(2, tracks(status(0xE0))), "", Fault::file_on_unreadable_sector,
          Fault::sector_no_address_mark},
+        // The controller's ST1 and ST2 alone, the BIOS's code 0: ND (no
+        // data) in ST1, or MD (no data address mark) in ST2.
+        {"NFD r0: ST1's ND alone", [&tracks] {
+             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
+             b[0x120 + 16 * (4 * 26) + 8] = '\x04';
+             return b;
+         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
+        {"NFD r0: ST2's MD alone", [&tracks] {
+             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
+             b[0x120 + 16 * (4 * 26) + 9] = '\x01';
+             return b;
+         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
         {"D88: a decoy ID of another cylinder first on the track",
          test::d88(2, tracks([](test::Held& h) { h.c = 9; }, true)), keys, Fault::none},
         {"NFD r1: a decoy ID of another head first on the track",
