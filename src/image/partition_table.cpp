@@ -341,15 +341,16 @@ public:
         const auto best = rank(*std::max_element(fits.begin(), fits.end(),
                                                   [&rank](const Fit& a, const Fit& b) { return rank(a) < rank(b); }));
         std::erase_if(fits, [&](const Fit& f) { return rank(f) != best; });
-        // One reading a set of places, by a geometry PC-98 disks had where
-        // one reads it so.
+        // One reading a set of places, by the geometry its volume's BPB
+        // names where one does (its own sector size), else by one PC-98
+        // disks had where one reads it so.
         std::vector<Fit> readings;
         for (Fit& fit : fits) {
             const auto same = std::find_if(readings.begin(), readings.end(),
                                            [&fit](const Fit& r) { return r.starts == fit.starts; });
             if (same == readings.end()) {
                 readings.push_back(std::move(fit));
-            } else if (fit.listed && !same->listed) {
+            } else if (std::tuple(fit.named, fit.listed) > std::tuple(same->named, same->listed)) {
                 *same = std::move(fit);
             }
         }
@@ -422,6 +423,7 @@ private:
         bool within = true;                 // every place that holds one ends within the disk
         bool listed = false;                // one PC-98 disks had, or the container's hint
         bool hinted = false;                // the container's hint
+        bool named = false;                 // the first volume's BPB names the geometry
         std::size_t fills = 0;              // the places whose volumes fill them
     };
 
@@ -504,6 +506,7 @@ private:
                 volume->bytes_per_sector() == sector_size) {
                 fit.geometry.heads = volume->heads();
                 fit.geometry.sectors = volume->sectors_per_track();
+                fit.named = true;
             }
             fit.starts.push_back(place.start);
             // FORMAT makes a volume as large as its partition, to within a

@@ -170,5 +170,23 @@ TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
     EXPECT_FALSE(opened->volumes[0]->find("OLD.UCF", stored, why).has_value());
 }
 
+// Where the volumes of two readings each fill their places (the old
+// volume of 136 sectors fills the 8 x 17 reading's place as the new one
+// fills the 12 x 17 reading's), nothing tells them apart: both are said,
+// with their geometries, and neither volume is read.
+TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
+    std::string disk(204 * kSector, '\0');
+    disk[kSector + 0] = '\xA0';
+    disk[kSector + 1] = '\x91';
+    put16(disk, kSector + 10, 1);
+    put16(disk, kSector + 14, 1);
+    disk.replace(136 * kSector, 68 * kSector, volume_of(136, 8, 136, "OLD     UCF").substr(0, 68 * kSector));
+    disk += volume_of(204, 12, 204, "NEW     UCF");
+    const auto opened = volumes_of(disk);
+    EXPECT_TRUE(opened->volumes.empty());
+    EXPECT_TRUE(opened->why.is(Fault::pc98_geometries_disagree)) << test::dump(reason_text(opened->why));
+    EXPECT_EQ(opened->why.shapes, (std::vector<TrackShape>{{8, 17, 512}, {12, 17, 512}}));
+}
+
 }  // namespace
 }  // namespace bindlist
