@@ -499,6 +499,11 @@ TEST(Containers, DamageNoFileNeedsFailsNothing) {
              put16(b, track_start(2) + 7 * (16 + kSector) + 14, kSector + 1);
              return b;
          }()},
+        {"a D88 track far from the file whose room is less than a sector's header", [] {
+             std::string b = d88_of(floppy_with_keys_on_track_4());
+             put32(b, 0x20 + 4 * 100, static_cast<std::uint32_t>(b.size() - 8));
+             return b;
+         }()},
         {"a D88 sector far from the file whose data run past the disk", [] {
              std::string b = d88_of(floppy_with_keys_on_track_4());
              put16(b, track_start(7) + 7 * (16 + kSector) + 14, 0xFFFF);

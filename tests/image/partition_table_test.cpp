@@ -186,6 +186,17 @@ TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
     EXPECT_TRUE(opened->volumes.empty());
     EXPECT_TRUE(opened->why.is(Fault::pc98_geometries_disagree)) << test::dump(reason_text(opened->why));
     EXPECT_EQ(opened->why.shapes, (std::vector<TrackShape>{{8, 17, 512}, {12, 17, 512}}));
+
+    // A VHD's CHS, the container's own geometry, breaks the tie.
+    const std::string vhd = disk + test::vhd_footer(disk.size(), 2, 2U << 16U | 12U << 8U | 17U);
+    test::MemoryImage file(vhd.data(), vhd.size());
+    Failure why;
+    const auto disks = open_disk_images(file, why);
+    ASSERT_EQ(disks.size(), 1U);
+    std::vector<VolumeSlot> slots = open_volumes(*disks.front(), why);
+    ASSERT_EQ(slots.size(), 1U) << test::dump(reason_text(why));
+    std::vector<std::string> stored;
+    EXPECT_TRUE(slots.front().volume->find("NEW.UCF", stored, why).has_value());
 }
 
 }  // namespace
