@@ -297,10 +297,10 @@ bool FatVolume::read_root(std::vector<char>& block, Failure& why) const {
     // FAT12 and FAT16 keep the root folder in a place of its own, read a
     // sector at a time up to its end mark, as DOS reads it: a sector past
     // the mark holds nothing, and need not be readable.
-    const std::uint64_t bytes = std::uint64_t{root_entries_} * kEntry;
+    const std::uint64_t root_bytes = std::uint64_t{root_entries_} * kEntry;
     block.clear();
-    for (std::uint64_t at = 0; at < bytes; at += sector_size_) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(sector_size_, bytes - at));
+    for (std::uint64_t at = 0; at < root_bytes; at += sector_size_) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(sector_size_, root_bytes - at));
         block.resize(static_cast<std::size_t>(at) + size);
         const std::span<char> sector(block.data() + at, size);
         const std::uint64_t offset = start_ + root_start_ * sector_size_ + at;

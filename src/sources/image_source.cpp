@@ -39,9 +39,9 @@ struct OpenedImage {
 // disk taking a number even where it holds no volume (a floppy's number is
 // its place in the file, a game's boot disk or an unformatted one among
 // them), and each partition its place among its table's volumes, a damaged
-// one among them. A damaged floppy or partition is a failure of its number,
-// where some volume of the image can be read; why holds the first disk's
-// reason where none can.
+// one among them. A damaged floppy or partition is a failure of its number
+// (said where some volume of the image can be read); why holds the first
+// disk's reason where none can.
 Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure& why) {
     Volumes volumes;
     std::size_t number = 1;
@@ -67,9 +67,6 @@ Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure
         if (!why.failed()) {
             why = here;
         }
-    }
-    if (volumes.opened.empty()) {
-        volumes.failed.clear();
     }
     volumes.several = number > 2;
     return volumes;
@@ -293,11 +290,11 @@ std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, F
     const std::optional<VolumePick> pick = volume_prefix(inside);
     std::optional<std::size_t> number;  // the volume picked, from 1
     if (pick) {
-        const auto& failed = image.volumes.failed;
-        const auto damaged = std::find_if(failed.begin(), failed.end(), [&pick](const auto& f) {
+        const auto& damages = image.volumes.failed;
+        const auto damaged = std::find_if(damages.begin(), damages.end(), [&pick](const auto& f) {
             return pick->index && f.first == *pick->index + 1;
         });
-        if (damaged != failed.end()) {
+        if (damaged != damages.end()) {
             why = damaged->second;
             return std::nullopt;
         }

@@ -343,6 +343,12 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
          Fault::sector_no_address_mark},
         // The controller's ST1 and ST2 alone, the BIOS's code 0: ND (no
         // data) in ST1, or MD (no data address mark) in ST2.
+        {"NFD r0: the BIOS's code alone, ST1 and ST2 clear", [&tracks, &status] {
+             std::string b = test::nfd0(2, tracks(status(0xB0)));
+             b[0x120 + 16 * (4 * 26) + 8] = '\0';
+             b[0x120 + 16 * (4 * 26) + 9] = '\0';
+             return b;
+         }(), "", Fault::file_on_unreadable_sector, Fault::sector_data_crc_error},
         {"NFD r0: ST1's ND alone", [&tracks] {
              std::string b = test::nfd0(2, tracks([](test::Held&) {}));
              b[0x120 + 16 * (4 * 26) + 8] = '\x04';
@@ -372,6 +378,14 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
              t[0].erase(t[0].begin() + 4);  // sector 4, ATOK's cluster
              return test::d88(2, t);
          }(), "", Fault::folder_on_missing_sectors},
+        {"D88: both FATs' sectors missing", [&floppy] {
+             std::string named = floppy;
+             put16(named, 24, 8);
+             put16(named, 26, 2);
+             test::Tracks t = tracks_of(named);
+             t[0].erase(t[0].begin() + 1, t[0].begin() + 3);
+             return test::d88(2, t);
+         }(), "", Fault::fat_unreadable},
         {"D88: the folder's sector a data CRC error", [&floppy] {
              std::string named = floppy;  // its BPB's 8 sectors a track on 2 heads
              put16(named, 24, 8);

@@ -250,6 +250,15 @@ TEST(FatVolume, TheWalkHandsOnEnvironmentFilesAndBrokenFoldersAlone) {
     ASSERT_EQ(broken.size(), 1U);
     EXPECT_TRUE(broken[0].broken.is(Fault::folder_contains_itself)) << test::dump(reason_text(broken[0].broken));
     EXPECT_EQ(broken[0].names, (std::vector<std::string>{"A", "SELF"}));
+
+    // A folder past the end of a disk cut short lies outside the image.
+    const std::string floppy = floppy_with_keys_on_track_4();
+    test::MemoryImage cut(floppy.data(), 4 * kSector);
+    const auto short_volume = FatVolume::open(cut, 0, floppy.size(), why);
+    ASSERT_NE(short_volume, nullptr) << test::dump(reason_text(why));
+    const std::vector<FatVolume::Found> outside = walked(short_volume->walk_environment_files());
+    ASSERT_EQ(outside.size(), 1U);
+    EXPECT_TRUE(outside[0].broken.is(Fault::folder_outside_image)) << test::dump(reason_text(outside[0].broken));
 }
 
 // Where each fault is met: the open of the volume, the lookup of the path,

@@ -109,12 +109,15 @@ TEST(PartitionTable, PlacesThatHoldNoVolumeSayWhy) {
     };
     std::string past_end(512, '\0');
     mbr_entry(past_end, 0, 0x01, 0xFFFF, kSectors);
+    std::string at_end(512, '\0');
+    mbr_entry(at_end, 0, 0x01, 1 + kSectors, kSectors);  // where the disk ends
     std::string no_bpb = disk_of({good_floppy().bytes});
     no_bpb[kSector + 13] = 0;  // the partition's BPB: 0 sectors a cluster
     std::string looped(512, '\0');
     mbr_entry(looped, 0, 0x05, 0, 1);  // an extended link to itself
     const Case cases[] = {
         {"a partition past the disk's end", past_end + good_floppy().bytes, Fault::partition_past_disk},
+        {"a partition at the disk's end", at_end + good_floppy().bytes, Fault::partition_past_disk},
         {"a partition whose boot sector holds no BPB", no_bpb, Fault::no_bpb},
         {"an extended chain that links to itself", looped + good_floppy().bytes, Fault::none},
         {"a disk of zeros", std::string(64 * kSector, '\0'), Fault::no_bpb},

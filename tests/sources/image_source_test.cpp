@@ -104,6 +104,8 @@ TEST(ImageSource, ADamagedFloppyOrPartitionIsAnEntryThatFailsInItsPlace) {
          {{1, Fault::none}, {3, Fault::none}}},
         {"an MBR whose second partition is damaged", disk_of({floppy, larger.bytes, floppy}),
          {{1, Fault::none}, {2, Fault::volume_larger_than_space}, {3, Fault::none}}},
+        {"an MBR whose second FAT partition holds no BPB", disk_of({floppy, std::string(floppy.size(), '\0'), floppy}),
+         {{1, Fault::none}, {2, Fault::no_bpb}, {3, Fault::none}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
