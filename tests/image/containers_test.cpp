@@ -354,6 +354,11 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
              b[0x120 + 16 * (4 * 26) + 8] = '\x04';
              return b;
          }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
+        {"NFD r0: ST1's MA alone", [&tracks] {
+             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
+             b[0x120 + 16 * (4 * 26) + 8] = '\x01';
+             return b;
+         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_address_mark},
         {"NFD r0: ST2's MD alone", [&tracks] {
              std::string b = test::nfd0(2, tracks([](test::Held&) {}));
              b[0x120 + 16 * (4 * 26) + 9] = '\x01';
