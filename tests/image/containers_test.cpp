@@ -371,6 +371,18 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
         {"D88: the sector's own ID of another cylinder: not found", test::d88(2, tracks([](test::Held& h) { h.c = 9; })),
          "", Fault::file_on_missing_sectors},
         {"D88: every C and H 0, read by R and N", test::d88(2, zeros), keys, Fault::none},
+        // One head, as its BPB says: cylinder c is track 2c, its head 0.
+        {"D88: a single-sided floppy", [&floppy] {
+             std::string named = floppy;
+             put16(named, 24, 8);
+             put16(named, 26, 1);
+             test::Tracks t;
+             for (auto& track : tracks_of(named)) {
+                 t.push_back(std::move(track));
+                 t.emplace_back();
+             }
+             return test::d88(2, t);
+         }(), keys, Fault::none},
         {"DCP: the file's track not held is a hole", dcp_2dd(floppy, {0, 1, 2, 3, 5, 6, 7}), "",
          Fault::file_on_missing_sectors},
         {"DCP: a track not held before the file's shifts nothing", dcp_2dd(floppy, {0, 1, 4, 5, 6, 7}), keys,
