@@ -312,6 +312,15 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
         return t;
     };
     const auto status = [](unsigned char code) { return [code](test::Held& h) { h.status = code; }; };
+    // An NFD r0 whose record of track 4's first read holds these bytes.
+    const auto nfd_read = [&tracks](unsigned char code, unsigned char st1, unsigned char st2) {
+        std::string b = test::nfd0(2, tracks([](test::Held&) {}));
+        const std::size_t entry = 0x120 + 16 * (4 * 26);
+        b[entry + 6] = static_cast<char>(code);
+        b[entry + 8] = static_cast<char>(st1);
+        b[entry + 9] = static_cast<char>(st2);
+        return b;
+    };
     test::Tracks zeros = tracks_of(floppy);  // a writer that puts 0 in every C and H
     for (auto& track : zeros) {
         for (test::Held& sector : track) {
@@ -341,29 +350,15 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
          Fault::file_on_unreadable_sector, Fault::sector_data_crc_error},
         {"NFD r1: ST1 of no address mark", test::nfd1(2, tracks(status(0xE0))), "", Fault::file_on_unreadable_sector,
          Fault::sector_no_address_mark},
-        // The controller's ST1 and ST2 alone, the BIOS's code 0: ND (no
-        // data) in ST1, or MD (no data address mark) in ST2.
-        {"NFD r0: the BIOS's code alone, ST1 and ST2 clear", [&tracks, &status] {
-             std::string b = test::nfd0(2, tracks(status(0xB0)));
-             b[0x120 + 16 * (4 * 26) + 8] = '\0';
-             b[0x120 + 16 * (4 * 26) + 9] = '\0';
-             return b;
-         }(), "", Fault::file_on_unreadable_sector, Fault::sector_data_crc_error},
-        {"NFD r0: ST1's ND alone", [&tracks] {
-             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
-             b[0x120 + 16 * (4 * 26) + 8] = '\x04';
-             return b;
-         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
-        {"NFD r0: ST1's MA alone", [&tracks] {
-             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
-             b[0x120 + 16 * (4 * 26) + 8] = '\x01';
-             return b;
-         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_address_mark},
-        {"NFD r0: ST2's MD alone", [&tracks] {
-             std::string b = test::nfd0(2, tracks([](test::Held&) {}));
-             b[0x120 + 16 * (4 * 26) + 9] = '\x01';
-             return b;
-         }(), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
+        // The record of a read as NFD r0 keeps it, its code and the
+        // controller's ST1 and ST2 set alone: ND (no data) or MA (no
+        // address mark) in ST1, MD (no data address mark) in ST2.
+        {"NFD r0: the BIOS's code alone, ST1 and ST2 clear", nfd_read(0xB0, 0, 0), "", Fault::file_on_unreadable_sector,
+         Fault::sector_data_crc_error},
+        {"NFD r0: ST1's ND alone", nfd_read(0, 0x04, 0), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
+        {"NFD r0: ST1's MA alone", nfd_read(0, 0x01, 0), "", Fault::file_on_unreadable_sector,
+         Fault::sector_no_address_mark},
+        {"NFD r0: ST2's MD alone", nfd_read(0, 0, 0x01), "", Fault::file_on_unreadable_sector, Fault::sector_no_data},
         {"D88: a decoy ID of another cylinder first on the track",
          test::d88(2, tracks([](test::Held& h) { h.c = 9; }, true)), keys, Fault::none},
         {"NFD r1: a decoy ID of another head first on the track",
