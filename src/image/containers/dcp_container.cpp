@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
 #include "image/containers/sector_disk.hpp"
@@ -45,9 +44,10 @@ std::uint64_t track_bytes(const DcpFormat& f, std::uint32_t track) {
     return std::uint64_t{f.sectors} * (track == 0 ? f.first_track_size : f.sector_size);
 }
 
-// How the header's map reads under a format: every track held (the
-// header says so, or the file holds all of them where the map is wrong),
-// and the bytes the file should then hold after the header.
+// How the header's map reads under a format (none: no reading yet):
+// every track held (the header says so, or the file holds all of them
+// where the map is wrong), and the bytes the file should then hold after
+// the header.
 struct Reading {
     const DcpFormat* format;
     bool every;
@@ -76,23 +76,24 @@ ContainerRead read_dcp(RandomAccess& file, std::span<const char> head) {
     // size tells 77 cylinders from 80); else, a dump cut short, the first
     // that holds at least its first track, read up to the cut.
     const std::uint64_t data = file.size() - kHeaderSize;
-    std::optional<Reading> exact;
-    std::optional<Reading> cut;
+    Reading exact{nullptr, false, 0};
+    Reading cut{nullptr, false, 0};
     for (const DcpFormat& f : kFormats) {
         if (f.format != static_cast<unsigned char>(head[kFormat])) {
             continue;
         }
         const Reading r = reading_of(f, head, data);
-        if (r.bytes == data && !exact) {
+        if (r.bytes == data && exact.format == nullptr) {
             exact = r;
-        } else if (r.bytes > data && !cut && (r.every || head[kMap] == 1) && data >= track_bytes(f, 0)) {
+        } else if (r.bytes > data && cut.format == nullptr && (r.every || head[kMap] == 1) &&
+                   data >= track_bytes(f, 0)) {
             cut = r;
         }
     }
-    if (!exact && !cut) {
+    const Reading& r = exact.format != nullptr ? exact : cut;
+    if (r.format == nullptr) {
         return not_this_kind();
     }
-    const Reading& r = exact ? *exact : *cut;
     const DcpFormat& format = *r.format;
     const std::uint32_t tracks = format.cylinders * 2;
     if (!r.every && std::any_of(head.begin() + kMap + tracks, head.begin() + kAllHeld, [](char c) { return c != 0; })) {
