@@ -1,3 +1,5 @@
+// An image's blocks, read once and kept a few at a time (block_cache.hpp
+// says which and why).
 #include "image/block_cache.hpp"
 
 #include <algorithm>

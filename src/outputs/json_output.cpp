@@ -79,12 +79,6 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void put_json_string(TextWriter& out, std::string_view text) {
-    std::string quoted;
-    append_json_string(quoted, text);
-    out.put(quoted);
-}
-
 // A key's object follows from its two codes alone: made once a pair.
 const std::string& JsonRenderer::key_text(const KeyName& name, std::int16_t shift, std::int16_t code) {
     const auto pair = static_cast<std::uint32_t>(static_cast<std::uint16_t>(shift)) << 16U |

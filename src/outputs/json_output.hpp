@@ -48,11 +48,10 @@ private:
     const std::string& key_text(const KeyName& name, std::int16_t shift, std::int16_t code);
 };
 
-// Writes text as a JSON string, quotes included; text must be valid UTF-8.
-// What is escaped, and how, is nlohmann::json's: the two-character escapes,
-// other control characters as \u00xx; everything else as it stands.
-void put_json_string(TextWriter& out, std::string_view text);
-// The same, appended to out.
+// Appends text to out as a JSON string, quotes included; text must be
+// valid UTF-8. What is escaped, and how, is nlohmann::json's: the
+// two-character escapes, other control characters as \u00xx; everything
+// else as it stands.
 void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace bindlist

@@ -73,7 +73,8 @@ public:
 
     using Step = WalkStep;
 
-    // The root: false and the failure where it cannot be read.
+    // Enters the root: nothing where it is read, else an entry that fails
+    // with why.
     std::unique_ptr<InputSource> enter(const std::string& path) {
         std::optional<FileIdentity> identity;
         if (follow_links_) {

@@ -1,3 +1,4 @@
+// A locale's character set, and UTF-8 text turned into it.
 #include "text/locale_charset.hpp"
 
 #include <algorithm>
