@@ -1,17 +1,21 @@
 // The tables against every place that lists their rows for a person: the
-// containers the readers' table reads, and the statuses the program ends
-// with, in the README, both manuals, the help and the page. A container
+// containers the readers' table reads, the outputs -f names, and the
+// statuses the program ends with, in the README, both manuals, the help,
+// the completions and the page. A container
 // or a status added to a table, or dropped from it, that one of them
 // misses fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "facts/exit_status.hpp"
 #include "image/disk_image.hpp"
+#include "outputs/outputs.hpp"
 #include "run/messages.hpp"
 #include "test_support.hpp"
 
@@ -95,6 +99,56 @@ TEST(Documents, EveryListOfContainersNamesEachThatIsRead) {
         if (name != "raw and others") {
             EXPECT_TRUE(known.contains(name)) << "the help names " << name;
         }
+    }
+}
+
+// Every place that lists the outputs a person can name with -f lists each
+// of the table's, and no other: the help, the header of the command line,
+// both completions and both manuals.
+TEST(Documents, EveryListOfOutputsNamesEachOutput) {
+    // bash's list is one string of names between "\n"s, and roff's names
+    // stand between font changes: each of those a blank here.
+    const auto blanked = [](const std::string& text, std::initializer_list<std::string_view> marks) {
+        std::string out;
+        for (std::size_t at = 0; at < text.size();) {
+            const auto* mark = std::find_if(marks.begin(), marks.end(),
+                                            [&](std::string_view m) { return text.compare(at, m.size(), m) == 0; });
+            out += mark != marks.end() ? ' ' : text[at];
+            at += mark != marks.end() ? mark->size() : 1;
+        }
+        return out;
+    };
+    const std::string bash = blanked(part(source("completion/bindlist"), "formats=", "\n"), {"\\n"});
+    const std::string zsh = source("completion/_bindlist");
+    struct List {
+        const char* where;
+        std::string text;
+    } const lists[] = {
+        {"the help", part(help_text(), "-f, --format=FORMAT", "--mozc-base")},
+        {"the command line's header", part(source("src/run/command_line.hpp"), "-f, --format=FORMAT", "\n")},
+        {"the bash completion", bash},
+        {"the zsh completion", part(zsh, ":format:(", ")")},
+        {"the manual", part(source("man/bindlist.1"), "\\-\\-format =", ".TP")},
+        {"the Japanese manual", blanked(part(source("man/ja/bindlist.1"), "\\-\\-format =", ".TP"), {"\\fB", "\\fR"})},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.where);
+        ASSERT_FALSE(list.text.empty()) << "no list of outputs";
+        for (const Output& output : all_outputs()) {
+            EXPECT_TRUE(names(list.text, output.name)) << output.name;
+        }
+    }
+    // The completions offer no name the table lacks.
+    std::set<std::string_view> known;
+    for (const Output& output : all_outputs()) {
+        known.insert(output.name);
+    }
+    const std::string zsh_names = part(zsh, ":format:(", ")");
+    std::string_view given(zsh_names);
+    given.remove_prefix(std::string_view(":format:(").size());
+    for (std::size_t blank; !given.empty(); given.remove_prefix(blank == std::string_view::npos ? given.size() : blank + 1)) {
+        blank = given.find(' ');
+        EXPECT_TRUE(known.contains(given.substr(0, blank))) << "zsh offers " << given.substr(0, blank);
     }
 }
 
