@@ -54,9 +54,8 @@ std::span<const Container> all_containers() {
     return kContainers;
 }
 
-bool is_compressed_image(RandomAccess& file) {
-    std::array<char, kContainerHead> head{};
-    return is_compressed(head_of(file, head));
+bool is_compressed_image(const Failure& why) {
+    return is_way_out(why.fault);
 }
 
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why) {

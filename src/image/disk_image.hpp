@@ -46,8 +46,8 @@ std::span<const Container> all_containers();
 // a map that points outside the file) or the file is compressed.
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why);
 
-// Whether file holds a disk compressed (CHD, LZH, gzip), which
-// open_disk_images refuses with the way out.
-bool is_compressed_image(RandomAccess& file);
+// Whether open_disk_images refused a file for holding a disk compressed
+// (CHD, LZH, gzip): why is then the way out.
+bool is_compressed_image(const Failure& why);
 
 }  // namespace bindlist

@@ -484,7 +484,7 @@ ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& wor
     Failure place_why;
     std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
     ProbedImage probed;
-    if (image->disks.empty() && is_compressed_image(*image->file)) {
+    if (image->disks.empty() && is_compressed_image(not_read)) {
         probed.check = ImageCheck::compressed;
         probed.why = std::move(not_read);
     } else if (!image->volumes.opened.empty() || by_content(image->disks, not_read)) {
@@ -498,7 +498,7 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
     Failure not_read;
     BlockCache cached(file);
     const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(cached, not_read);
-    if (disks.empty() && is_compressed_image(file)) {
+    if (disks.empty() && is_compressed_image(not_read)) {
         why = std::move(not_read);
         return ImageCheck::compressed;
     }

@@ -44,8 +44,8 @@ ContainerRead read_compressed(RandomAccess& /*file*/, std::span<const char> head
     return found != kCompressed.end() ? refused(found->way_out) : not_this_kind();
 }
 
-bool is_compressed(std::span<const char> head) {
-    return std::any_of(kCompressed.begin(), kCompressed.end(), [head](const Compressed& c) { return marked(head, c); });
+bool is_way_out(Fault why) {
+    return std::any_of(kCompressed.begin(), kCompressed.end(), [why](const Compressed& c) { return c.way_out == why; });
 }
 
 }  // namespace bindlist

@@ -13,7 +13,7 @@
 namespace bindlist {
 
 ContainerRead read_compressed(RandomAccess& file, std::span<const char> head);
-// Whether a file of this head is one of them.
-bool is_compressed(std::span<const char> head);
+// Whether a reader's refusal is one of theirs: the file is compressed.
+bool is_way_out(Fault why);
 
 }  // namespace bindlist
