@@ -33,7 +33,25 @@ struct OpenedImage {
     std::unique_ptr<RandomAccess> file;
     std::vector<std::unique_ptr<DiskImage>> disks;
     Volumes volumes;
+    // Why the image gives no volume, where it gives none: the file's own
+    // reason where it gives no disk, else the first disk's behind the
+    // image's.
+    Failure unreadable;
 };
+
+// Why an image of these disks gives no volume: not_read where there is no
+// disk, else the first disk's reason (with the facts it names) behind the
+// image's own.
+Failure unreadable_image(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure not_read, Failure first_disk) {
+    if (disks.empty()) {
+        return not_read;
+    }
+    Failure none = std::move(first_disk);
+    none.within = none.fault;
+    none.fault = Fault::no_fat_volume_in_image;
+    none.subject = disks.front()->container();
+    return none;
+}
 
 // The volumes of every disk, numbered on from one disk to the next, each
 // disk taking a number even where it holds no volume (a floppy's number is
@@ -274,10 +292,19 @@ std::optional<std::size_t> entry_number(std::string_view inside) {
     return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
 }
 
+// What a lookup finds: the files, or why there are none; and what the
+// entries say where they hand on nothing (a folder's: that it holds none).
+struct LookUp {
+    std::optional<FoundFiles> found;
+    Failure why;
+    Failure none;
+};
+
 // The file inside names, on the volume it picks or the first that has it;
-// a folder stands for every *.UCF file under it, and none then says that
-// it holds none.
-std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, Failure& why, Failure& none) {
+// a folder stands for every *.UCF file under it.
+LookUp look_up(OpenedImage& image, std::string_view inside) {
+    LookUp result;
+    Failure& why = result.why;
     const auto& numbers = image.volumes.numbers;
     // "B:\ATOK": no DOS name holds a ':', and a user who knew the volume as
     // drive B: is told how volumes are named here.
@@ -285,7 +312,7 @@ std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, F
         why = {Fault::drive_letter, std::string(1, inside[0])};
         std::transform(numbers.begin(), numbers.end(), std::back_inserter(why.names),
                        [](std::size_t number) { return std::to_string(number); });
-        return std::nullopt;
+        return result;
     }
     const std::optional<VolumePick> pick = volume_prefix(inside);
     std::optional<std::size_t> number;  // the volume picked, from 1
@@ -296,11 +323,11 @@ std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, F
         });
         if (damaged != damages.end()) {
             why = damaged->second;
-            return std::nullopt;
+            return result;
         }
         if (!pick->index || std::find(numbers.begin(), numbers.end(), *pick->index + 1) == numbers.end()) {
             why = {Fault::no_such_volume, pick->given};
-            return std::nullopt;
+            return result;
         }
         number = *pick->index + 1;
     }
@@ -313,17 +340,19 @@ std::optional<FoundFiles> look_up(OpenedImage& image, std::string_view inside, F
         Failure here;
         std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
-            return FoundFiles(Found{i, std::move(*entry), std::move(stored), {}});
+            result.found = FoundFiles(Found{i, std::move(*entry), std::move(stored), {}});
+            return result;
         }
         if (entry) {
-            none = Fault::folder_holds_no_ucf;
-            return FoundFiles(i, image.volumes.opened[i]->walk_environment_files(*entry, std::move(stored)));
+            result.none = Fault::folder_holds_no_ucf;
+            result.found = FoundFiles(i, image.volumes.opened[i]->walk_environment_files(*entry, std::move(stored)));
+            return result;
         }
         if (!why.failed() || !here.is(Fault::not_found)) {
             why = std::move(here);
         }
     }
-    return std::nullopt;
+    return result;
 }
 
 }  // namespace
@@ -406,30 +435,26 @@ bool names_whole_image(const ImageWord& word) {
 namespace {
 
 // The file opened as an image: its disks, and their volumes where it has
-// any disk; why, where it has none.
-std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file, Failure& not_read, Failure& place_why) {
+// any disk; why, where it has no volume.
+std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
     auto image = std::make_shared<OpenedImage>();
     image->file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
+    Failure not_read;
     image->disks = open_disk_images(*image->file, not_read);
+    Failure first_disk;
     if (!image->disks.empty()) {
-        image->volumes = volumes_of(image->disks, place_why);
+        image->volumes = volumes_of(image->disks, first_disk);
+    }
+    if (image->volumes.opened.empty()) {
+        image->unreadable = unreadable_image(image->disks, std::move(not_read), std::move(first_disk));
     }
     return image;
 }
 
 // The entries of word in the image opened, or why it has none.
-std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word, Failure not_read,
-                                    Failure place_why) {
-    if (image->disks.empty()) {
-        return failed(std::move(not_read), names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
-    }
+std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word) {
     if (image->volumes.opened.empty()) {
-        // The first disk's reason, with the facts it names, behind the image's.
-        Failure none = std::move(place_why);
-        none.within = none.fault;
-        none.fault = Fault::no_fat_volume_in_image;
-        none.subject = image->disks.front()->container();
-        return failed(std::move(none), names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
+        return failed(image->unreadable, names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
     }
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (names_whole_image(word)) {
@@ -451,22 +476,17 @@ std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, c
         }
         return entries;
     }
-    Failure why;
-    Failure none;
-    std::optional<FoundFiles> found = look_up(*image, word.inside, why, none);
-    if (!found) {
-        return failed(why);
+    LookUp looked = look_up(*image, word.inside);
+    if (!looked.found) {
+        return failed(std::move(looked.why));
     }
-    return std::make_unique<ImageEntries>(image, word, std::move(*found), std::move(none), std::nullopt);
+    return std::make_unique<ImageEntries>(image, word, std::move(*looked.found), std::move(looked.none), std::nullopt);
 }
 
 }  // namespace
 
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
-    Failure not_read;
-    Failure place_why;
-    std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
-    return entries_in(image, word, std::move(not_read), std::move(place_why));
+    return entries_in(open_image(std::move(file)), word);
 }
 
 namespace {
@@ -480,16 +500,14 @@ bool by_content(const std::vector<std::unique_ptr<DiskImage>>& disks, const Fail
 }  // namespace
 
 ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
-    Failure not_read;
-    Failure place_why;
-    std::shared_ptr<OpenedImage> image = open_image(std::move(file), not_read, place_why);
+    std::shared_ptr<OpenedImage> image = open_image(std::move(file));
     ProbedImage probed;
-    if (image->disks.empty() && is_compressed_image(not_read)) {
+    if (image->disks.empty() && is_compressed_image(image->unreadable)) {
         probed.check = ImageCheck::compressed;
-        probed.why = std::move(not_read);
-    } else if (!image->volumes.opened.empty() || by_content(image->disks, not_read)) {
+        probed.why = image->unreadable;
+    } else if (!image->volumes.opened.empty() || by_content(image->disks, image->unreadable)) {
         probed.check = image->volumes.opened.empty() ? ImageCheck::unreadable : ImageCheck::image;
-        probed.entries = entries_in(image, word, std::move(not_read), std::move(place_why));
+        probed.entries = entries_in(image, word);
     }
     return probed;
 }
@@ -502,20 +520,14 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
         why = std::move(not_read);
         return ImageCheck::compressed;
     }
-    Failure place_why;
-    if (!volumes_of(disks, place_why).opened.empty()) {
+    Failure first_disk;
+    if (!volumes_of(disks, first_disk).opened.empty()) {
         return ImageCheck::image;
     }
     if (!by_content(disks, not_read)) {
         return ImageCheck::none;
     }
-    if (disks.empty()) {
-        why = std::move(not_read);
-    } else {
-        why = Failure(Fault::no_fat_volume_in_image, std::string(disks.front()->container()));
-        why.within = place_why.fault;
-        why.shapes = std::move(place_why.shapes);
-    }
+    why = unreadable_image(disks, std::move(not_read), std::move(first_disk));
     return ImageCheck::unreadable;
 }
 
