@@ -116,8 +116,9 @@ private:
 
 // A file the walk or the lookup found: its volume, its entry and the names
 // of its path as stored ({"ATOK", "KEYS.UCF"}, Shift-JIS); or a folder the
-// walk could not read, by its path, and why.
-struct Found {
+// walk could not read, by its path, and why; or a damaged floppy or
+// partition, by its number, and why.
+struct ImageHit {
     std::size_t volume;              // cppcheck-suppress unusedStructMember
     FatEntry entry;                  // cppcheck-suppress unusedStructMember
     std::vector<std::string> names;  // cppcheck-suppress unusedStructMember
@@ -131,15 +132,15 @@ struct Found {
 class FoundFiles {
 public:
     // The file found.
-    explicit FoundFiles(Found file) : file_(std::move(file)) {}
+    explicit FoundFiles(ImageHit file) : file_(std::move(file)) {}
     // Every volume's walk, from its root.
     explicit FoundFiles(const Volumes& volumes) : volumes_(&volumes) {}
     // The walk of one folder of one volume.
     FoundFiles(std::size_t volume, FatVolume::Walk walk) : volume_(volume), walk_(std::move(walk)) {}
 
-    std::optional<Found> next() {
+    std::optional<ImageHit> next() {
         if (file_) {
-            std::optional<Found> file = std::move(file_);
+            std::optional<ImageHit> file = std::move(file_);
             file_.reset();
             return file;
         }
@@ -152,7 +153,7 @@ public:
                 const bool more = volume_ < volumes_->opened.size();
                 if (failed_ < volumes_->failed.size() &&
                     (!more || volumes_->failed[failed_].first < volumes_->numbers[volume_])) {
-                    Found damaged{};
+                    ImageHit damaged{};
                     damaged.volume = 0;
                     damaged.damaged = volumes_->failed[failed_].first;
                     damaged.broken = volumes_->failed[failed_].second;
@@ -165,7 +166,7 @@ public:
                 walk_ = volumes_->opened[volume_]->walk_environment_files();
             }
             if (std::optional<FatVolume::Found> found = walk_->next()) {
-                return Found{volume_, std::move(found->entry), std::move(found->names), std::move(found->broken)};
+                return ImageHit{volume_, std::move(found->entry), std::move(found->names), std::move(found->broken)};
             }
             walk_.reset();
             if (volumes_ == nullptr) {
@@ -176,7 +177,7 @@ public:
     }
 
 private:
-    std::optional<Found> file_;
+    std::optional<ImageHit> file_;
     const Volumes* volumes_ = nullptr;
     std::size_t volume_ = 0;
     std::size_t failed_ = 0;  // the damaged ones handed on
@@ -200,7 +201,7 @@ public:
         if (only_ && handed_ != 0) {
             return nullptr;
         }
-        std::optional<Found> file = only_ ? std::move(only_) : files_.next();
+        std::optional<ImageHit> file = only_ ? std::move(only_) : files_.next();
         if (!file) {
             if (handed_ != 0 || !none_.failed()) {
                 return nullptr;
@@ -244,7 +245,7 @@ private:
     FoundFiles files_;
     Failure none_;
     std::optional<StoredPath> none_path_;
-    std::optional<Found> only_;  // the one entry kept, where a number picks it
+    std::optional<ImageHit> only_;  // the one entry kept, where a number picks it
     std::size_t handed_ = 0;
 };
 
@@ -340,7 +341,7 @@ LookUp look_up(OpenedImage& image, std::string_view inside) {
         Failure here;
         std::optional<FatEntry> entry = image.volumes.opened[i]->find(path, stored, here);
         if (entry && !entry->folder) {
-            result.found = FoundFiles(Found{i, std::move(*entry), std::move(stored), {}});
+            result.found = FoundFiles(ImageHit{i, std::move(*entry), std::move(stored), {}});
             return result;
         }
         if (entry) {

@@ -17,9 +17,9 @@ namespace bindlist {
 namespace {
 
 // An entry named by the path the walk found it by.
-class Found final : public InputSource {
+class WalkedFile final : public InputSource {
 public:
-    Found(std::unique_ptr<InputSource> input, std::string path) : input_(std::move(input)), path_(std::move(path)) {}
+    WalkedFile(std::unique_ptr<InputSource> input, std::string path) : input_(std::move(input)), path_(std::move(path)) {}
     bool is_open() const override { return input_->is_open(); }
     std::size_t read(std::span<char> buffer) override { return input_->read(buffer); }
     const Failure& failure() const override { return input_->failure(); }
@@ -33,7 +33,7 @@ private:
 };
 
 std::unique_ptr<InputSource> unopened(Failure why, std::string path) {
-    return std::make_unique<Found>(std::make_unique<Unopened>(std::move(why)), std::move(path));
+    return std::make_unique<WalkedFile>(std::make_unique<Unopened>(std::move(why)), std::move(path));
 }
 
 bool ends_in_ucf(std::string_view name) {
@@ -160,7 +160,7 @@ std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& le
         return std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)));
     }
     if (!file->by_place()) {
-        return found.ucf ? std::make_unique<OneEntry>(std::make_unique<Found>(std::move(file), std::move(found.path)))
+        return found.ucf ? std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(file), std::move(found.path)))
                          : nullptr;
     }
     if (found.ucf) {
@@ -169,7 +169,7 @@ std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& le
         auto head = std::make_unique<FileHead>(std::move(file));
         Failure why;
         if (check_image(*head, why) == ImageCheck::none) {
-            return std::make_unique<OneEntry>(std::make_unique<Found>(std::move(head), std::move(found.path)));
+            return std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(head), std::move(found.path)));
         }
         ProbedImage probed = probe_image(std::move(head), ImageWord{found.path, ""});
         image = true;
