@@ -154,7 +154,7 @@ unsigned jobs_of(const Settings& settings) {
 std::unique_ptr<Entries> open_entries(const Settings& settings, const std::string& word,
                                       std::vector<LeftOut>& left_out) {
     if (settings.recursive && is_host_folder(word)) {
-        return open_tree(word, settings.follow_links, left_out);
+        return open_tree(host::system(), word, settings.follow_links, left_out);
     }
     return open_word(word, settings.kind == CallKind::dos);
 }
@@ -268,7 +268,7 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
             // The tree's files are read ahead, in parallel, and listed in
             // the walk's order.
             // On the heap: the facts it holds are large for the page's stack.
-            const auto tree = std::make_unique<TreeFacts>(word, settings.follow_links, jobs_of(settings));
+            const auto tree = std::make_unique<TreeFacts>(host::system(), word, settings.follow_links, jobs_of(settings));
             ProgressLine line(err, err_encoding, progress);
             line.show(tree->progress());
             while (const FileFacts* facts = tree->next(left_out)) {

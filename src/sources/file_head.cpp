@@ -6,7 +6,7 @@
 
 namespace bindlist {
 
-FileHead::FileHead(std::unique_ptr<host::InputFile> file) : file_(std::move(file)), size_(file_->size()) {
+FileHead::FileHead(std::unique_ptr<host::File> file) : file_(std::move(file)), size_(file_->size()) {
     head_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeld)));
     std::size_t got = 0;
     while (got < head_.size()) {

@@ -31,7 +31,7 @@ public:
 #endif
 
     // file: open, and not yet read; its size is taken once, here.
-    explicit FileHead(std::unique_ptr<host::InputFile> file);
+    explicit FileHead(std::unique_ptr<host::File> file);
 
     bool is_open() const override { return true; }
     std::size_t read(std::span<char> buffer) override;
@@ -42,7 +42,7 @@ public:
     std::uint64_t size() const override { return size_; }
 
 private:
-    std::unique_ptr<host::InputFile> file_;
+    std::unique_ptr<host::File> file_;
     std::uint64_t size_;     // as the file had it when it was opened
     std::vector<char> head_;  // its first bytes, up to kHeld
     std::size_t handed_ = 0;  // how much of the head read() has handed on

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,10 +31,18 @@ enum class NameOrder {
     upper_case_first,  // as DOS opened it: each component upper-cased where that exists
 };
 
+// A file a host opened, read in order (its facts) and by place (an image).
+class File : public InputSource, public RandomAccess {
+public:
+    // Whether it is a file that can be read by place (size is its own): not
+    // a pipe, a terminal or a device.
+    virtual bool by_place() const = 0;
+};
+
 // A file opened read-only by its path, found as NameOrder says, or standard
 // input. A directory counts as a file that cannot be opened. A file, not a
 // pipe, is also read by the place of its bytes (a disk image).
-class InputFile final : public InputSource, public RandomAccess {
+class InputFile final : public File {
 public:
     explicit InputFile(const char* path, NameOrder order = NameOrder::as_typed);
     // Standard input, left open at the end.
@@ -52,9 +61,7 @@ public:
     std::optional<FileIdentity> identity() const override;
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
     std::uint64_t size() const override;
-    // Whether it is a file that can be read by place (size is its own): not
-    // a pipe, a terminal or a device.
-    bool by_place() const;
+    bool by_place() const override;
 
 private:
 #ifdef _WIN32
@@ -88,6 +95,22 @@ struct Target {
     FileIdentity identity;
 };
 std::optional<Target> follow(const std::string& path, Failure& why);
+
+// The looks at the host a walk of its folders takes, behind one interface:
+// the system's (system()), and in the tests a tree in memory that can
+// change between two looks, as a hostile user's can.
+class Host {
+public:
+    virtual ~Host() = default;
+    // The file at path, found as order says; one that is not open says why.
+    virtual std::unique_ptr<File> open(const std::string& path, NameOrder order) = 0;
+    // As read_folder and follow below.
+    virtual bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) = 0;
+    virtual std::optional<Target> follow(const std::string& path, Failure& why) = 0;
+};
+
+// The system's host: the functions of this header.
+Host& system();
 
 // Asks the C library to keep memory freed for the next allocation rather
 // than hand it back to the system at once: a walk of many files frees each

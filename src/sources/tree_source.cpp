@@ -69,7 +69,9 @@ struct WalkStep {
 // link that fails.
 class Walk {
 public:
-    explicit Walk(bool follow_links) : follow_links_(follow_links) {}
+    Walk(host::Host& host, bool follow_links) : host_(&host), follow_links_(follow_links) {}
+
+    host::Host& host() const { return *host_; }
 
     using Step = WalkStep;
 
@@ -79,7 +81,7 @@ public:
         std::optional<FileIdentity> identity;
         if (follow_links_) {
             Failure why;
-            const std::optional<host::Target> target = host::follow(path, why);
+            const std::optional<host::Target> target = host_->follow(path, why);
             if (!target) {
                 return unopened(std::move(why), path);
             }
@@ -90,7 +92,7 @@ public:
         }
         Level level{path, {}, 0, identity};
         Failure why;
-        if (!host::read_folder(path, level.entries, why)) {
+        if (!host_->read_folder(path, level.entries, why)) {
             return unopened(std::move(why), path);
         }
         std::sort(level.entries.begin(), level.entries.end(),
@@ -116,7 +118,7 @@ public:
                     continue;
                 }
                 Failure why;
-                const std::optional<host::Target> target = host::follow(path, why);
+                const std::optional<host::Target> target = host_->follow(path, why);
                 if (!target) {
                     return Step{"", false, unopened(std::move(why), std::move(path))};
                 }
@@ -141,6 +143,7 @@ private:
         std::optional<FileIdentity> identity;  // where links are followed
     };
 
+    host::Host* host_;
     bool follow_links_;
     std::vector<Level> levels_;
 };
@@ -151,11 +154,11 @@ namespace {
 // else a disk image's entries by its content, its head read once for the
 // look; nothing for any other file, and a compressed image told of in
 // left_out.
-std::unique_ptr<Entries> entries_of(Walk::Step found, std::optional<LeftOut>& left_out, bool& image) {
+std::unique_ptr<Entries> entries_of(host::Host& host, Walk::Step found, std::optional<LeftOut>& left_out, bool& image) {
     if (found.failed) {
         return std::make_unique<OneEntry>(std::move(found.failed));
     }
-    auto file = std::make_unique<host::InputFile>(found.path.c_str(), host::NameOrder::exact);
+    std::unique_ptr<host::File> file = host.open(found.path, host::NameOrder::exact);
     if (!file->is_open()) {
         return std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)));
     }
@@ -209,7 +212,7 @@ public:
             }
             std::optional<LeftOut> left;
             bool image = false;
-            inner_ = entries_of(std::move(*found), left, image);
+            inner_ = entries_of(walk_.host(), std::move(*found), left, image);
             if (left) {
                 left_out_.push_back(std::move(*left));
             }
@@ -224,8 +227,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Entries> open_tree(const std::string& folder, bool follow_links, std::vector<LeftOut>& left_out) {
-    Walk walk(follow_links);
+std::unique_ptr<Entries> open_tree(host::Host& host, const std::string& folder, bool follow_links,
+                                   std::vector<LeftOut>& left_out) {
+    Walk walk(host, follow_links);
     if (std::unique_ptr<InputSource> failed = walk.enter(folder)) {
         return std::make_unique<OneEntry>(std::move(failed));
     }
@@ -251,8 +255,8 @@ namespace {
 constexpr std::size_t kBatch = 64;
 constexpr std::size_t kAhead = 4;
 
-void probe(Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
-    std::unique_ptr<Entries> entries = entries_of(std::move(found), into.left_out, into.image);
+void probe(host::Host& host, Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
+    std::unique_ptr<Entries> entries = entries_of(host, std::move(found), into.left_out, into.image);
     if (!entries) {
         return;
     }
@@ -268,8 +272,8 @@ void probe(Walk::Step found, const std::string& word, TreeFacts::Probed& into) {
 
 }  // namespace
 
-TreeFacts::TreeFacts(std::string folder, bool follow_links, unsigned jobs)
-    : folder_(std::move(folder)), walk_(std::make_unique<Walk>(follow_links)) {
+TreeFacts::TreeFacts(host::Host& host, std::string folder, bool follow_links, unsigned jobs)
+    : host_(&host), folder_(std::move(folder)), walk_(std::make_unique<Walk>(host, follow_links)) {
     if (std::unique_ptr<InputSource> failed = walk_->enter(folder_)) {
         current_ = std::make_unique<FileFacts>(read_facts(folder_, *failed));
         first_failure_ = true;
@@ -331,7 +335,7 @@ void TreeFacts::work() {
             continue;
         }
         lock.unlock();
-        probe(std::move(found), folder_, *into);
+        probe(*host_, std::move(found), folder_, *into);
         lock.lock();
         into->done = true;
         // The caller waits for the front file alone.
@@ -396,7 +400,7 @@ const FileFacts* TreeFacts::next(std::vector<LeftOut>& left_out) {
             Probed* into = nullptr;
             if (take(found, into)) {
                 lock.unlock();
-                probe(std::move(found), folder_, *into);
+                probe(*host_, std::move(found), folder_, *into);
                 lock.lock();
                 into->done = true;
             }

@@ -28,6 +28,7 @@
 #include "facts/failure.hpp"
 #include "facts/file_facts.hpp"
 #include "sources/entries.hpp"
+#include "sources/host.hpp"
 
 namespace bindlist {
 
@@ -37,9 +38,10 @@ struct LeftOut {
     Failure why;
 };
 
-// The walk of the tree under folder; the images it leaves out are added to
-// left_out as it meets them.
-std::unique_ptr<Entries> open_tree(const std::string& folder, bool follow_links, std::vector<LeftOut>& left_out);
+// The walk of the tree under folder, as host has it; the images it leaves
+// out are added to left_out as it meets them.
+std::unique_ptr<Entries> open_tree(host::Host& host, const std::string& folder, bool follow_links,
+                                   std::vector<LeftOut>& left_out);
 
 class Walk;
 struct WalkStep;
@@ -50,7 +52,7 @@ struct WalkStep;
 // comes. One job reads it all in this thread.
 class TreeFacts {
 public:
-    TreeFacts(std::string folder, bool follow_links, unsigned jobs);
+    TreeFacts(host::Host& host, std::string folder, bool follow_links, unsigned jobs);
     ~TreeFacts();
     TreeFacts(const TreeFacts&) = delete;
     TreeFacts& operator=(const TreeFacts&) = delete;
@@ -74,6 +76,7 @@ private:
     bool take(WalkStep& found, Probed*& into);
     void work();
 
+    host::Host* host_;  // the workers' too: it is never changed
     std::string folder_;
     std::unique_ptr<Walk> walk_;
     std::unique_ptr<FileFacts> current_;  // the facts last handed out, where no queue holds them

@@ -1,0 +1,164 @@
+// The walk's tests' host, in memory.
+#include "sources/memory_host.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace bindlist::test {
+
+namespace {
+
+// "a\b/c" as "a/b/c", without a trailing '/'.
+std::string normalised(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::string parent_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+class MemoryFile final : public host::File {
+public:
+    MemoryFile(std::string bytes, bool by_place, std::uint64_t id)
+        : bytes_(std::move(bytes)), by_place_(by_place), id_(id) {}
+    explicit MemoryFile(Failure why) : open_(false), failure_(std::move(why)) {}
+
+    bool is_open() const override { return open_; }
+    std::size_t read(std::span<char> buffer) override {
+        const std::size_t count = std::min(buffer.size(), bytes_.size() - at_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at_), count, buffer.begin());
+        at_ += count;
+        return count;
+    }
+    const Failure& failure() const override { return failure_; }
+    std::optional<DosDateTime> last_write() const override {
+        return open_ ? std::optional(DosDateTime{0x1C67, 0x4845}) : std::nullopt;  // 1994-03-07 09:02:10
+    }
+    std::optional<FileIdentity> identity() const override {
+        return open_ ? std::optional(FileIdentity{1, id_}) : std::nullopt;
+    }
+    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
+        if (!by_place_ || offset > bytes_.size() || buffer.size() > bytes_.size() - offset) {
+            return false;
+        }
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
+        return true;
+    }
+    std::uint64_t size() const override { return bytes_.size(); }
+    bool by_place() const override { return by_place_; }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+    bool by_place_ = true;
+    std::uint64_t id_ = 0;
+    bool open_ = true;
+    Failure failure_;
+};
+
+}  // namespace
+
+void MemoryHost::add(const std::string& path, Node node) {
+    const std::string name = normalised(path);
+    const std::string parent = parent_of(name);
+    if (!parent.empty() && nodes_.find(parent) == nodes_.end()) {
+        folder(parent);
+    }
+    node.id = next_id_++;
+    nodes_[name] = std::move(node);
+}
+
+void MemoryHost::file(const std::string& path, std::string bytes) {
+    add(path, {host::EntryKind::file, std::move(bytes), {}, 0});
+}
+void MemoryHost::folder(const std::string& path) {
+    add(path, {host::EntryKind::folder, {}, {}, 0});
+}
+void MemoryHost::link(const std::string& path, const std::string& target) {
+    add(path, {host::EntryKind::link, {}, normalised(target), 0});
+}
+void MemoryHost::other(const std::string& path) {
+    add(path, {host::EntryKind::other, {}, {}, 0});
+}
+void MemoryHost::remove(const std::string& path) {
+    const std::string name = normalised(path);
+    std::erase_if(nodes_, [&name](const auto& node) {
+        return node.first == name || node.first.rfind(name + "/", 0) == 0;
+    });
+}
+
+void MemoryHost::look(std::string_view kind, const std::string& path) {
+    looks.push_back(std::string(kind) + " " + normalised(path));
+    if (before) {
+        before(kind, normalised(path));
+    }
+}
+
+const MemoryHost::Node* MemoryHost::resolve(const std::string& path, Failure& why) const {
+    std::string at = normalised(path);
+    for (int hops = 0; hops < 8; ++hops) {
+        const auto it = nodes_.find(at);
+        if (it == nodes_.end()) {
+            why = Fault::not_found;
+            return nullptr;
+        }
+        if (it->second.kind != host::EntryKind::link) {
+            return &it->second;
+        }
+        at = it->second.target;
+    }
+    why = system_failure(static_cast<int>(std::errc::too_many_symbolic_link_levels));
+    return nullptr;
+}
+
+std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::NameOrder /*order*/) {
+    look("open", path);
+    Failure why;
+    const Node* node = resolve(path, why);
+    if (node == nullptr) {
+        return std::make_unique<MemoryFile>(std::move(why));
+    }
+    if (node->kind == host::EntryKind::folder) {
+        return std::make_unique<MemoryFile>(system_failure(static_cast<int>(std::errc::is_a_directory)));
+    }
+    return std::make_unique<MemoryFile>(node->bytes, node->kind == host::EntryKind::file, node->id);
+}
+
+bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) {
+    look("folder", path);
+    const Node* node = resolve(path, why);
+    if (node == nullptr) {
+        return false;
+    }
+    if (node->kind != host::EntryKind::folder) {
+        why = Fault::not_a_directory;
+        return false;
+    }
+    // The folder's own path, its links followed, names its children.
+    const auto own = std::find_if(nodes_.begin(), nodes_.end(), [node](const auto& n) { return &n.second == node; });
+    const std::string prefix = own->first + "/";
+    entries.clear();
+    // In no order of the names', as a folder keeps them: the walk sorts.
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->first.rfind(prefix, 0) == 0 && it->first.find('/', prefix.size()) == std::string::npos) {
+            entries.push_back({it->first.substr(prefix.size()), it->second.kind});
+        }
+    }
+    return true;
+}
+
+std::optional<host::Target> MemoryHost::follow(const std::string& path, Failure& why) {
+    look("follow", path);
+    const Node* node = resolve(path, why);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    return host::Target{node->kind, FileIdentity{1, node->id}};
+}
+
+}  // namespace bindlist::test

@@ -1,0 +1,117 @@
+// The walk of a folder tree (-r) at the host's seam, over a tree in
+// memory: what it lists and in what order, what it passes over, how it
+// follows links, and what a tree that changes under it gives.
+#include "sources/tree_source.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "image/disks.hpp"
+#include "sources/memory_host.hpp"
+#include "test_support.hpp"
+
+namespace bindlist {
+namespace {
+
+using namespace test::disks;
+
+// An entry as the walk hands it on: its name ('/' between a path's
+// folders, "::" and the path in an image) and its fault.
+using Entry = std::pair<std::string, Fault>;
+
+std::vector<Entry> walked(test::MemoryHost& host, bool follow_links) {
+    std::vector<LeftOut> left_out;
+    const std::unique_ptr<Entries> entries = open_tree(host, "r", follow_links, left_out);
+    std::vector<Entry> got;
+    while (const std::unique_ptr<InputSource> entry = entries->next()) {
+        std::string name;
+        if (const StoredPath* stored = entry->stored_path()) {
+            name = stored->image + "::";
+            for (const std::string& part : stored->names) {
+                name += "\\" + part;
+            }
+        } else if (const std::string* found = entry->found_as()) {
+            name = *found;
+        }
+        std::replace(name.begin(), name.end(), '\\', '/');
+        got.emplace_back(name, entry->failure().fault);
+    }
+    return got;
+}
+
+// A tree of environment files, a disk image under a name that says
+// nothing and one under a .UCF name, a text file and a FIFO.
+test::MemoryHost tree() {
+    test::MemoryHost host;
+    host.file("r/b.ucf", sample());
+    host.file("r/A.UCF", sample());
+    host.file("r/notes.txt", "not an environment file\r\n");
+    host.file("r/disk.bin", good_floppy().bytes);
+    host.file("r/sub/DISK.UCF", good_floppy().bytes);
+    host.other("r/sub/fifo.ucf");
+    return host;
+}
+
+TEST(TreeSource, TheWalkListsEachFileByItsPathInByteOrder) {
+    test::MemoryHost host = tree();
+    EXPECT_EQ(walked(host, false), (std::vector<Entry>{
+                                       {"r/A.UCF", Fault::none},
+                                       {"r/b.ucf", Fault::none},
+                                       {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
+                                       {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
+                                   }));
+}
+
+TEST(TreeSource, LinksArePassedOverOrFollowedTheirLoopsSaid) {
+    test::MemoryHost host = tree();
+    host.file("outside/x.ucf", sample());
+    host.link("r/c.ucf", "outside/x.ucf");
+    host.link("r/sub/up", "r");
+    const std::vector<Entry> passed = walked(host, false);
+    EXPECT_TRUE(std::none_of(passed.begin(), passed.end(), [](const Entry& e) { return e.first == "r/c.ucf"; }));
+    const std::vector<Entry> followed = walked(host, true);
+    EXPECT_NE(std::find(followed.begin(), followed.end(), Entry{"r/c.ucf", Fault::none}), followed.end());
+    const auto loop = std::find_if(followed.begin(), followed.end(), [](const Entry& e) { return e.first == "r/sub/up"; });
+    ASSERT_NE(loop, followed.end());
+    EXPECT_EQ(loop->second, Fault::system_error);
+}
+
+// What goes away between the walk's read of a folder and its look at an
+// entry is an entry that fails with its reason, and the walk goes on.
+TEST(TreeSource, WhatGoesAwayUnderTheWalkFailsAloneWithItsReason) {
+    test::MemoryHost host = tree();
+    host.folder("r/gone");
+    host.before = [&host](std::string_view look, const std::string& path) {
+        if (path == "r/A.UCF" || path == "r/gone") {
+            host.remove(path);
+        }
+        static_cast<void>(look);
+    };
+    EXPECT_EQ(walked(host, false), (std::vector<Entry>{
+                                       {"r/A.UCF", Fault::not_found},
+                                       {"r/b.ucf", Fault::none},
+                                       {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
+                                       {"r/gone", Fault::not_found},
+                                       {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
+                                   }));
+}
+
+// The walk reads each folder once and opens each file once.
+TEST(TreeSource, EachFolderIsReadAndEachFileOpenedOnce) {
+    test::MemoryHost host = tree();
+    walked(host, false);
+    std::vector<std::string> looks = host.looks;
+    std::sort(looks.begin(), looks.end());
+    EXPECT_EQ(std::adjacent_find(looks.begin(), looks.end()), looks.end());
+    EXPECT_EQ(std::count(looks.begin(), looks.end(), "folder r"), 1);
+    EXPECT_EQ(std::count(looks.begin(), looks.end(), "open r/disk.bin"), 1);
+    // A FIFO is never opened: the folder says what it is.
+    EXPECT_EQ(std::count(looks.begin(), looks.end(), "open r/sub/fifo.ucf"), 0);
+}
+
+}  // namespace
+}  // namespace bindlist
