@@ -532,8 +532,8 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
     return ImageCheck::unreadable;
 }
 
-std::unique_ptr<Entries> open_image_word(const ImageWord& word) {
-    auto file = std::make_unique<host::InputFile>(word.image.c_str());
+std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {
+    std::unique_ptr<host::File> file = host.open(word.image, host::NameOrder::as_typed);
     const bool whole = word.inside.find_first_not_of("\\/") == std::string::npos;
     if (!file->is_open()) {
         return failed(file->failure(), whole ? std::optional(image_itself(word)) : std::nullopt);

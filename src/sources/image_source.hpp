@@ -31,6 +31,7 @@
 #include "facts/failure.hpp"
 #include "image/random_access.hpp"
 #include "sources/entries.hpp"
+#include "sources/host.hpp"
 
 namespace bindlist {
 
@@ -55,7 +56,7 @@ bool names_whole_image(const ImageWord& word);
 
 // The entries of a word: the file it names, or for IMAGE:: every
 // environment file; a single entry that says why where there is none.
-std::unique_ptr<Entries> open_image_word(const ImageWord& word);
+std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word);
 
 // What a file is as a disk image: none, one that holds a FAT volume, one
 // that is a disk image by its content (a container's header, whole or not)

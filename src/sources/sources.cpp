@@ -15,7 +15,7 @@ namespace {
 // A file a modern call names: its start read once, for the check that it
 // is no disk image and then for its facts. A disk image named as a file is
 // no environment file: its sectors would be scanned as text.
-std::unique_ptr<Entries> plain_file(std::unique_ptr<host::InputFile> file, std::string_view word) {
+std::unique_ptr<Entries> plain_file(std::unique_ptr<host::File> file, std::string_view word) {
     if (!file->is_open()) {
         return std::make_unique<OneEntry>(std::move(file));
     }
@@ -39,7 +39,7 @@ std::unique_ptr<Entries> plain_file(std::unique_ptr<host::InputFile> file, std::
 
 }  // namespace
 
-std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
+std::unique_ptr<Entries> open_word(host::Host& host, std::string_view word, bool dos_call) {
     if (word == kStandardInput) {
         return std::make_unique<OneEntry>(std::make_unique<host::InputFile>(host::StandardInput{}));
     }
@@ -49,22 +49,25 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
         // The word is planned before anything is opened: IMAGE::PATH opens
         // the image, unless a file has that very name; no folder is read
         // for the word itself.
-        auto file = std::make_unique<host::InputFile>(
-            path.c_str(), image ? host::NameOrder::exact : host::NameOrder::as_typed);
+        std::unique_ptr<host::File> file = host.open(path, image ? host::NameOrder::exact : host::NameOrder::as_typed);
         // A host file whose name runs up to a '/' of the word ("x::f/X"
         // beside a file x::f) says it is no folder, as the path it is.
         if (image && !file->is_open() && !file->failure().is(Fault::not_a_directory)) {
-            return open_image_word(*image);
+            return open_image_word(host, *image);
         }
         return plain_file(std::move(file), word);
     }
-    auto file = std::make_unique<host::InputFile>(path.c_str(), host::NameOrder::upper_case_first);
-    if (!file->is_open() && image && host::InputFile(image->image.c_str()).is_open()) {
+    std::unique_ptr<host::File> file = host.open(path, host::NameOrder::upper_case_first);
+    if (!file->is_open() && image && host.open(image->image, host::NameOrder::as_typed)->is_open()) {
         // The DOS call knows no images; its reason says where they are read.
         return std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word))));
     }
     return std::make_unique<OneEntry>(std::move(file));
+}
+
+std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
+    return open_word(host::system(), word, dos_call);
 }
 
 bool is_disk_image(std::string_view word) {

@@ -13,6 +13,7 @@
 
 #include "facts/input_source.hpp"
 #include "sources/entries.hpp"
+#include "sources/host.hpp"
 
 namespace bindlist {
 
@@ -24,6 +25,8 @@ inline constexpr std::string_view kStandardInput = "-";
 // one its title names; a modern call opens it as typed first, the name its
 // UTF-8 title shows.
 std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call = false);
+// The same as host has the files.
+std::unique_ptr<Entries> open_word(host::Host& host, std::string_view word, bool dos_call = false);
 
 // Whether the file a DOS call's word names is a disk image that holds a
 // FAT volume.

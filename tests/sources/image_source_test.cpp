@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "image/disks.hpp"
+#include "sources/memory_host.hpp"
+#include "sources/sources.hpp"
 #include "test_support.hpp"
 
 namespace bindlist {
@@ -129,6 +132,38 @@ TEST(ImageSource, ADamagedFloppyOrPartitionIsAnEntryThatFailsInItsPlace) {
         const std::unique_ptr<InputSource> entry = first_entry(n.bytes, n.inside);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->failure().fault, n.fault) << test::dump(reason_text(entry->failure()));
+    }
+}
+
+// A word's image as the host has it, at the host's seam: a name that is
+// a file is that file; an image that is a FIFO or is missing fails, named
+// by the image; a disk image named as a file is refused with how to name
+// its files, or with why it cannot be read.
+TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
+    test::MemoryHost host;
+    host.file("disk.img", good_floppy().bytes);
+    host.file("blank.d88", test::d88_blank(false));
+    host.file("a::b", sample());
+    host.other("fifo.img");
+    struct Case {
+        const char* word;
+        Fault fault;
+        std::optional<StoredPath> named;  // where the entry is named by the image
+    } const cases[] = {
+        {"disk.img::ATOK\\KEYS.UCF", Fault::none, StoredPath{"disk.img", std::nullopt, {"ATOK", "KEYS.UCF"}}},
+        {"a::b", Fault::none, std::nullopt},
+        {"fifo.img::", Fault::image_not_by_place, StoredPath{"fifo.img", std::nullopt, {}}},
+        {"gone.img::", Fault::not_found, StoredPath{"gone.img", std::nullopt, {}}},
+        {"disk.img", Fault::image_named_as_file, std::nullopt},
+        {"blank.d88", Fault::no_fat_volume_in_image, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const std::unique_ptr<InputSource> entry = open_word(host, c.word)->next();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure()));
+        const StoredPath* path = entry->stored_path();
+        EXPECT_EQ(path != nullptr ? std::optional(*path) : std::nullopt, c.named);
     }
 }
 
