@@ -534,7 +534,9 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
 
 std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {
     std::unique_ptr<host::File> file = host.open(word.image, host::NameOrder::as_typed);
-    const bool whole = word.inside.find_first_not_of("\\/") == std::string::npos;
+    // A word that names the whole image is named by the image where it
+    // cannot be read, as the image's own entries are.
+    const bool whole = names_whole_image(word);
     if (!file->is_open()) {
         return failed(file->failure(), whole ? std::optional(image_itself(word)) : std::nullopt);
     }

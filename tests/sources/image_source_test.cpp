@@ -154,6 +154,8 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         {"a::b", Fault::none, std::nullopt},
         {"fifo.img::", Fault::image_not_by_place, StoredPath{"fifo.img", std::nullopt, {}}},
         {"gone.img::", Fault::not_found, StoredPath{"gone.img", std::nullopt, {}}},
+        {"gone.img::*", Fault::not_found, StoredPath{"gone.img", std::nullopt, {}}},
+        {"gone.img::ATOK", Fault::not_found, std::nullopt},
         {"disk.img", Fault::image_named_as_file, std::nullopt},
         {"blank.d88", Fault::no_fat_volume_in_image, std::nullopt},
     };
