@@ -136,11 +136,6 @@ bool list_facts(const Settings& settings, std::string_view word, const FileFacts
     return go_on;
 }
 
-bool list_entry(const Settings& settings, std::string_view word, InputSource& input, Renderer& renderer,
-                TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
-    return list_facts(settings, word, read_facts(word, input), renderer, err, err_encoding, notes, status);
-}
-
 // The threads that read a tree for -r: as many as asked, else one a core.
 unsigned jobs_of(const Settings& settings) {
     if (settings.jobs != 0) {
@@ -159,11 +154,61 @@ std::unique_ptr<Entries> open_entries(const Settings& settings, const std::strin
     return open_word(word, settings.kind == CallKind::dos);
 }
 
-// Each entry of each word is opened, read into its facts and handed to the
-// renderer in turn, so that only one file's facts are held at a time; once
-// standard output has failed, nothing more is opened. A document of one
-// file counts the entries of its one word first: a word that names several
-// is the usage error that several words are.
+// The facts of a word's entries, one at a time, each held until the next;
+// how far the word has come, where it is a tree that reports it.
+class WordFacts {
+public:
+    virtual ~WordFacts() = default;
+    virtual const FileFacts* next(std::vector<LeftOut>& left_out) = 0;
+    virtual const TreeFacts::Progress* progress() const { return nullptr; }
+};
+
+// A word's entries (or the one entry already taken of them), each read
+// into its facts as its turn comes: one file's facts are held at a time.
+class EntryFacts final : public WordFacts {
+public:
+    EntryFacts(std::string word, std::unique_ptr<Entries> entries, std::unique_ptr<InputSource> first = nullptr)
+        : word_(std::move(word)), entries_(std::move(entries)), first_(std::move(first)) {}
+    const FileFacts* next(std::vector<LeftOut>& /*left_out*/) override {
+        const std::unique_ptr<InputSource> input = first_ ? std::move(first_) : entries_ ? entries_->next() : nullptr;
+        if (!input) {
+            return nullptr;
+        }
+        if (!facts_) {
+            facts_ = std::make_unique<FileFacts>();  // on the heap: large for the page's stack
+        }
+        *facts_ = read_facts(word_, *input);
+        return facts_.get();
+    }
+
+private:
+    std::string word_;
+    std::unique_ptr<Entries> entries_;
+    std::unique_ptr<InputSource> first_;
+    std::unique_ptr<FileFacts> facts_;
+};
+
+// A folder's tree (-r), its files read ahead in parallel and listed in the
+// walk's order.
+class TreeWordFacts final : public WordFacts {
+public:
+    TreeWordFacts(const std::string& word, const Settings& settings)
+        : tree_(host::system(), word, settings.follow_links, jobs_of(settings)) {}
+    const FileFacts* next(std::vector<LeftOut>& left_out) override { return tree_.next(left_out); }
+    const TreeFacts::Progress* progress() const override { return &tree_.progress(); }
+
+private:
+    TreeFacts tree_;
+};
+
+// The facts a word stands for.
+std::unique_ptr<WordFacts> word_facts(const Settings& settings, const std::string& word, std::vector<LeftOut>& left_out) {
+    if (settings.recursive && is_host_folder(word)) {
+        return std::make_unique<TreeWordFacts>(word, settings);
+    }
+    return std::make_unique<EntryFacts>(word, open_entries(settings, word, left_out));
+}
+
 // The line a walk of folders (-r) keeps on a terminal's error stream while
 // the listing goes elsewhere: how far it has come, redrawn in place at
 // most ten times a second, and wiped before a message and at the end.
@@ -211,6 +256,11 @@ private:
     std::chrono::steady_clock::time_point drawn_;
 };
 
+// Each word's facts, entry by entry, handed to the renderer in turn, in
+// one loop whatever the word names; once standard output has failed,
+// nothing more is opened. A document of one file counts the entries of
+// its one word first: a word that names several is the usage error that
+// several words are.
 ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
                       Encoding err_encoding, Notes& notes, const InputSource* option_file, bool progress) {
     ExitStatus status = ExitStatus::ok;
@@ -264,36 +314,23 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     renderer.begin();
     for (std::size_t i = 0; i < settings.files.size(); ++i) {
         const std::string& word = settings.files[i];
-        if (settings.recursive && !first && is_host_folder(word)) {
-            // The tree's files are read ahead, in parallel, and listed in
-            // the walk's order.
-            // On the heap: the facts it holds are large for the page's stack.
-            const auto tree = std::make_unique<TreeFacts>(host::system(), word, settings.follow_links, jobs_of(settings));
-            ProgressLine line(err, err_encoding, progress);
-            line.show(tree->progress());
-            while (const FileFacts* facts = tree->next(left_out)) {
-                if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
-                    line.wipe();  // a message follows
-                }
-                if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
-                    return status;
-                }
-                line.show(tree->progress());
+        const std::unique_ptr<WordFacts> each = first ? std::make_unique<EntryFacts>(word, nullptr, std::move(first))
+                                                      : word_facts(settings, word, left_out);
+        ProgressLine line(err, err_encoding, progress && each->progress() != nullptr);
+        const auto show = [&line, &each] {
+            if (const TreeFacts::Progress* far = each->progress()) {
+                line.show(*far);
             }
-            continue;
-        }
-        if (first) {
-            const std::unique_ptr<InputSource> input = std::move(first);
-            if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {
+        };
+        show();
+        while (const FileFacts* facts = each->next(left_out)) {
+            if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
+                line.wipe();  // a message follows
+            }
+            if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
                 return status;
             }
-            continue;
-        }
-        const std::unique_ptr<Entries> entries = open_entries(settings, word, left_out);
-        while (const std::unique_ptr<InputSource> input = entries->next()) {
-            if (!list_entry(settings, word, *input, renderer, err, err_encoding, notes, status)) {
-                return status;
-            }
+            show();
         }
     }
     renderer.end();
