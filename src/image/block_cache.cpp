@@ -34,8 +34,14 @@ const BlockCache::Block* BlockCache::block(std::uint64_t number) {
         kept->used = clock_;
         return &*kept;
     }
+    // The first block is kept once read: the container's header, the boot
+    // sector and the partition tables lie there, and each is looked at by
+    // more than one reader.
+    const auto age = [](const Block& b) {
+        return b.used != 0 && b.number == 0 ? ~std::uint64_t{0} : b.used;
+    };
     Block& oldest = *std::min_element(blocks_.begin(), blocks_.end(),
-                                      [](const Block& a, const Block& b) { return a.used < b.used; });
+                                      [&age](const Block& a, const Block& b) { return age(a) < age(b); });
     const std::uint64_t start = number * block_size_;
     oldest.used = 0;
     oldest.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block_size_, size_ - start)));

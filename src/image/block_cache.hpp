@@ -1,7 +1,7 @@
 // An image read through a few blocks kept in memory: a folder walk, a D88's
 // track headers and a floppy's sectors read many small pieces that lie
 // close together, and one read of a block serves them all. Memory stays at
-// kBlocks blocks, whatever the image's size. Where each read is dear (the
+// kBlocks blocks, whatever the image's size; the first is never given up. Where each read is dear (the
 // page reads a picked file through the browser, a slice a call) the blocks
 // are large, and a file of kWhole bytes or fewer (any floppy's) is one
 // block, read whole at its first read; natively a read is a system call,

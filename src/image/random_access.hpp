@@ -49,33 +49,4 @@ private:
     std::uint64_t size_;
 };
 
-// Another, whose first bytes and size are read once and kept: the
-// container's header, the boot sector and the partition tables all lie
-// there, and each of them is looked at by more than one reader.
-class RandomAccessWithStart final : public RandomAccess {
-public:
-    static constexpr std::uint64_t kKept = 8192;
-    explicit RandomAccessWithStart(std::unique_ptr<RandomAccess> whole)
-        : whole_(std::move(whole)), size_(whole_->size()) {
-        start_.resize(static_cast<std::size_t>(std::min(kKept, size_)));
-        if (!whole_->read_at(0, start_)) {
-            start_.clear();
-        }
-    }
-    bool read_at(std::uint64_t offset, std::span<char> buffer) override {
-        if (offset <= start_.size() && buffer.size() <= start_.size() - offset) {
-            std::copy_n(start_.begin() + static_cast<std::ptrdiff_t>(offset), buffer.size(), buffer.begin());
-            return true;
-        }
-        return whole_->read_at(offset, buffer);
-    }
-    Fault damage(std::uint64_t offset, std::uint64_t length) const override { return whole_->damage(offset, length); }
-    std::uint64_t size() const override { return size_; }
-
-private:
-    std::unique_ptr<RandomAccess> whole_;
-    std::uint64_t size_;
-    std::vector<char> start_;
-};
-
 }  // namespace bindlist

@@ -377,7 +377,7 @@ std::vector<std::string> image_completions(std::string_view word) {
         return words;
     }
     OpenedImage opened;
-    opened.file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
+    opened.file = std::make_unique<BlockCache>(std::move(file));
     Failure why;
     opened.disks = open_disk_images(*opened.file, why);
     opened.volumes = volumes_of(opened.disks, why);
@@ -439,7 +439,7 @@ namespace {
 // any disk; why, where it has no volume.
 std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
     auto image = std::make_shared<OpenedImage>();
-    image->file = std::make_unique<RandomAccessWithStart>(std::make_unique<BlockCache>(std::move(file)));
+    image->file = std::make_unique<BlockCache>(std::move(file));
     Failure not_read;
     image->disks = open_disk_images(*image->file, not_read);
     Failure first_disk;
