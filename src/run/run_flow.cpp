@@ -314,8 +314,14 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     renderer.begin();
     for (std::size_t i = 0; i < settings.files.size(); ++i) {
         const std::string& word = settings.files[i];
-        const std::unique_ptr<WordFacts> each = first ? std::make_unique<EntryFacts>(word, nullptr, std::move(first))
-                                                      : word_facts(settings, word, left_out);
+        std::unique_ptr<WordFacts> each;
+        if (first) {
+            // The one entry a document's word was counted for, kept.
+            each = std::make_unique<EntryFacts>(word, nullptr, std::move(first));
+            first.reset();
+        } else {
+            each = word_facts(settings, word, left_out);
+        }
         ProgressLine line(err, err_encoding, progress && each->progress() != nullptr);
         const auto show = [&line, &each] {
             if (const TreeFacts::Progress* far = each->progress()) {
