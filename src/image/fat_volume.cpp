@@ -278,21 +278,6 @@ bool FatVolume::is_end(std::uint32_t value) const {
     }
 }
 
-namespace {
-
-// A read that met damage: on a hole, missing; on a sector the dump marks
-// unreadable, unreadable with its kind.
-Failure unreadable(Fault missing, Fault unreadable, Fault damage) {
-    if (damage == Fault::sector_missing) {
-        return missing;
-    }
-    Failure why(unreadable);
-    why.within = damage;
-    return why;
-}
-
-}  // namespace
-
 bool FatVolume::read_root(std::vector<char>& block, Failure& why) const {
     // FAT12 and FAT16 keep the root folder in a place of its own, read a
     // sector at a time up to its end mark, as DOS reads it: a sector past
@@ -305,10 +290,8 @@ bool FatVolume::read_root(std::vector<char>& block, Failure& why) const {
         const std::span<char> sector(block.data() + at, size);
         const std::uint64_t offset = start_ + root_start_ * sector_size_ + at;
         if (!disk_.read_at(offset, sector)) {
-            why = folder_unread(offset, size, Fault::root_unreadable);
-            if (why.is(Fault::folder_on_missing_sectors)) {
-                why = Fault::root_unreadable;
-            }
+            why = read_failure(offset, size,
+                               {Fault::root_unreadable, Fault::root_unreadable, Fault::folder_on_unreadable_sector});
             return false;
         }
         for (std::size_t entry = 0; entry < size; entry += kEntry) {
@@ -320,13 +303,25 @@ bool FatVolume::read_root(std::vector<char>& block, Failure& why) const {
     return true;
 }
 
-Failure FatVolume::folder_unread(std::uint64_t offset, std::uint64_t length, Fault otherwise) const {
+Failure FatVolume::damage_at(std::uint64_t offset, std::uint64_t length, const Faults& said) const {
     if (offset + length > disk_.size()) {
-        return otherwise;
+        return said.outside;
     }
     const Fault damage = disk_.damage(offset, length);
-    return damage == Fault::none ? Failure(otherwise)
-                                 : unreadable(Fault::folder_on_missing_sectors, Fault::folder_on_unreadable_sector, damage);
+    if (damage == Fault::none) {
+        return {};
+    }
+    if (damage == Fault::sector_missing) {
+        return said.missing;
+    }
+    Failure why(said.unreadable);
+    why.within = damage;
+    return why;
+}
+
+Failure FatVolume::read_failure(std::uint64_t offset, std::uint64_t length, const Faults& said) const {
+    Failure why = damage_at(offset, length, said);
+    return why.failed() ? why : Failure(said.outside);
 }
 
 namespace {
@@ -393,7 +388,7 @@ bool FatVolume::each_entry(std::uint32_t cluster, const std::function<bool(const
             return false;
         }
         if (!disk_.read_at(cluster_offset(cluster), block)) {
-            why = folder_unread(cluster_offset(cluster), block.size(), Fault::folder_outside_image);
+            why = read_failure(cluster_offset(cluster), block.size(), kFolderFaults);
             return false;
         }
         take_block(block);
@@ -532,7 +527,7 @@ bool FatVolume::Walk::read_cluster(Level& level, std::uint32_t cluster, Failure&
         return false;
     }
     if (!volume_->disk_.read_at(volume_->cluster_offset(cluster), level.block)) {
-        why = volume_->folder_unread(volume_->cluster_offset(cluster), level.block.size(), Fault::folder_outside_image);
+        why = volume_->read_failure(volume_->cluster_offset(cluster), level.block.size(), kFolderFaults);
         return false;
     }
     level.cluster = cluster;
@@ -698,12 +693,9 @@ std::unique_ptr<ByteSource> FatVolume::open_file(const FatEntry& entry, Failure&
         }
         const std::uint64_t offset = cluster_offset(cluster);
         const std::uint64_t length = std::min<std::uint64_t>(cluster_bytes, entry.size - i * cluster_bytes);
-        if (offset + length > disk_.size()) {
-            why = Fault::file_outside_image;
-            return nullptr;
-        }
-        if (const Fault damage = disk_.damage(offset, length); damage != Fault::none) {
-            why = unreadable(Fault::file_on_missing_sectors, Fault::file_on_unreadable_sector, damage);
+        why = damage_at(offset, length,
+                        {Fault::file_outside_image, Fault::file_on_missing_sectors, Fault::file_on_unreadable_sector});
+        if (why.failed()) {
             return nullptr;
         }
         if (i + 1 == needed) {

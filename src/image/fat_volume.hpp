@@ -120,6 +120,14 @@ public:
         return entries(folder.cluster, out, why);
     }
 
+    // The kinds a read of a file or folder fails with: past the disk's
+    // end, on a missing sector, on an unreadable one.
+    struct Faults {
+        Fault outside;
+        Fault missing;
+        Fault unreadable;
+    };
+
     struct Found {
         std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}, as stored
         FatEntry entry;
@@ -191,9 +199,16 @@ private:
     bool is_end(std::uint32_t value) const;
     // The root folder of FAT12 and FAT16, up to the sector of its end mark.
     bool read_root(std::vector<char>& block, Failure& why) const;
-    // Why a folder's read of length bytes at offset failed: the damage of
-    // a sector it lies on, else otherwise.
-    Failure folder_unread(std::uint64_t offset, std::uint64_t length, Fault otherwise) const;
+    // What lies on the length bytes at offset, each as said: past the
+    // disk's end, on a sector the image lacks, or on one the dump marks
+    // unreadable (with its kind); none where they can be read.
+    Failure damage_at(std::uint64_t offset, std::uint64_t length, const Faults& said) const;
+    // Why a read of length bytes at offset failed: what lies there, else
+    // said.outside.
+    Failure read_failure(std::uint64_t offset, std::uint64_t length, const Faults& said) const;
+    // What a folder's read that failed says.
+    static constexpr Faults kFolderFaults{Fault::folder_outside_image, Fault::folder_on_missing_sectors,
+                                          Fault::folder_on_unreadable_sector};
     bool in_volume(std::uint32_t cluster) const { return cluster >= 2 && cluster < clusters_ + 2; }
     std::uint64_t cluster_offset(std::uint32_t cluster) const {
         return start_ + (first_data_ + std::uint64_t{cluster - 2} * sectors_per_cluster_) * sector_size_;
