@@ -435,6 +435,13 @@ bool names_whole_image(const ImageWord& word) {
 
 namespace {
 
+// What names an entry that fails for the word as a whole: the image, where
+// the word names the whole image, as the image's own entries are named;
+// else the word.
+std::optional<StoredPath> failure_name(const ImageWord& word) {
+    return names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt;
+}
+
 // The file opened as an image: its disks, and their volumes where it has
 // any disk; why, where it has no volume.
 std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
@@ -455,7 +462,7 @@ std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
 // The entries of word in the image opened, or why it has none.
 std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word) {
     if (image->volumes.opened.empty()) {
-        return failed(image->unreadable, names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt);
+        return failed(image->unreadable, failure_name(word));
     }
     const std::optional<std::size_t> entry = entry_number(word.inside);
     if (names_whole_image(word)) {
@@ -534,15 +541,12 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
 
 std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {
     std::unique_ptr<host::File> file = host.open(word.image, host::NameOrder::as_typed);
-    // A word that names the whole image is named by the image where it
-    // cannot be read, as the image's own entries are.
-    const bool whole = names_whole_image(word);
     if (!file->is_open()) {
-        return failed(file->failure(), whole ? std::optional(image_itself(word)) : std::nullopt);
+        return failed(file->failure(), failure_name(word));
     }
     // Its sectors are read where they lie: a pipe has no places.
     if (!file->by_place()) {
-        return failed(Fault::image_not_by_place, whole ? std::optional(image_itself(word)) : std::nullopt);
+        return failed(Fault::image_not_by_place, failure_name(word));
     }
     return image_entries(std::move(file), word);
 }
