@@ -187,10 +187,13 @@ public:
         if (!starts_.insert(start).second) {
             return;
         }
-        Failure why;
+        // The boot sector, read once: for the volume and for the look at
+        // what it holds.
+        Failure why(Fault::no_volume_there);
         std::array<char, kBootBytes> boot{};
         const bool read = disk_.read_at(start, boot);
-        if (auto volume = FatVolume::open(disk_, start, past_end ? length : std::min(length, size_ - start), why)) {
+        const std::uint64_t room = past_end ? length : std::min(length, size_ - start);
+        if (auto volume = read ? FatVolume::open(disk_, start, room, boot, why) : nullptr) {
             volumes_.push_back({std::move(volume), {}});
             return;
         }
