@@ -154,7 +154,6 @@ public:
                 if (failed_ < volumes_->failed.size() &&
                     (!more || volumes_->failed[failed_].first < volumes_->numbers[volume_])) {
                     ImageHit damaged{};
-                    damaged.volume = 0;
                     damaged.damaged = volumes_->failed[failed_].first;
                     damaged.broken = volumes_->failed[failed_].second;
                     ++failed_;

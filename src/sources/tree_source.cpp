@@ -150,10 +150,11 @@ private:
 
 namespace {
 
-// What a file the walk found stands for: an environment file by its name,
-// else a disk image's entries by its content, its head read once for the
-// look; nothing for any other file, and a compressed image told of in
-// left_out.
+// What a file the walk found stands for: a disk image's entries by its
+// content, whatever its name, else an environment file by its name, its
+// head read once for the look; nothing for any other file, and a
+// compressed image told of in left_out (a *.UCF one is an entry that
+// fails with the way out).
 std::unique_ptr<Entries> entries_of(host::Host& host, Walk::Step found, std::optional<LeftOut>& left_out, bool& image) {
     if (found.failed) {
         return std::make_unique<OneEntry>(std::move(found.failed));
