@@ -187,19 +187,22 @@ ContainerRead read_vhd(RandomAccess& file, std::span<const char> head) {
     // A dynamic disk's footer is copied at its start; a fixed one's is at
     // the end alone. Either good copy serves: one of them damaged is what
     // the copy is kept for.
+    // The end is read only where the start's copy is missing or damaged.
     std::array<char, footer::kSize> f{};
-    std::array<char, footer::kSize> end{};
     const bool at_start = head.size() >= f.size() && marked(head, footer::kMark);
-    const bool at_end =
-        file.size() >= end.size() && file.read_at(file.size() - end.size(), end) && marked(end, footer::kMark);
     if (at_start) {
         std::copy_n(head.begin(), f.size(), f.begin());
     }
-    if (!at_start || (!sums_right(f, footer::kChecksum) && at_end && sums_right(end, footer::kChecksum))) {
-        if (!at_end) {
+    if (!at_start || !sums_right(f, footer::kChecksum)) {
+        std::array<char, footer::kSize> end{};
+        const bool at_end =
+            file.size() >= end.size() && file.read_at(file.size() - end.size(), end) && marked(end, footer::kMark);
+        if (!at_start && !at_end) {
             return not_this_kind();
         }
-        f = end;
+        if (at_end && (!at_start || sums_right(end, footer::kChecksum))) {
+            f = end;
+        }
     }
     if (!sums_right(f, footer::kChecksum)) {
         return refused(Fault::vhd_footer_checksum);
