@@ -90,6 +90,23 @@ Volumes volumes_of(const std::vector<std::unique_ptr<DiskImage>>& disks, Failure
     return volumes;
 }
 
+// The file opened as an image: its disks, and their volumes where it has
+// any disk; why, where it has no volume.
+std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
+    auto image = std::make_shared<OpenedImage>();
+    image->file = std::make_unique<BlockCache>(std::move(file));
+    Failure not_read;
+    image->disks = open_disk_images(*image->file, not_read);
+    Failure first_disk;
+    if (!image->disks.empty()) {
+        image->volumes = volumes_of(image->disks, first_disk);
+    }
+    if (image->volumes.opened.empty()) {
+        image->unreadable = unreadable_image(image->disks, std::move(not_read), std::move(first_disk));
+    }
+    return image;
+}
+
 // An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
 public:
@@ -375,12 +392,9 @@ std::vector<std::string> image_completions(std::string_view word) {
     if (!file->is_open() || !file->by_place()) {
         return words;
     }
-    OpenedImage opened;
-    opened.file = std::make_unique<BlockCache>(std::move(file));
+    const std::shared_ptr<OpenedImage> opened = open_image(std::move(file));
+    const Volumes& volumes = opened->volumes;
     Failure why;
-    opened.disks = open_disk_images(*opened.file, why);
-    opened.volumes = volumes_of(opened.disks, why);
-    const Volumes& volumes = opened.volumes;
     if (volumes.opened.empty()) {
         return words;
     }
@@ -441,22 +455,6 @@ std::optional<StoredPath> failure_name(const ImageWord& word) {
     return names_whole_image(word) ? std::optional(image_itself(word)) : std::nullopt;
 }
 
-// The file opened as an image: its disks, and their volumes where it has
-// any disk; why, where it has no volume.
-std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
-    auto image = std::make_shared<OpenedImage>();
-    image->file = std::make_unique<BlockCache>(std::move(file));
-    Failure not_read;
-    image->disks = open_disk_images(*image->file, not_read);
-    Failure first_disk;
-    if (!image->disks.empty()) {
-        image->volumes = volumes_of(image->disks, first_disk);
-    }
-    if (image->volumes.opened.empty()) {
-        image->unreadable = unreadable_image(image->disks, std::move(not_read), std::move(first_disk));
-    }
-    return image;
-}
 
 // The entries of word in the image opened, or why it has none.
 std::unique_ptr<Entries> entries_in(const std::shared_ptr<OpenedImage>& image, const ImageWord& word) {
@@ -504,38 +502,39 @@ bool by_content(const std::vector<std::unique_ptr<DiskImage>>& disks, const Fail
     return disks.empty() ? not_read.failed() : disks.front()->container() != "raw";
 }
 
+// What an opened image is.
+ImageCheck check_of(const OpenedImage& image) {
+    if (image.disks.empty() && is_compressed_image(image.unreadable)) {
+        return ImageCheck::compressed;
+    }
+    if (!image.volumes.opened.empty()) {
+        return ImageCheck::image;
+    }
+    return by_content(image.disks, image.unreadable) ? ImageCheck::unreadable : ImageCheck::none;
+}
+
 }  // namespace
 
 ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     std::shared_ptr<OpenedImage> image = open_image(std::move(file));
     ProbedImage probed;
-    if (image->disks.empty() && is_compressed_image(image->unreadable)) {
-        probed.check = ImageCheck::compressed;
+    probed.check = check_of(*image);
+    if (probed.check == ImageCheck::compressed) {
         probed.why = image->unreadable;
-    } else if (!image->volumes.opened.empty() || by_content(image->disks, image->unreadable)) {
-        probed.check = image->volumes.opened.empty() ? ImageCheck::unreadable : ImageCheck::image;
+    } else if (probed.check != ImageCheck::none) {
         probed.entries = entries_in(image, word);
     }
     return probed;
 }
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {
-    Failure not_read;
-    BlockCache cached(file);
-    const std::vector<std::unique_ptr<DiskImage>> disks = open_disk_images(cached, not_read);
-    if (disks.empty() && is_compressed_image(not_read)) {
-        why = std::move(not_read);
-        return ImageCheck::compressed;
+    // The file stays the caller's: the image reads it through a part of it.
+    const std::shared_ptr<OpenedImage> image = open_image(std::make_unique<RandomAccessPart>(file, 0, file.size()));
+    const ImageCheck check = check_of(*image);
+    if (check == ImageCheck::compressed || check == ImageCheck::unreadable) {
+        why = image->unreadable;
     }
-    Failure first_disk;
-    if (!volumes_of(disks, first_disk).opened.empty()) {
-        return ImageCheck::image;
-    }
-    if (!by_content(disks, not_read)) {
-        return ImageCheck::none;
-    }
-    why = unreadable_image(disks, std::move(not_read), std::move(first_disk));
-    return ImageCheck::unreadable;
+    return check;
 }
 
 std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {
