@@ -281,18 +281,6 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
     }
 }
 
-// A DCP of a 2DD floppy of 8 sectors a track (format 0x04), of the tracks
-// of volume the header marks held; the rest of the disk's 160 not held.
-std::string dcp_2dd(const std::string& volume, const std::vector<std::size_t>& held) {
-    std::string out(0xA2, '\0');
-    out[0] = '\x04';
-    for (const std::size_t track : held) {
-        out[1 + track] = 1;
-        out += volume.substr(track * 8 * 512, 8 * 512);
-    }
-    return out;
-}
-
 // A file lies on the sectors the controller finds by their ID, and is read
 // from them or fails with what went wrong with the sector: never with
 // another sector's bytes (\ATOK\KEYS.UCF lies on track 4, sectors 1 to 3).
@@ -378,9 +366,9 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
              }
              return test::d88(2, t);
          }(), keys, Fault::none},
-        {"DCP: the file's track not held is a hole", dcp_2dd(floppy, {0, 1, 2, 3, 5, 6, 7}), "",
+        {"DCP: the file's track not held is a hole", dcp_of(0x04, 160, 8 * 512, 8 * 512, floppy, {0, 1, 2, 3, 5, 6, 7}, false), "",
          Fault::file_on_missing_sectors},
-        {"DCP: a track not held before the file's shifts nothing", dcp_2dd(floppy, {0, 1, 4, 5, 6, 7}), keys,
+        {"DCP: a track not held before the file's shifts nothing", dcp_of(0x04, 160, 8 * 512, 8 * 512, floppy, {0, 1, 4, 5, 6, 7}, false), keys,
          Fault::none},
         {"D88: the folder's sector missing", [&floppy] {
              std::string named = floppy;  // its BPB's 8 sectors a track on 2 heads
