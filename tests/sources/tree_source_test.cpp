@@ -58,9 +58,13 @@ test::MemoryHost tree() {
 
 TEST(TreeSource, TheWalkListsEachFileByItsPathInByteOrder) {
     test::MemoryHost host = tree();
+    // An image whose header cannot be: an entry that fails, never left
+    // out as a compressed one is.
+    host.file("r/bad.nhd", test::nhd_header(512, 0, 8, 17) + good_floppy().bytes);
     EXPECT_EQ(walked(host, false), (std::vector<Entry>{
                                        {"r/A.UCF", Fault::none},
                                        {"r/b.ucf", Fault::none},
+                                       {"r/bad.nhd::", Fault::nhd_sizes},
                                        {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
                                        {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
                                    }));
