@@ -104,6 +104,21 @@ TEST(TreeSource, WhatGoesAwayUnderTheWalkFailsAloneWithItsReason) {
                                    }));
 }
 
+// A compressed image is left out of the entries, and told of with its
+// path and the way out.
+TEST(TreeSource, ACompressedImageIsLeftOutWithTheWayOut) {
+    test::MemoryHost host;
+    host.file("r/old.chd", std::string("MComprHD") + std::string(1024, '\0'));
+    std::vector<LeftOut> left_out;
+    const std::unique_ptr<Entries> entries = open_tree(host, "r", false, left_out);
+    EXPECT_EQ(entries->next(), nullptr);
+    ASSERT_EQ(left_out.size(), 1U);
+    std::string path = left_out[0].path;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    EXPECT_EQ(path, "r/old.chd");
+    EXPECT_TRUE(left_out[0].why.is(Fault::chd));
+}
+
 // The walk reads each folder once and opens each file once.
 TEST(TreeSource, EachFolderIsReadAndEachFileOpenedOnce) {
     test::MemoryHost host = tree();
