@@ -17,6 +17,7 @@
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
 #include "sources/sources.hpp"
+#include "sources/read_ahead.hpp"
 #include "sources/tree_source.hpp"
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
@@ -144,69 +145,33 @@ unsigned jobs_of(const Settings& settings) {
     return std::max(1U, std::thread::hardware_concurrency());
 }
 
-// What a word stands for: with -r, a folder stands for the walk of its
-// tree, which adds the images it leaves out to left_out.
-std::unique_ptr<Entries> open_entries(const Settings& settings, const std::string& word,
-                                      std::vector<LeftOut>& left_out) {
-    if (settings.recursive && is_host_folder(word)) {
-        return open_tree(host::system(), word, settings.follow_links, left_out);
-    }
-    return open_word(word, settings.kind == CallKind::dos);
-}
-
-// The facts of a word's entries, one at a time, each held until the next;
-// how far the word has come, where it is a tree that reports it.
-class WordFacts {
+// A word of the command line as one part: opened as its turn comes.
+class WordPart final : public Part {
 public:
-    virtual ~WordFacts() = default;
-    virtual const FileFacts* next(std::vector<LeftOut>& left_out) = 0;
-    virtual const TreeFacts::Progress* progress() const { return nullptr; }
-};
-
-// A word's entries (or the one entry already taken of them), each read
-// into its facts as its turn comes: one file's facts are held at a time.
-class EntryFacts final : public WordFacts {
-public:
-    EntryFacts(std::string word, std::unique_ptr<Entries> entries, std::unique_ptr<InputSource> first = nullptr)
-        : word_(std::move(word)), entries_(std::move(entries)), first_(std::move(first)) {}
-    const FileFacts* next(std::vector<LeftOut>& /*left_out*/) override {
-        const std::unique_ptr<InputSource> input = first_ ? std::move(first_) : entries_ ? entries_->next() : nullptr;
-        if (!input) {
-            return nullptr;
-        }
-        if (!facts_) {
-            facts_ = std::make_unique<FileFacts>();  // on the heap: large for the page's stack
-        }
-        *facts_ = read_facts(word_, *input);
-        return facts_.get();
-    }
+    WordPart(std::string word, bool dos_call) : word_(std::move(word)), dos_call_(dos_call) {}
+    PartEntries open() override { return {open_word(word_, dos_call_)}; }
 
 private:
     std::string word_;
-    std::unique_ptr<Entries> entries_;
-    std::unique_ptr<InputSource> first_;
-    std::unique_ptr<FileFacts> facts_;
+    bool dos_call_;
 };
 
-// A folder's tree (-r), its files read ahead in parallel and listed in the
-// walk's order.
-class TreeWordFacts final : public WordFacts {
+class WordParts final : public Parts {
 public:
-    TreeWordFacts(const std::string& word, const Settings& settings)
-        : tree_(host::system(), word, settings.follow_links, jobs_of(settings)) {}
-    const FileFacts* next(std::vector<LeftOut>& left_out) override { return tree_.next(left_out); }
-    const TreeFacts::Progress* progress() const override { return &tree_.progress(); }
+    explicit WordParts(std::unique_ptr<Part> part) : part_(std::move(part)) {}
+    std::unique_ptr<Part> next() override { return std::move(part_); }
 
 private:
-    TreeFacts tree_;
+    std::unique_ptr<Part> part_;
 };
 
-// The facts a word stands for.
-std::unique_ptr<WordFacts> word_facts(const Settings& settings, const std::string& word, std::vector<LeftOut>& left_out) {
-    if (settings.recursive && is_host_folder(word)) {
-        return std::make_unique<TreeWordFacts>(word, settings);
+// What a word stands for, in parts: with -r, a folder is the walk of its
+// tree, a part for each file; any other word is one part.
+std::unique_ptr<Parts> parts_of(const Settings& settings, const std::string& word, bool tree) {
+    if (tree) {
+        return tree_parts(host::system(), word, settings.follow_links);
     }
-    return std::make_unique<EntryFacts>(word, open_entries(settings, word, left_out));
+    return std::make_unique<WordParts>(std::make_unique<WordPart>(word, settings.kind == CallKind::dos));
 }
 
 // The line a walk of folders (-r) keeps on a terminal's error stream while
@@ -219,7 +184,7 @@ public:
     ProgressLine& operator=(const ProgressLine&) = delete;
     ~ProgressLine() { wipe(); }
 
-    void show(const TreeFacts::Progress& progress) {
+    void show(const ReadAhead::Progress& progress) {
         const auto now = std::chrono::steady_clock::now();
         if (!shown_ || (width_ != 0 && now - drawn_ < std::chrono::milliseconds(100))) {
             return;
@@ -256,87 +221,84 @@ private:
     std::chrono::steady_clock::time_point drawn_;
 };
 
+// The one file a document is made of: the entries of its one word, counted,
+// as a word that names several is the usage error that several words are;
+// and the option's file and the file listed told apart by what was opened,
+// not by how they were named (standard input as /dev/stdin is standard
+// input still). The usage error's text, or none; the first entry, kept.
+std::string check_one_file(const Settings& settings, const InputSource* option_file,
+                           std::unique_ptr<InputSource>& first, std::vector<LeftOut>& left_out) {
+    const std::string& word = settings.files.front();
+    const std::unique_ptr<Entries> entries =
+        entries_of(parts_of(settings, word, settings.recursive && is_host_folder(word)), left_out);
+    first = entries->next();
+    if (!first) {
+        return {};
+    }
+    // The first few entries, as one can name each alone: in the whole image
+    // by its place, else by its path.
+    const std::optional<ImageWord> image = image_word(word);
+    const bool placed = image && names_whole_image(*image);
+    const auto name_of = [&](const InputSource& input, std::size_t number) {
+        const StoredPath* path = input.stored_path();
+        if (path == nullptr) {
+            return quoted_ascii(word);
+        }
+        if (placed) {
+            return image->image + "::*" + std::to_string(number) + " (" + inside_text(*path) + ")";
+        }
+        return name_text(FileName{word, *path}, NameForm::shown);
+    };
+    constexpr std::size_t kNamed = 8;
+    std::vector<std::string> named{name_of(*first, 1)};
+    std::size_t count = 1;
+    while (const std::unique_ptr<InputSource> more = entries->next()) {
+        if (++count <= kNamed) {
+            named.push_back(name_of(*more, count));
+        }
+    }
+    if (std::string wrong = count_error(settings, count, word, named); !wrong.empty()) {
+        return wrong;
+    }
+    const std::optional<FileIdentity> same = option_file != nullptr ? option_file->identity() : std::nullopt;
+    if (same && first->identity() == same) {
+        return tr_format("the file and %s are one file", {tr(settings.output->file_option_is)});
+    }
+    return {};
+}
+
 // Each word's facts, entry by entry, handed to the renderer in turn, in
-// one loop whatever the word names; once standard output has failed,
-// nothing more is opened. A document of one file counts the entries of
-// its one word first: a word that names several is the usage error that
-// several words are.
+// one loop whatever the word names: a folder's tree (-r) read ahead by
+// the jobs asked for, any other word as its turn comes. Once standard
+// output has failed, nothing more is opened.
 ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
                       Encoding err_encoding, Notes& notes, const InputSource* option_file, bool progress) {
     ExitStatus status = ExitStatus::ok;
     std::vector<LeftOut> left_out;
-    std::vector<std::unique_ptr<Entries>> words;
     std::unique_ptr<InputSource> first;
-    const Output& output = *settings.output;
-    if (output.one_file) {
-        words.push_back(open_entries(settings, settings.files.front(), left_out));
-        first = words.front()->next();
-        if (first) {
-            // The first few entries, as one can name each alone: in the
-            // whole image by its place, else by its path.
-            const std::string& word = settings.files.front();
-            const std::optional<ImageWord> image = image_word(word);
-            const bool placed = image && names_whole_image(*image);
-            std::vector<std::string> named;
-            const auto name_of = [&](const InputSource& input, std::size_t number) {
-                const StoredPath* path = input.stored_path();
-                if (path == nullptr) {
-                    return quoted_ascii(word);
-                }
-                if (placed) {
-                    return image->image + "::*" + std::to_string(number) + " (" + inside_text(*path) + ")";
-                }
-                return name_text(FileName{word, *path}, NameForm::shown);
-            };
-            constexpr std::size_t kNamed = 8;
-            named.push_back(name_of(*first, 1));
-            std::size_t count = 1;
-            while (const std::unique_ptr<InputSource> more = words.front()->next()) {
-                if (++count <= kNamed) {
-                    named.push_back(name_of(*more, count));
-                }
-            }
-            if (const std::string wrong = count_error(settings, count, word, named); !wrong.empty()) {
-                print_usage_error(err, wrong, text_encoding(settings));
-                return ExitStatus::usage_error;
-            }
-            // The option's file and the file listed are told apart by what
-            // was opened, not by how they were named: standard input as
-            // /dev/stdin is standard input still.
-            const std::optional<FileIdentity> same = option_file != nullptr ? option_file->identity() : std::nullopt;
-            if (same && first->identity() == same) {
-                print_usage_error(err, tr_format("the file and %s are one file", {tr(output.file_option_is)}),
-                                  text_encoding(settings));
-                return ExitStatus::usage_error;
-            }
+    if (settings.output->one_file) {
+        if (const std::string wrong = check_one_file(settings, option_file, first, left_out); !wrong.empty()) {
+            print_usage_error(err, wrong, text_encoding(settings));
+            return ExitStatus::usage_error;
         }
     }
     renderer.begin();
-    for (std::size_t i = 0; i < settings.files.size(); ++i) {
-        const std::string& word = settings.files[i];
-        std::unique_ptr<WordFacts> each;
-        if (first) {
-            // The one entry a document's word was counted for, kept.
-            each = std::make_unique<EntryFacts>(word, nullptr, std::move(first));
-            first.reset();
-        } else {
-            each = word_facts(settings, word, left_out);
-        }
-        ProgressLine line(err, err_encoding, progress && each->progress() != nullptr);
-        const auto show = [&line, &each] {
-            if (const TreeFacts::Progress* far = each->progress()) {
-                line.show(*far);
-            }
-        };
-        show();
-        while (const FileFacts* facts = each->next(left_out)) {
+    for (const std::string& word : settings.files) {
+        const bool tree = !first && settings.recursive && is_host_folder(word);
+        // The one entry a document's word was counted for, kept.
+        std::unique_ptr<Parts> parts =
+            first ? one_part(std::make_unique<OneEntry>(std::move(first))) : parts_of(settings, word, tree);
+        ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1);
+        ProgressLine line(err, err_encoding, progress && tree);
+        line.show(each.progress());
+        while (const FileFacts* facts = each.next(left_out)) {
             if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
                 line.wipe();  // a message follows
             }
             if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
                 return status;
             }
-            show();
+            line.show(each.progress());
         }
     }
     renderer.end();

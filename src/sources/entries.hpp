@@ -2,6 +2,12 @@
 // over opened, in order. A path or standard input is one entry; IMAGE:: is
 // every environment file of the image, all read from the image opened once.
 // An entry that could not be opened is still an entry: it says why.
+//
+// A source hands out its entries in parts, each of which any thread may
+// open: a word is one part, a folder tree (-r) a part for each file it
+// finds. The parts come in order on one thread; what each opens into is
+// its own, so that a read-ahead (read_ahead.hpp) opens several at once
+// and still hands their entries on in the source's order.
 #pragma once
 
 #include <memory>
@@ -9,7 +15,9 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "facts/failure.hpp"
 #include "facts/input_source.hpp"
 
 namespace bindlist {
@@ -43,5 +51,46 @@ public:
 private:
     Failure why_;
 };
+
+// A compressed image a source passed over: its path, and the way out.
+struct LeftOut {
+    std::string path;
+    Failure why;
+};
+
+// What a part opened into: its entries (none for a file that holds no
+// environment file), the compressed image it is where the source passes
+// such over, and whether it was read as a disk image.
+struct PartEntries {
+    PartEntries() = default;
+    PartEntries(std::unique_ptr<Entries> opened, bool as_image = false)  // NOLINT(google-explicit-constructor)
+        : entries(std::move(opened)), image(as_image) {}
+    explicit PartEntries(LeftOut left) : left_out(std::move(left)) {}
+
+    std::unique_ptr<Entries> entries;
+    std::optional<LeftOut> left_out;
+    bool image = false;
+};
+
+class Part {
+public:
+    virtual ~Part() = default;
+    // Opened once, on whichever thread takes the part.
+    virtual PartEntries open() = 0;
+};
+
+class Parts {
+public:
+    virtual ~Parts() = default;
+    // The next part, in the source's order; nullptr after the last.
+    virtual std::unique_ptr<Part> next() = 0;
+};
+
+// A source of one part: entries already opened.
+std::unique_ptr<Parts> one_part(std::unique_ptr<Entries> entries);
+
+// Every part's entries in turn, each part opened on this thread as its
+// turn comes; what the parts leave out is added to left_out as they do.
+std::unique_ptr<Entries> entries_of(std::unique_ptr<Parts> parts, std::vector<LeftOut>& left_out);
 
 }  // namespace bindlist
