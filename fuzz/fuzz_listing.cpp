@@ -116,7 +116,7 @@ void check_modern_outputs(const FileFacts& facts, bool with_json) {
     if (with_json) {
         test::StringSink text;
         TextWriter json_out(text, LineEnd::lf);
-        JsonRenderer json(json_out);
+        JsonRenderer json(json_out, test::kEnglish);
         json.file(facts);
         json.end();
         check(json_out.flush(), "the JSON is written");
@@ -131,7 +131,7 @@ void check_modern_outputs(const FileFacts& facts, bool with_json) {
 // field without a tab or line end; and the input's bytes read as a base
 // keymap (after a header), which either names a line or takes every row.
 void check_mozc_keymap(const FileFacts& facts, std::string_view bytes) {
-    const MozcKeymap keymap = build_mozc_keymap(facts);
+    const MozcKeymap keymap = build_mozc_keymap(facts, test::kEnglish);
     std::set<std::pair<MozcStatus, std::string>> keys;
     for (const MozcRow& row : keymap.rows) {
         check(!row.key.empty() && !row.command.empty(), "a Mozc row has a key and a command");

@@ -11,10 +11,11 @@ src=$1
 # The layers from the bottom; main.cpp, at the top, sits in src/ itself.
 declare -A rank=([text]=0 [facts]=1 [image]=2 [sources]=3 [outputs]=3 [run]=4 [.]=5)
 # What a layer must not reach even where its rank allows, a layer or a
-# unit: an output only formats facts, and never opens anything; the image
-# code and the sources speak no language, handing up what went wrong as a
-# value that the layers above word.
-declare -A forbidden=([outputs]="sources image" [image]="text/language" [sources]="text/language outputs")
+# unit: an output only formats facts, in the words it is given, and never
+# opens anything nor reads the run's language; the image code and the
+# sources speak no language, handing up what went wrong as a value that
+# the layers above word.
+declare -A forbidden=([outputs]="sources image text/language" [image]="text/language" [sources]="text/language outputs")
 
 layer_of() {  # text/utf8_text -> text; outputs/mozc/mozc_keys -> outputs; main -> .
     case $1 in */*) echo "${1%%/*}" ;; *) echo . ;; esac

@@ -19,12 +19,18 @@
 #include "facts/input_source.hpp"
 #include "image/random_access.hpp"
 #include "text/text_stream.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
+namespace test {
+// The words of the texts as they stand, which the tests check.
+inline constexpr Words kEnglish{Language::english};
+}  // namespace test
+
 // A failure in a test's message: its code and its English words.
 inline void PrintTo(const Failure& failure, std::ostream* os) {
-    *os << reason_code(failure) << " (" << reason_text(failure) << ")";
+    *os << reason_code(failure) << " (" << reason_text(failure, test::kEnglish) << ")";
 }
 
 }  // namespace bindlist

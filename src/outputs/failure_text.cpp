@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "text/cp932.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 #include "text/sjis_text.hpp"
 #include "text/text_format.hpp"
 #include "text/utf8_text.hpp"
@@ -31,7 +31,7 @@ constexpr std::string_view kModernCannotOpen = to_translate("%s cannot be opened
 constexpr std::string_view kModernCannotOpenWhy = to_translate("%s cannot be opened. (%s)");
 constexpr std::string_view kModernNoKeyLine = to_translate("%s has no key-definition line (/KEY=..).");
 
-struct Words {
+struct FaultWords {
     Fault fault;
     std::string_view code;  // cppcheck-suppress unusedStructMember
     // A catalog's msgid; the kind's comment in failure.hpp says what fills
@@ -39,7 +39,7 @@ struct Words {
     std::string_view text;  // cppcheck-suppress unusedStructMember
 };
 
-constexpr auto kWords = std::to_array<Words>({
+constexpr auto kWords = std::to_array<FaultWords>({
     {Fault::none, "", ""},
     {Fault::not_found, "not-found", to_translate("No such file or directory")},
     {Fault::not_a_directory, "not-a-directory", to_translate("Not a directory")},
@@ -125,7 +125,7 @@ constexpr auto kWords = std::to_array<Words>({
 // Every kind has its row, at its own place, and a code of lower-case words.
 constexpr bool rows_in_order() {
     for (std::size_t i = 0; i < kWords.size(); ++i) {
-        const Words& row = kWords[i];
+        const FaultWords& row = kWords[i];
         if (static_cast<std::size_t>(row.fault) != i || (i != 0) == row.code.empty() ||
             !std::all_of(row.code.begin(), row.code.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; })) {
             return false;
@@ -173,8 +173,8 @@ const SystemWords* system_words(int error_number) {
 }
 
 // "8 heads of 17 sectors of 512 bytes"
-std::string shape_text(const TrackShape& shape) {
-    return tr_format("%s heads of %s sectors of %s bytes", {std::to_string(shape.heads),
+std::string shape_text(const TrackShape& shape, const Words& words) {
+    return words.tr_format("%s heads of %s sectors of %s bytes", {std::to_string(shape.heads),
                                                             std::to_string(shape.sectors),
                                                             std::to_string(shape.sector_size)});
 }
@@ -189,62 +189,62 @@ std::string names_text(const Failure& failure) {
     return failure.count > kShown ? list + ", ..." : list;
 }
 
-std::string words_of(const Failure& failure) {
+std::string words_of(const Failure& failure, const Words& words) {
     const std::string_view text = kWords[static_cast<std::size_t>(failure.fault)].text;
     switch (failure.fault) {
     case Fault::system_error:
         if (const SystemWords* row = system_words(failure.error_number)) {
-            return std::string(tr(row->text));
+            return std::string(words.tr(row->text));
         }
-        return tr_format(text, {std::to_string(failure.error_number)});
+        return words.tr_format(text, {std::to_string(failure.error_number)});
     case Fault::windows_error:
-        return tr_format(text, {std::to_string(failure.error_number)});
+        return words.tr_format(text, {std::to_string(failure.error_number)});
     case Fault::names_differ_in_case:
-        return tr_format(text, {names_text(failure)});
+        return words.tr_format(text, {names_text(failure)});
     case Fault::no_such_entry:
-        return tr_format(text, {failure.subject, std::to_string(failure.count)});
+        return words.tr_format(text, {failure.subject, std::to_string(failure.count)});
     case Fault::drive_letter: {
         std::string numbers;
         for (const std::string& number : failure.names) {
             if (!numbers.empty()) {
-                numbers += tr(", ");
+                numbers += words.tr(", ");
             }
             numbers += number;
         }
-        return tr_format(text, {failure.subject, numbers});
+        return words.tr_format(text, {failure.subject, numbers});
     }
     case Fault::no_fat_volume_in_image:
         if (failure.within != Fault::none) {
             Failure behind = failure;
             behind.fault = failure.within;
             behind.within = Fault::none;
-            return tr_format("no FAT volume is in the image (%s): %s", {failure.subject, words_of(behind)});
+            return words.tr_format("no FAT volume is in the image (%s): %s", {failure.subject, words_of(behind, words)});
         }
-        return tr_format(text, {failure.subject});
+        return words.tr_format(text, {failure.subject});
     case Fault::file_on_unreadable_sector:
     case Fault::folder_on_unreadable_sector: {
         Failure behind = failure;
         behind.fault = failure.within;
         behind.within = Fault::none;
-        return tr_format(text, {words_of(behind)});
+        return words.tr_format(text, {words_of(behind, words)});
     }
     case Fault::pc98_geometries_disagree: {
         std::string which;
         for (const TrackShape& shape : failure.shapes) {
-            which += (which.empty() ? "" : ", ") + shape_text(shape);
+            which += (which.empty() ? "" : ", ") + shape_text(shape, words);
         }
-        return tr_format(text, {which});
+        return words.tr_format(text, {which});
     }
     default:
-        return text.find('%') != std::string_view::npos ? tr_format(text, {failure.subject})
-                                                        : std::string(text.empty() ? text : tr(text));
+        return text.find('%') != std::string_view::npos ? words.tr_format(text, {failure.subject})
+                                                        : std::string(text.empty() ? text : words.tr(text));
     }
 }
 
 }  // namespace
 
-std::string reason_text(const Failure& failure) {
-    return printable_utf8(words_of(failure));
+std::string reason_text(const Failure& failure, const Words& words) {
+    return printable_utf8(words_of(failure, words));
 }
 
 std::string_view reason_code(const Failure& failure) {
@@ -268,7 +268,7 @@ std::vector<std::string_view> reason_codes() {
             codes.push_back(code);
         }
     };
-    for (const Words& row : kWords) {
+    for (const FaultWords& row : kWords) {
         add(row.code);
         if (row.fault == Fault::system_error) {
             for (const SystemWords& system : kSystemWords) {
@@ -279,20 +279,20 @@ std::vector<std::string_view> reason_codes() {
     return codes;
 }
 
-std::string failure_text(const FileFacts& facts, Encoding encoding) {
+std::string failure_text(const FileFacts& facts, Encoding encoding, const Words& words) {
     if (facts.listed()) {
         return {};
     }
     const bool cannot_open = facts.scan == ScanResult::cannot_open;
     const bool why = cannot_open && encoding != Encoding::sjis;
     const std::string name = name_text(facts.name, encoding);
-    const std::string reason = why ? reason_text(facts.failure) : std::string();
-    if (current_language() == Language::dos) {
+    const std::string reason = why ? reason_text(facts.failure, words) : std::string();
+    if (words.language() == Language::dos) {
         std::string said =
             format_string(cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding), {std::string_view(name)});
         return why ? format_string(kWithReason, {std::string_view(said), std::string_view(reason)}) : said;
     }
-    const std::string_view text = tr(why ? kModernCannotOpenWhy : cannot_open ? kModernCannotOpen : kModernNoKeyLine);
+    const std::string_view text = words.tr(why ? kModernCannotOpenWhy : cannot_open ? kModernCannotOpen : kModernNoKeyLine);
     const std::string format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
     return format_string(format, {std::string_view(name), std::string_view(reason)});
 }

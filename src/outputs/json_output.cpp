@@ -101,7 +101,7 @@ void JsonRenderer::write_file(const FileFacts& facts) {
         text_ += ",\n    \"reason\": ";
         append_json_string(text_, reason_code(facts.failure));
         text_ += ",\n    \"error\": ";
-        append_json_string(text_, failure_text(facts, Encoding::utf8));
+        append_json_string(text_, failure_text(facts, Encoding::utf8, words_));
         text_ += "\n  }";
         out_.put(text_);
         return;

@@ -26,12 +26,13 @@
 #include "facts/file_facts.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
 class JsonRenderer final : public Renderer {
 public:
-    explicit JsonRenderer(TextWriter& out) : Renderer(out), out_(out) {}
+    JsonRenderer(TextWriter& out, const Words& words) : Renderer(out), out_(out), words_(words) {}
     // Closes the array, and a line end.
     void end() override;
 
@@ -40,6 +41,7 @@ protected:
 
 private:
     TextWriter& out_;
+    const Words& words_;
     bool any_ = false;
     std::string text_;                              // the file's object, reused
     std::array<std::string, kFunctionCount> heads_;  // each function's number and name

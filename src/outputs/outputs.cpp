@@ -10,7 +10,7 @@
 #include "outputs/svg/svg_output.hpp"
 #include "outputs/tsv_output.hpp"
 #include "text/ascii.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -19,6 +19,11 @@ namespace {
 template <class Kind>
 std::unique_ptr<Renderer> make_plain(const RenderTarget& target, std::string& /*error*/) {
     return std::make_unique<Kind>(target.out);
+}
+
+template <class Kind>
+std::unique_ptr<Renderer> make_worded(const RenderTarget& target, std::string& /*error*/) {
+    return std::make_unique<Kind>(target.out, target.words);
 }
 
 std::unique_ptr<Renderer> make_listing(const RenderTarget& target, std::string& /*error*/) {
@@ -30,9 +35,9 @@ constexpr auto kOutputs = std::to_array<Output>({
     // name, follows the terminal, UTF-8 by its standard, one file's document, its option, what that names
     {"list", true, false, false, {}, {}, &make_listing},
     {"tsv", false, false, false, {}, {}, &make_plain<TsvRenderer>},
-    {"json", false, true, false, {}, {}, &make_plain<JsonRenderer>},
+    {"json", false, true, false, {}, {}, &make_worded<JsonRenderer>},
     {"mozc", false, false, true, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
-    {"svg", false, false, true, {}, {}, &make_plain<SvgRenderer>},
+    {"svg", false, false, true, {}, {}, &make_worded<SvgRenderer>},
 });
 static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),
               "the default output is the listing, which takes no option of its own");
@@ -54,15 +59,15 @@ const Output* find_output(std::string_view name) {
     return it == kOutputs.end() ? nullptr : it;
 }
 
-std::string output_names() {
+std::string output_names(const Words& words) {
     std::string names;
     for (std::size_t i = 0; i + 1 < kOutputs.size(); ++i) {
         if (i != 0) {
-            names += tr(", ");
+            names += words.tr(", ");
         }
         names += kOutputs[i].name;
     }
-    return tr_format("%s or %s", {names, kOutputs.back().name});
+    return words.tr_format("%s or %s", {names, kOutputs.back().name});
 }
 
 }  // namespace bindlist

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "outputs/renderer.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -40,6 +41,6 @@ std::span<const Output> all_outputs();
 const Output* find_output(std::string_view name);
 
 // The names, for a message: "list, tsv, json, mozc or svg".
-std::string output_names();
+std::string output_names(const Words& words);
 
 }  // namespace bindlist

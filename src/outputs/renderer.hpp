@@ -17,6 +17,7 @@
 #include "text/encoding.hpp"
 #include "text/text_format.hpp"
 #include "text/text_stream.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -45,13 +46,14 @@ public:
 };
 
 // What a renderer is made with: its stream and how text is written there,
-// where its notes go, and the file its output's own option names (its
-// word as given, and the file opened), where the output has one and it was
-// given.
+// where its notes go, the words of the language it speaks, and the file
+// its output's own option names (its word as given, and the file opened),
+// where the output has one and it was given.
 struct RenderTarget {
     TextWriter& out;
     TextForm form;
     Notes& notes;
+    const Words& words;
     std::string_view option_word;
     InputSource* option_file = nullptr;
 };

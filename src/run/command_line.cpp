@@ -218,7 +218,7 @@ Settings parse_modern_call(std::span<const char* const> args) {
             settings.output = find_output(optarg);
             if (settings.output == nullptr) {
                 settings.output = &outputs.front();
-                return usage_error(settings, tr_format("unknown format %s (%s)", {quoted_ascii(optarg), output_names()}));
+                return usage_error(settings, tr_format("unknown format %s (%s)", {quoted_ascii(optarg), output_names(Words(current_language()))}));
             }
             break;
         case kComplete:

@@ -96,7 +96,7 @@ void show_usage(TextWriter& err, Encoding encoding) {
 }
 
 void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
-    const std::string text = failure_text(facts, encoding);
+    const std::string text = failure_text(facts, encoding, Words(current_language()));
     if (encoding == Encoding::sjis) {
         // The DOS message: the path upper-cased, no reason.
         print(err, facts.scan == ScanResult::cannot_open ? kDosCannotOpen : kDosNoKeyLine, {std::string_view(text)});
@@ -124,7 +124,7 @@ void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool ver
     const auto put = [&](std::string_view text) { err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text)); };
     if (verbose) {
         for (const LeftOut& one : left_out) {
-            put("bindlist: " + printable_utf8(one.path) + ": " + reason_text(one.why) + "\n");
+            put("bindlist: " + printable_utf8(one.path) + ": " + reason_text(one.why, Words(current_language())) + "\n");
         }
     }
     put("bindlist: " + tr_format("%s compressed disk image(s) left out: unpack them first (chdman extracthd, lha, "

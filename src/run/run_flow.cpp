@@ -380,8 +380,9 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     }
     ErrorStreamNotes notes(out, err, err_encoding, settings.verbose);
     std::string error;
+    const Words words(current_language());
     const std::unique_ptr<Renderer> renderer =
-        output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes,
+        output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes, words,
                       settings.option_file.value_or(std::string()), option_file.get()},
                      error);
     if (!renderer) {
@@ -406,7 +407,7 @@ Language message_language() {
     if (locale_is_set(variables)) {
         return language_of_locale(variables);
     }
-    return host::interface_is_japanese() ? Language::japanese : Language::english;
+    return language_named(host::interface_locale()).value_or(Language::english);
 }
 
 }  // namespace

@@ -125,10 +125,10 @@ void keep_freed_memory();
 std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
 #endif
 
-// Whether the user's interface is in Japanese, for a run whose locale
-// variables say nothing: Windows' UI language; no POSIX host has one apart
-// from its locale.
-bool interface_is_japanese();
+// The language of the user's interface as a locale names it ("ja-JP"), for
+// a run whose locale variables say nothing: Windows' UI language; empty on
+// a POSIX host, which has none apart from its locale.
+std::string interface_locale();
 
 enum class StandardStream { output, error };
 

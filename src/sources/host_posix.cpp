@@ -202,8 +202,8 @@ bool locale_is_utf8() {
 
 }  // namespace
 
-bool interface_is_japanese() {
-    return false;
+std::string interface_locale() {
+    return {};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -299,8 +300,15 @@ bool StandardSink::write(std::string_view bytes) {
 
 void keep_freed_memory() {}
 
-bool interface_is_japanese() {
-    return PRIMARYLANGID(::GetUserDefaultUILanguage()) == LANG_JAPANESE;
+std::string interface_locale() {
+    std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
+    const int length = ::LCIDToLocaleName(MAKELCID(::GetUserDefaultUILanguage(), SORT_DEFAULT), name.data(),
+                                          static_cast<int>(name.size()), 0);
+    std::string ascii;  // "ja-JP": ASCII by its standard
+    for (int i = 0; i + 1 < length; ++i) {
+        ascii += name[static_cast<std::size_t>(i)] < 0x80 ? static_cast<char>(name[static_cast<std::size_t>(i)]) : '?';
+    }
+    return ascii;
 }
 
 // A Japanese console (code page 932) shows the Shift-JIS bytes as they are.

@@ -1,7 +1,6 @@
-// The language of the modern calls' texts: English, or Japanese from the
-// catalog (po/ja.po, compiled in at build time, so that every build carries
-// it). The DOS call keeps the DOS program's own texts, and the reasons it
-// adds stay as they are.
+// The language of the run: the modern calls' texts in the user's language
+// (words.hpp), the DOS call's in the DOS program's own. The run's messages
+// use it through tr(); the outputs are given their Words instead.
 //
 // Texts are marked where they are made: tr("...") for a text, tr_format()
 // for one with arguments ("%s", or "%2$s" where a translation puts them in
@@ -14,13 +13,9 @@
 #include <string>
 #include <string_view>
 
-namespace bindlist {
+#include "text/words.hpp"
 
-enum class Language {
-    english,
-    japanese,
-    dos,  // the DOS call: its own texts as they stand, anything more in Japanese
-};
+namespace bindlist {
 
 void set_language(Language language);
 Language current_language();
@@ -42,16 +37,10 @@ struct LocaleVariables {
 bool locale_is_set(const LocaleVariables& variables);
 Language language_of_locale(const LocaleVariables& variables);
 
-// A mark for xgettext on a constant that tr() is given later.
-constexpr std::string_view to_translate(std::string_view msgid) {
-    return msgid;
-}
-
-// msgid in the language chosen: the catalog's text in Japanese, else msgid.
+// msgid in the language chosen (Words(current_language()).tr).
 std::string_view tr(std::string_view msgid);
 
-// tr(msgid) with each "%s" replaced by the next argument, "%N$s" by the Nth,
-// "%%" by "%".
+// The same with its arguments (Words::tr_format).
 std::string tr_format(std::string_view msgid, std::initializer_list<std::string_view> args);
 
 }  // namespace bindlist

@@ -151,7 +151,7 @@ TEST(Containers, EachIsKnownByItsContentAndHandsOverItsDisk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Read got = read(c.bytes);
-        EXPECT_EQ(got.containers, c.containers) << test::dump(reason_text(got.why));
+        EXPECT_EQ(got.containers, c.containers) << test::dump(reason_text(got.why, test::kEnglish));
         EXPECT_EQ(got.volumes, c.volumes);
     }
     // A flat disk cut short is as long as its header's geometry says (two
@@ -195,7 +195,7 @@ TEST(Containers, EachSectorIsReadWhereItsMapSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Failure why;
-        EXPECT_EQ(keys_on(c.bytes, c.volume, why), c.expected) << test::dump(reason_text(why));
+        EXPECT_EQ(keys_on(c.bytes, c.volume, why), c.expected) << test::dump(reason_text(why, test::kEnglish));
     }
 }
 
@@ -277,7 +277,7 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
         SCOPED_TRACE(c.what);
         const Read got = read(c.bytes);
         EXPECT_EQ(got.containers, "");
-        EXPECT_EQ(got.why.fault, c.fault) << test::dump(reason_text(got.why));
+        EXPECT_EQ(got.why.fault, c.fault) << test::dump(reason_text(got.why, test::kEnglish));
     }
 }
 
@@ -422,8 +422,8 @@ TEST(Containers, AFileIsReadFromTheSectorItsIdNamesOrFailsWithTheSectorsFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Failure why;
-        EXPECT_EQ(keys_on(c.bytes, 1, why), c.expected) << test::dump(reason_text(why));
-        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+        EXPECT_EQ(keys_on(c.bytes, 1, why), c.expected) << test::dump(reason_text(why, test::kEnglish));
+        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why, test::kEnglish));
         EXPECT_EQ(why.within, c.within);
     }
 }
@@ -527,7 +527,7 @@ TEST(Containers, DamageNoFileNeedsFailsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Failure why;
-        EXPECT_EQ(keys_on(c.bytes, 1, why), keys) << test::dump(reason_text(why));
+        EXPECT_EQ(keys_on(c.bytes, 1, why), keys) << test::dump(reason_text(why, test::kEnglish));
     }
     // A floppy of no BPB, known by its FAT ID (FB: 2DD, 8 sectors a
     // track), whose first track holds a 9th sector with a CRC error.

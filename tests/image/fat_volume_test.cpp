@@ -44,7 +44,7 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     test::MemoryImage disk(bytes.data(), bytes.size());
     Failure why;
     const auto volume = FatVolume::open(disk, 0, bytes.size(), why);
-    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why));
+    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why, test::kEnglish));
     EXPECT_EQ(volume->bytes_per_sector(), kSector);
 
     // In any case, '/' or '\' between names; the names as stored.
@@ -62,7 +62,7 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     for (const char* path : {"ATOK\\.\\KEYS.UCF", "ATOK\\..\\ATOK\\KEYS.UCF", ".\\ATOK\\KEYS.UCF"}) {
         SCOPED_TRACE(path);
         const std::optional<FatEntry> same = volume->find(path, stored, why);
-        ASSERT_TRUE(same.has_value()) << test::dump(reason_text(why));
+        ASSERT_TRUE(same.has_value()) << test::dump(reason_text(why, test::kEnglish));
         EXPECT_EQ(same->cluster, 3U);
         EXPECT_EQ(stored, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
     }
@@ -77,7 +77,7 @@ TEST(FatVolume, FindsWalksAndReadsAFloppysFiles) {
     const auto linked_volume = FatVolume::open(linked_disk, 0, linked.bytes.size(), why);
     ASSERT_NE(linked_volume, nullptr);
     const auto read_back = linked_volume->open_file(*entry, why);
-    ASSERT_NE(read_back, nullptr) << test::dump(reason_text(why));
+    ASSERT_NE(read_back, nullptr) << test::dump(reason_text(why, test::kEnglish));
     EXPECT_EQ(read_all(*read_back), sample());
 
     // The walk finds the file once, never the deleted one.
@@ -200,12 +200,12 @@ TEST(FatVolume, ChainsOfLargeVolumesAreFollowed) {
     fat32.link(2, 0x0FFFFFFF);
     fat32.entry(fat32.root(), "KEYS    UCF", 0x20, 70000, keys.size());
     fat32.file({70000, 70001, 70002}, keys);
-    EXPECT_EQ(read_file_of(fat32.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why));
+    EXPECT_EQ(read_file_of(fat32.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why, test::kEnglish));
 
     LargeFat back(16, 4200);
     back.entry(back.root(), "KEYS    UCF", 0x20, 300, keys.size());
     back.file({300, 10, 11}, keys);  // FAT sector 1, then sector 0
-    EXPECT_EQ(read_file_of(back.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why));
+    EXPECT_EQ(read_file_of(back.bytes, "KEYS.UCF", why), keys) << test::dump(reason_text(why, test::kEnglish));
 
     LargeFat full(16, 4200);
     full.entry(full.root(), "ATOK       ", 0x10, 2, 0);
@@ -217,10 +217,10 @@ TEST(FatVolume, ChainsOfLargeVolumesAreFollowed) {
     full.file({3, 4, 5}, keys);
     test::MemoryImage disk(full.bytes.data(), full.bytes.size());
     const auto volume = FatVolume::open(disk, 0, full.bytes.size(), why);
-    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why));
+    ASSERT_NE(volume, nullptr) << test::dump(reason_text(why, test::kEnglish));
     const std::vector<FatVolume::Found> found = walked(volume->walk_environment_files());
     ASSERT_EQ(found.size(), 1U);
-    EXPECT_FALSE(found[0].broken.failed()) << test::dump(reason_text(found[0].broken));
+    EXPECT_FALSE(found[0].broken.failed()) << test::dump(reason_text(found[0].broken, test::kEnglish));
     EXPECT_EQ(found[0].names, (std::vector<std::string>{"ATOK", "KEYS.UCF"}));
 }
 
@@ -245,20 +245,20 @@ TEST(FatVolume, TheWalkHandsOnEnvironmentFilesAndBrokenFoldersAlone) {
     fat32.entry(fat32.offset(70000), "SELF       ", 0x10, 70000, 0);
     test::MemoryImage large(fat32.bytes.data(), fat32.bytes.size());
     const auto volume32 = FatVolume::open(large, 0, fat32.bytes.size(), why);
-    ASSERT_NE(volume32, nullptr) << test::dump(reason_text(why));
+    ASSERT_NE(volume32, nullptr) << test::dump(reason_text(why, test::kEnglish));
     const std::vector<FatVolume::Found> broken = walked(volume32->walk_environment_files());
     ASSERT_EQ(broken.size(), 1U);
-    EXPECT_TRUE(broken[0].broken.is(Fault::folder_contains_itself)) << test::dump(reason_text(broken[0].broken));
+    EXPECT_TRUE(broken[0].broken.is(Fault::folder_contains_itself)) << test::dump(reason_text(broken[0].broken, test::kEnglish));
     EXPECT_EQ(broken[0].names, (std::vector<std::string>{"A", "SELF"}));
 
     // A folder past the end of a disk cut short lies outside the image.
     const std::string floppy = floppy_with_keys_on_track_4();
     test::MemoryImage cut(floppy.data(), 4 * kSector);
     const auto short_volume = FatVolume::open(cut, 0, floppy.size(), why);
-    ASSERT_NE(short_volume, nullptr) << test::dump(reason_text(why));
+    ASSERT_NE(short_volume, nullptr) << test::dump(reason_text(why, test::kEnglish));
     const std::vector<FatVolume::Found> outside = walked(short_volume->walk_environment_files());
     ASSERT_EQ(outside.size(), 1U);
-    EXPECT_TRUE(outside[0].broken.is(Fault::folder_outside_image)) << test::dump(reason_text(outside[0].broken));
+    EXPECT_TRUE(outside[0].broken.is(Fault::folder_outside_image)) << test::dump(reason_text(outside[0].broken, test::kEnglish));
 }
 
 // Where each fault is met: the open of the volume, the lookup of the path,
@@ -333,7 +333,7 @@ TEST(FatVolume, EachFaultIsRefusedByItsKind) {
         Failure why;
         const auto volume = FatVolume::open(disk, 0, c.bytes.size(), why);
         if (volume == nullptr) {
-            EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+            EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why, test::kEnglish));
             continue;
         }
         if (std::string_view(c.path).empty()) {
@@ -344,7 +344,7 @@ TEST(FatVolume, EachFaultIsRefusedByItsKind) {
         } else if (std::vector<std::string> stored; const auto entry = volume->find(c.path, stored, why)) {
             EXPECT_EQ(volume->open_file(*entry, why), nullptr);
         }
-        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why));
+        EXPECT_EQ(why.fault, c.fault) << test::dump(reason_text(why, test::kEnglish));
     }
 }
 

@@ -56,7 +56,7 @@ std::string volume_with(std::string_view name11) {
 
 TEST(PartitionTable, AnMbrGivesItsVolumesInTheOrderOfItsTable) {
     const auto opened = volumes_of(disk_of({volume_with("FIRST   UCF"), volume_with("SECOND  UCF")}));
-    ASSERT_EQ(opened->volumes.size(), 2U) << test::dump(reason_text(opened->why));
+    ASSERT_EQ(opened->volumes.size(), 2U) << test::dump(reason_text(opened->why, test::kEnglish));
     std::vector<std::string> stored;
     Failure why;
     EXPECT_TRUE(opened->volumes[0]->find("FIRST.UCF", stored, why).has_value());
@@ -72,7 +72,7 @@ TEST(PartitionTable, AnMbrsTypesAndAnExtendedChainGiveTheirVolumes) {
     std::string lba = disk_of({volume_with("FIRST   UCF")});
     lba[446 + 4] = 0x0E;
     const auto typed = volumes_of(lba);
-    EXPECT_EQ(typed->volumes.size(), 1U) << test::dump(reason_text(typed->why));
+    EXPECT_EQ(typed->volumes.size(), 1U) << test::dump(reason_text(typed->why, test::kEnglish));
 
     const char* names[] = {"FIRST   UCF", "SECOND  UCF", "THIRD   UCF"};
     constexpr unsigned kSpan = kSectors + 1;  // a link's sector, then its volume
@@ -87,7 +87,7 @@ TEST(PartitionTable, AnMbrsTypesAndAnExtendedChainGiveTheirVolumes) {
         disk += link + volume_with(names[i]);
     }
     const auto chained = volumes_of(disk);
-    ASSERT_EQ(chained->volumes.size(), 3U) << test::dump(reason_text(chained->why));
+    ASSERT_EQ(chained->volumes.size(), 3U) << test::dump(reason_text(chained->why, test::kEnglish));
     for (std::size_t i = 0; i < 3; ++i) {
         std::vector<std::string> stored;
         Failure why;
@@ -126,7 +126,7 @@ TEST(PartitionTable, PlacesThatHoldNoVolumeSayWhy) {
         SCOPED_TRACE(c.what);
         const auto opened = volumes_of(c.disk);
         EXPECT_TRUE(opened->volumes.empty());
-        EXPECT_EQ(opened->why.fault, c.fault) << test::dump(reason_text(opened->why));
+        EXPECT_EQ(opened->why.fault, c.fault) << test::dump(reason_text(opened->why, test::kEnglish));
     }
 }
 
@@ -166,7 +166,7 @@ TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
     disk.replace(136 * kSector, 16 * kSector, volume_of(16, 8, 136, "OLD     UCF"));
     disk += volume_of(204, 12, 204, "NEW     UCF");
     const auto opened = volumes_of(disk);
-    ASSERT_EQ(opened->volumes.size(), 1U) << test::dump(reason_text(opened->why));
+    ASSERT_EQ(opened->volumes.size(), 1U) << test::dump(reason_text(opened->why, test::kEnglish));
     std::vector<std::string> stored;
     Failure why;
     EXPECT_TRUE(opened->volumes[0]->find("NEW.UCF", stored, why).has_value());
@@ -187,7 +187,7 @@ TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
     disk += volume_of(204, 12, 204, "NEW     UCF");
     const auto opened = volumes_of(disk);
     EXPECT_TRUE(opened->volumes.empty());
-    EXPECT_TRUE(opened->why.is(Fault::pc98_geometries_disagree)) << test::dump(reason_text(opened->why));
+    EXPECT_TRUE(opened->why.is(Fault::pc98_geometries_disagree)) << test::dump(reason_text(opened->why, test::kEnglish));
     EXPECT_EQ(opened->why.shapes, (std::vector<TrackShape>{{8, 17, 512}, {12, 17, 512}}));
 
     // A VHD's CHS, the container's own geometry, breaks the tie.
@@ -197,7 +197,7 @@ TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
     const auto disks = open_disk_images(file, why);
     ASSERT_EQ(disks.size(), 1U);
     std::vector<VolumeSlot> slots = open_volumes(*disks.front(), why);
-    ASSERT_EQ(slots.size(), 1U) << test::dump(reason_text(why));
+    ASSERT_EQ(slots.size(), 1U) << test::dump(reason_text(why, test::kEnglish));
     std::vector<std::string> stored;
     EXPECT_TRUE(slots.front().volume->find("NEW.UCF", stored, why).has_value());
 }

@@ -16,17 +16,6 @@
 namespace bindlist {
 namespace {
 
-class InLanguage {
-public:
-    explicit InLanguage(Language language) : was_(current_language()) { set_language(language); }
-    ~InLanguage() { set_language(was_); }
-    InLanguage(const InLanguage&) = delete;
-    InLanguage& operator=(const InLanguage&) = delete;
-
-private:
-    Language was_;
-};
-
 TEST(FailureText, EveryKindHasItsOwnWordsInEnglishAndJapanese) {
     std::set<std::string> english;
     std::set<std::string> japanese;
@@ -36,23 +25,16 @@ TEST(FailureText, EveryKindHasItsOwnWordsInEnglishAndJapanese) {
             continue;  // worded with its path, as the DOS message words it
         }
         SCOPED_TRACE(i);
-        const InLanguage en(Language::english);
-        const std::string in_english = reason_text(failure);
+        const std::string in_english = reason_text(failure, test::kEnglish);
         const std::string_view code = reason_code(failure);
-        std::string in_japanese;
-        {
-            const InLanguage ja(Language::japanese);
-            in_japanese = reason_text(failure);
-            EXPECT_EQ(reason_code(failure), code);
-        }
+        const std::string in_japanese = reason_text(failure, Words(Language::japanese));
         EXPECT_FALSE(in_english.empty());
         EXPECT_FALSE(code.empty());
         EXPECT_NE(in_japanese, in_english) << "no Japanese for: " << in_english;
         EXPECT_TRUE(english.insert(in_english).second) << "two kinds say: " << in_english;
         EXPECT_TRUE(japanese.insert(in_japanese).second) << "two kinds say: " << in_japanese;
     }
-    const InLanguage en(Language::english);
-    EXPECT_EQ(reason_text(Fault::none), "");
+    EXPECT_EQ(reason_text(Fault::none, test::kEnglish), "");
     EXPECT_EQ(reason_code(Fault::none), "");
 }
 
@@ -107,16 +89,15 @@ TEST(FailureText, AKindSaysTheFactsItNames) {
         {with(Fault::folder_on_unreadable_sector, [](Failure& f) { f.within = Fault::sector_id_crc_error; }),
          "the disk could not read a sector a folder lies on: ID CRC error", "id-crc-error"},
     };
-    const InLanguage en(Language::english);
     for (const Case& c : cases) {
-        EXPECT_EQ(reason_text(c.failure), c.english);
+        EXPECT_EQ(reason_text(c.failure, test::kEnglish), c.english);
         EXPECT_EQ(reason_code(c.failure), c.code) << c.english;
     }
     // The host's "not found" and a folder's in an image are one kind.
     EXPECT_TRUE(system_failure(ENOENT).is(Fault::not_found));
-    const InLanguage ja(Language::japanese);
-    EXPECT_NE(reason_text(cases[1].failure).find("8"), std::string::npos);
-    EXPECT_NE(reason_text(cases[4].failure).find("9"), std::string::npos);
+    const Words japanese(Language::japanese);
+    EXPECT_NE(reason_text(cases[1].failure, japanese).find("8"), std::string::npos);
+    EXPECT_NE(reason_text(cases[4].failure, japanese).find("9"), std::string::npos);
 }
 
 // JSON's codes are a documented interface: each is in both manuals' list,

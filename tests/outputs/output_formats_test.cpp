@@ -18,9 +18,11 @@
 #include "facts/file_facts.hpp"
 #include "generated_inputs.hpp"
 #include "outputs/json_output.hpp"
+#include "outputs/svg/svg_output.hpp"
 #include "run/messages.hpp"
 #include "outputs/list_output.hpp"
 #include "run/run_flow.hpp"
+#include "text/language.hpp"
 #include "text/sjis_text.hpp"
 #include "outputs/file_name_text.hpp"
 #include "test_support.hpp"
@@ -205,7 +207,7 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
     const FileFacts unstamped = made_facts("-", std::nullopt);
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    rendered(JsonRenderer(out), sink, out, {&listed, &missing, &unstamped});
+    rendered(JsonRenderer(out, test::kEnglish), sink, out, {&listed, &missing, &unstamped});
     ASSERT_EQ(sink.text.back(), '\n');
     const nlohmann::json doc = nlohmann::json::parse(sink.text);  // throws on anything but JSON
     ASSERT_TRUE(doc.is_array());
@@ -258,7 +260,7 @@ TEST(OutputFormats, JsonGivesNullForAStampThatIsNoDate) {
         EXPECT_EQ(stamp_text(facts.stamp, StampForm::listing).view(), c.listing);
         test::StringSink sink;
         TextWriter out(sink, LineEnd::lf);
-        rendered(JsonRenderer(out), sink, out, {&facts});
+        rendered(JsonRenderer(out, test::kEnglish), sink, out, {&facts});
         const nlohmann::json doc = nlohmann::json::parse(sink.text);
         if (c.modified == nullptr) {
             EXPECT_TRUE(doc[0]["modified"].is_null()) << doc[0]["modified"];
@@ -274,7 +276,7 @@ TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
     const FileFacts plain = test::facts_of("plain.ucf", "/DIC=A\r\n");
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out), sink, out, {&plain}));
+    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out, test::kEnglish), sink, out, {&plain}));
     const nlohmann::json expected = {
         {{"path", "plain.ucf"}, {"status", 1}, {"reason", "no-key-line"}, {"error", "plain.ucf has no key-definition line (/KEY=..)."}}};
     EXPECT_EQ(doc, expected);
@@ -303,8 +305,27 @@ TEST(OutputFormats, AControlCharacterOfAPathShowsAsReplacement) {
 
     test::StringSink json;
     TextWriter json_out(json, LineEnd::lf);
-    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out), json, json_out, {&missing}));
+    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out, test::kEnglish), json, json_out, {&missing}));
     EXPECT_EQ(doc[0]["error"], shown + " cannot be opened. (No such file or directory)");
+}
+
+// A renderer words what it shows in the language it is given, whatever
+// the process speaks: JSON's "error" and the picture's legend follow the
+// Words the run hands them.
+TEST(OutputFormats, ARendererSpeaksTheLanguageItIsGiven) {
+    set_language(Language::english);
+    const FileFacts missing = failed_facts("GONE.UCF", Failure(Fault::not_found));
+    const Words japanese(Language::japanese);
+    test::StringSink json;
+    TextWriter json_out(json, LineEnd::lf);
+    const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out, japanese), json, json_out, {&missing}));
+    EXPECT_EQ(doc[0]["error"], "GONE.UCF を開けません(ファイルまたはディレクトリがありません)。");
+    test::StringSink svg;
+    TextWriter svg_out(svg, LineEnd::lf);
+    const FileFacts sample = made_facts("KEYS.UCF");
+    rendered(SvgRenderer(svg_out, japanese), svg, svg_out, {&sample});
+    EXPECT_NE(svg.text.find(japanese.tr("Before a label: %s; none: the key alone").substr(0, 6)), std::string::npos);
+    EXPECT_EQ(svg.text.find("Before a label"), std::string::npos);
 }
 
 // The document is laid out byte for byte as nlohmann::json's dump(2) lays
@@ -330,7 +351,7 @@ TEST(OutputFormats, JsonIsLaidOutAsNlohmannDumpsIt) {
         SCOPED_TRACE(c.what);
         test::StringSink sink;
         TextWriter out(sink, LineEnd::lf);
-        const std::string text = rendered(JsonRenderer(out), sink, out, c.files);
+        const std::string text = rendered(JsonRenderer(out, test::kEnglish), sink, out, c.files);
         const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
         EXPECT_EQ(text, doc.dump(2, ' ', false) + "\n");
     }
@@ -342,7 +363,7 @@ TEST(OutputFormats, JsonWritesEachFileAsItsFactsArrive) {
     const FileFacts facts = made_facts("a.ucf");
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    JsonRenderer json(out);
+    JsonRenderer json(out, test::kEnglish);
     json.begin();
     json.file(facts);
     ASSERT_TRUE(out.flush());

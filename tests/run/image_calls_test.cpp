@@ -238,7 +238,7 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
         ASSERT_NE(entries, nullptr);
         std::size_t files = 0;
         while (const auto input = entries->next()) {
-            ASSERT_TRUE(input->is_open()) << reason_text(input->failure());
+            ASSERT_TRUE(input->is_open()) << reason_text(input->failure(), test::kEnglish);
             const FileFacts facts = read_facts("fd.img::", *input);
             EXPECT_TRUE(facts.listed());
             ++files;

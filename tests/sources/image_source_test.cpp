@@ -51,8 +51,8 @@ TEST(ImageSource, ASetWithoutAVolumeGivesItsFirstDisksReason) {
         const std::unique_ptr<InputSource> entry = first_entry(c.set, "ATOK\\KEYS.UCF");
         ASSERT_NE(entry, nullptr);
         EXPECT_FALSE(entry->is_open());
-        EXPECT_TRUE(entry->failure().is(Fault::no_fat_volume_in_image)) << test::dump(reason_text(entry->failure()));
-        EXPECT_EQ(entry->failure().within, c.first) << test::dump(reason_text(entry->failure()));
+        EXPECT_TRUE(entry->failure().is(Fault::no_fat_volume_in_image)) << test::dump(reason_text(entry->failure(), test::kEnglish));
+        EXPECT_EQ(entry->failure().within, c.first) << test::dump(reason_text(entry->failure(), test::kEnglish));
         EXPECT_EQ(entry->failure().subject, "D88");
     }
 }
@@ -63,7 +63,7 @@ TEST(ImageSource, AnEntryOfASetHoldsItsVolumesNumber) {
     const std::string set = d88_of(good_floppy().bytes) + d88_of(good_floppy().bytes);
     const std::unique_ptr<InputSource> entry = first_entry(set, "2:ATOK\\KEYS.UCF");
     ASSERT_NE(entry, nullptr);
-    ASSERT_TRUE(entry->is_open()) << test::dump(reason_text(entry->failure()));
+    ASSERT_TRUE(entry->is_open()) << test::dump(reason_text(entry->failure(), test::kEnglish));
     const StoredPath* path = entry->stored_path();
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(*path, (StoredPath{"set.d88", 2, {"ATOK", "KEYS.UCF"}}));
@@ -131,7 +131,7 @@ TEST(ImageSource, ADamagedFloppyOrPartitionIsAnEntryThatFailsInItsPlace) {
         SCOPED_TRACE(n.inside);
         const std::unique_ptr<InputSource> entry = first_entry(n.bytes, n.inside);
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->failure().fault, n.fault) << test::dump(reason_text(entry->failure()));
+        EXPECT_EQ(entry->failure().fault, n.fault) << test::dump(reason_text(entry->failure(), test::kEnglish));
     }
 }
 
@@ -163,7 +163,7 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         SCOPED_TRACE(c.word);
         const std::unique_ptr<InputSource> entry = open_word(host, c.word)->next();
         ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure()));
+        EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure(), test::kEnglish));
         const StoredPath* path = entry->stored_path();
         EXPECT_EQ(path != nullptr ? std::optional(*path) : std::nullopt, c.named);
     }

@@ -261,7 +261,7 @@ TEST_F(SourceStamp, ADosCallOpensTheUpperCasedNameFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
-        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure());
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure(), test::kEnglish);
         EXPECT_EQ(input->failure(), c.failure);
         if (input->is_open()) {
             LineBuffer line;
@@ -294,7 +294,7 @@ TEST_F(SourceStamp, AShiftJisNameKeepsTheSecondByteOfItsCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::unique_ptr<InputSource> input = open_input((dir_.path() / c.typed).string(), c.dos_call);
-        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure());
+        ASSERT_EQ(input->is_open(), !c.line.empty()) << reason_text(input->failure(), test::kEnglish);
         if (input->is_open()) {
             LineBuffer line;
             ASSERT_EQ(find_key_line(*input, line), ScanResult::found);
@@ -339,7 +339,7 @@ TEST_F(SourceStamp, AnImageWordOpensTheImageUnlessAFileHasThatVeryName) {
         GTEST_SKIP() << "this disk holds no two names that differ in case";
     }
     const std::unique_ptr<InputSource> in_image = open_input((dir_.path() / "d.hdi::").string());
-    ASSERT_TRUE(in_image->is_open()) << reason_text(in_image->failure());
+    ASSERT_TRUE(in_image->is_open()) << reason_text(in_image->failure(), test::kEnglish);
     ASSERT_NE(in_image->stored_path(), nullptr);
     EXPECT_EQ(in_image->stored_path()->image, (dir_.path() / "d.hdi").string());
     const Read file = read_path((dir_.path() / "x.hdi::").string());

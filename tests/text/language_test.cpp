@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 namespace bindlist {
 namespace {
 
@@ -62,6 +66,26 @@ TEST(Language, FormatsTakeTheirArgumentsInOrderOrByNumber) {
     EXPECT_EQ(tr_format("100%% of %s", {"x"}), "100% of x");
     EXPECT_EQ(tr_format("%s %s", {"only one"}), "only one ");  // a missing argument is empty
     EXPECT_EQ(tr_format("ends in %", {}), "ends in %");
+}
+
+// A language is a row: a locale names it by its code, its alias or
+// Windows' form of its code, and a language with a catalog has its
+// catalog's file under po/.
+TEST(Language, EachLanguageIsARowWithItsCatalog) {
+    EXPECT_EQ(language_named("ja-JP"), Language::japanese);
+    EXPECT_EQ(language_named("JAPANESE.sjis"), Language::japanese);
+    EXPECT_EQ(language_named("en_US.UTF-8"), std::nullopt);  // the texts as they stand: no catalog
+    EXPECT_EQ(language_named("jam"), std::nullopt);
+    EXPECT_EQ(language_named(""), std::nullopt);
+    for (const LanguageRow& row : language_rows()) {
+        EXPECT_EQ(Words(row.language).tr("No such file or directory") != "No such file or directory",
+                  !row.catalog.empty());
+        if (!row.catalog.empty() && !row.code.empty()) {
+            const std::filesystem::path po =
+                std::filesystem::path(BINDLIST_SOURCE_DIR) / "po" / (std::string(row.code) + ".po");
+            EXPECT_TRUE(std::filesystem::exists(po)) << po;
+        }
+    }
 }
 
 }  // namespace

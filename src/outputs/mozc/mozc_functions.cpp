@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "facts/function_slots.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -236,8 +236,8 @@ static_assert(rows_are_sound());
 
 }  // namespace
 
-std::string_view mozc_status_shown(MozcStatus status) {
-    return tr(kStatusShown[static_cast<std::size_t>(status)]);
+std::string_view mozc_status_shown(MozcStatus status, const Words& words) {
+    return words.tr(kStatusShown[static_cast<std::size_t>(status)]);
 }
 
 std::string_view mozc_status_name(MozcStatus status) {

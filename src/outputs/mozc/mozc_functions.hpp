@@ -19,6 +19,8 @@
 #include <span>
 #include <string_view>
 
+#include "text/words.hpp"
+
 namespace bindlist {
 
 // In the order of Mozc's own keymap editor, which is the order of the rows
@@ -29,8 +31,8 @@ inline constexpr std::size_t kMozcStatusCount = 6;
 
 // "DirectInput", "Precomposition", ...
 std::string_view mozc_status_name(MozcStatus status);
-// The same for a note, as Mozc's settings name it in the run's language.
-std::string_view mozc_status_shown(MozcStatus status);
+// The same for a note, as Mozc's settings name it in words' language.
+std::string_view mozc_status_shown(MozcStatus status, const Words& words);
 
 struct MozcCommand {
     MozcStatus status;

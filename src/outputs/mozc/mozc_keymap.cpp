@@ -10,7 +10,7 @@
 #include "text/encoding.hpp"
 #include "text/utf8_text.hpp"
 #include "outputs/mozc/mozc_keys.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -32,8 +32,8 @@ bool row_before(const MozcRow& a, const MozcRow& b) {
     return key_before(a.key, b.key);
 }
 
-std::string function_text(const FunctionRow& row) {
-    return tr_format("function %s (%s)", {std::to_string(row.number), row.name(Encoding::utf8)});
+std::string function_text(const FunctionRow& row, const Words& words) {
+    return words.tr_format("function %s (%s)", {std::to_string(row.number), row.name(Encoding::utf8)});
 }
 
 // The fields of a row, as Mozc splits it: at tabs, empty fields skipped.
@@ -163,7 +163,7 @@ std::string normalized_mozc_key(std::string_view key) {
     return text + '|' + name;
 }
 
-MozcKeymap build_mozc_keymap(const FileFacts& facts) {
+MozcKeymap build_mozc_keymap(const FileFacts& facts, const Words& words) {
     MozcKeymap keymap;
     if (!facts.listed()) {
         return keymap;
@@ -174,16 +174,16 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
             if (name->is_dash()) {
                 continue;
             }
-            const std::string binding = function_text(row) + " " + std::string(name->in(Encoding::utf8));
+            const std::string binding = function_text(row, words) + " " + std::string(name->in(Encoding::utf8));
             if (function.commands.empty()) {
-                keymap.notes.push_back(tr_format(
-                    "%s: left out: %s", {binding, tr(function.reason.empty() ? to_translate("Mozc has no such command")
+                keymap.notes.push_back(words.tr_format(
+                    "%s: left out: %s", {binding, words.tr(function.reason.empty() ? to_translate("Mozc has no such command")
                                                                               : function.reason)}));
                 continue;
             }
             MozcKey key = mozc_key(key_code, shift_code);
             if (key.text.empty()) {
-                keymap.notes.push_back(tr_format("%s: left out: %s", {binding, tr(key.reason)}));
+                keymap.notes.push_back(words.tr_format("%s: left out: %s", {binding, words.tr(key.reason)}));
                 continue;
             }
             for (const MozcCommand& command : function.commands) {
@@ -194,9 +194,9 @@ MozcKeymap build_mozc_keymap(const FileFacts& facts) {
                     keymap.rows.push_back({command.status, key.text, command.command, row.number});
                 } else if (taken->command != command.command) {
                     const FunctionRow& holder = facts.rows[static_cast<std::size_t>(taken->function - 1)];
-                    keymap.notes.push_back(tr_format("%s: left out of %s, where %s is %s's",
-                                                     {binding, mozc_status_shown(command.status), key.text,
-                                                      function_text(holder)}));
+                    keymap.notes.push_back(words.tr_format("%s: left out of %s, where %s is %s's",
+                                                     {binding, mozc_status_shown(command.status, words), key.text,
+                                                      function_text(holder, words)}));
                 }
             }
         }

@@ -34,6 +34,7 @@
 
 #include "facts/file_facts.hpp"
 #include "outputs/mozc/mozc_functions.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -56,7 +57,7 @@ struct MozcKeymap {
 
 // The keymap of a listed file. The notes name the function with its number
 // and name, and its key as the listing spells it.
-MozcKeymap build_mozc_keymap(const FileFacts& facts);
+MozcKeymap build_mozc_keymap(const FileFacts& facts, const Words& words);
 
 // A keymap exported from Mozc, its lines as they stand without their line
 // ends (a CR before a LF is a line end too, and a UTF-8 byte order mark

@@ -5,7 +5,7 @@
 
 #include "facts/pc98_keys.hpp"
 #include "text/ascii.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 

@@ -18,7 +18,7 @@
 #include "outputs/mozc/mozc_keymap.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
@@ -28,8 +28,8 @@ inline constexpr std::string_view kMozcBaseIs = to_translate("the Mozc keymap");
 
 class MozcRenderer final : public Renderer {
 public:
-    MozcRenderer(TextWriter& out, Notes& notes, std::optional<BaseKeymap> base)
-        : Renderer(out), out_(out), notes_(notes), base_(std::move(base)) {}
+    MozcRenderer(TextWriter& out, Notes& notes, const Words& words, std::optional<BaseKeymap> base)
+        : Renderer(out), out_(out), notes_(notes), words_(words), base_(std::move(base)) {}
 
 protected:
     void write_file(const FileFacts& facts) override;
@@ -37,6 +37,7 @@ protected:
 private:
     TextWriter& out_;
     Notes& notes_;
+    const Words& words_;
     std::optional<BaseKeymap> base_;
 };
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "text/language.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 

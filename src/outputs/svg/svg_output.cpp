@@ -16,7 +16,7 @@
 
 #include "outputs/svg/function_kinds.hpp"
 #include "outputs/svg/keyboard_layout.hpp"
-#include "text/language.hpp"
+#include "text/words.hpp"
 #include "text/utf8_text.hpp"
 #include "outputs/file_name_text.hpp"
 
@@ -321,7 +321,7 @@ void put_lines(std::string& svg, int x, int indent, const std::vector<std::strin
 // One key: its group, its tooltip with every binding whole, its cap in the
 // colour of its first function's kind, its legend and its labels.
 void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::vector<Bound>& on,
-             const KeyLabels& laid) {
+             const KeyLabels& laid, const Words& words) {
     const int x = kMargin + key.x * kScale;
     const int y = keyboard_top + key.y * kScale;
     const int w = key.width * kScale;
@@ -367,7 +367,7 @@ void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::v
         add(svg, {R"(<text class="more" data-key=")", key.id, "\" x=\"", number(x + kPadding), "\" y=\"",
                   number(y + kFirstBaseline + static_cast<int>(lines_on(key) - 1) * kLineHeight), "\" font-size=\"",
                   number(kLabelSize), "\" fill=\"", ink, "\">",
-                  escaped(tr_format("+%s more", {number(static_cast<int>(laid.more))})), "</text>\n"});
+                  escaped(words.tr_format("+%s more", {number(static_cast<int>(laid.more))})), "</text>\n"});
     }
     svg += "</g>\n";
 }
@@ -423,11 +423,11 @@ std::vector<KeyLabels> labels_of(const Bindings& bindings) {
 
 // The legend: a swatch and a name for each kind; then the bindings no key
 // shows.
-void put_legend(std::string& svg, int legend_top, const std::vector<std::string>& unplaced_lines) {
+void put_legend(std::string& svg, int legend_top, const std::vector<std::string>& unplaced_lines, const Words& words) {
     svg += "<g class=\"kinds\">\n";
     int at = kMargin;
     for (const FunctionKind& kind : function_kinds()) {
-        const std::string name(tr(kind.name));
+        const std::string name(words.tr(kind.name));
         add(svg, {"<rect class=\"swatch kind-", kind.id, "\" x=\"", number(at), "\" y=\"", number(legend_top),
                   R"(" width="16" height="16" fill=")", kind.fill, "\" stroke=\"#333333\"/>\n<text x=\"",
                   number(at + 22), "\" y=\"", number(legend_top + 13), R"(" font-size="13" fill="#000000">)",
@@ -443,15 +443,15 @@ void put_legend(std::string& svg, int legend_top, const std::vector<std::string>
     for (const LayerRow& row : kLayers) {
         if (row.layer != Layer::plain) {
             if (!layers.empty()) {
-                layers += tr(", ");
+                layers += words.tr(", ");
             }
             // "S: SHIFT": the tag without its ": ".
-            layers += tr_format("%s: %s", {row.tag.substr(0, row.tag.size() - 2), row.name});
+            layers += words.tr_format("%s: %s", {row.tag.substr(0, row.tag.size() - 2), row.name});
         }
     }
     add(svg, {R"(<text class="layers" x=")", number(kMargin), "\" y=\"", number(legend_top + 40),
               R"(" font-size="13" fill="#000000">)",
-              escaped(tr_format("Before a label: %s; none: the key alone", {layers})), "</text>\n"});
+              escaped(words.tr_format("Before a label: %s; none: the key alone", {layers})), "</text>\n"});
     if (!unplaced_lines.empty()) {
         add(svg, {R"(<text class="unplaced" x=")", number(kMargin), "\" y=\"", number(legend_top + 62),
                   R"(" font-size="13" fill="#000000">)"});
@@ -489,11 +489,11 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     const std::vector<std::string> title_lines = text_lines(title, kTitleSize, width - 2 * kMargin);
     std::string unplaced;
     for (std::size_t i = 0; i < bindings.unplaced.size(); ++i) {
-        add(unplaced, {i == 0 ? "" : tr("; "), bindings.unplaced[i]});
+        add(unplaced, {i == 0 ? "" : words_.tr("; "), bindings.unplaced[i]});
     }
     const std::vector<std::string> unplaced_lines =
         unplaced.empty() ? std::vector<std::string>()
-                         : text_lines(tr_format("On no key: %s", {unplaced}), kNoteSize, width - 2 * kMargin);
+                         : text_lines(words_.tr_format("On no key: %s", {unplaced}), kNoteSize, width - 2 * kMargin);
     const int top = kTop + static_cast<int>(title_lines.size() - 1) * kTitleLine;
     const int legend_top = top + kKeyboardHeight * kScale + 20;
     const int height = legend_top + 52 +
@@ -513,9 +513,9 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     const auto keys = keyboard();
     const std::vector<KeyLabels> laid = labels_of(bindings);
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        put_key(svg, top, keys[k], bindings.on_key[k], laid[k]);
+        put_key(svg, top, keys[k], bindings.on_key[k], laid[k], words_);
     }
-    put_legend(svg, legend_top, unplaced_lines);
+    put_legend(svg, legend_top, unplaced_lines, words_);
     svg += "</svg>\n";
     out_.put(svg);
 }

@@ -20,18 +20,20 @@
 #include "facts/file_facts.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
+#include "text/words.hpp"
 
 namespace bindlist {
 
 class SvgRenderer final : public Renderer {
 public:
-    explicit SvgRenderer(TextWriter& out) : Renderer(out), out_(out) {}
+    SvgRenderer(TextWriter& out, const Words& words) : Renderer(out), out_(out), words_(words) {}
 
 protected:
     void write_file(const FileFacts& facts) override;
 
 private:
     TextWriter& out_;
+    const Words& words_;
 };
 
 }  // namespace bindlist

@@ -49,7 +49,7 @@ std::string environment(std::initializer_list<Binding> bindings) {
 }
 
 std::vector<std::string> rows_of(std::initializer_list<Binding> bindings, std::vector<std::string>* notes = nullptr) {
-    const MozcKeymap keymap = build_mozc_keymap(test::facts_of("KEYS.UCF", environment(bindings)));
+    const MozcKeymap keymap = build_mozc_keymap(test::facts_of("KEYS.UCF", environment(bindings)), test::kEnglish);
     if (notes != nullptr) {
         *notes = keymap.notes;
     }
@@ -214,7 +214,7 @@ TEST(MozcKeymap, TheSamplesKeymapMatchesItsGoldenCopy) {
     const FileFacts facts = test::facts_of(
         "SAMPLE.UCF", test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF"));
     std::string text;
-    for (const std::string& line : keymap_lines(build_mozc_keymap(facts), nullptr)) {
+    for (const std::string& line : keymap_lines(build_mozc_keymap(facts, test::kEnglish), nullptr)) {
         text += line + "\n";
     }
     EXPECT_EQ(text, golden);
@@ -283,7 +283,7 @@ TEST(BaseKeymap, TheEnvironmentsKeysReplaceTheBasesInPlace) {
                                    "UnknownStatus\tShift Enter\tCommit\n",
                                    base));
     const MozcKeymap keymap = build_mozc_keymap(
-        test::facts_of("KEYS.UCF", environment({{37, 0x05, 0x0D}, {36, 0x00, 0x1B}, {41, 0x00, 0x67}})));
+        test::facts_of("KEYS.UCF", environment({{37, 0x05, 0x0D}, {36, 0x00, 0x1B}, {41, 0x00, 0x67}})), test::kEnglish);
     EXPECT_EQ(keymap_lines(keymap, &base), (std::vector<std::string>{
                                                  "status\tkey\tcommand",
                                                  "# exported",

@@ -20,7 +20,6 @@
 #include "outputs/svg/keyboard_layout.hpp"
 #include "outputs/svg/svg_output.hpp"
 #include "test_support.hpp"
-#include "text/language.hpp"
 #include "text/utf8_text.hpp"
 
 namespace bindlist {
@@ -152,7 +151,7 @@ TEST(FunctionKinds, EachColourKeepsItsTextReadableAndApartFromTheOthers) {
 std::string svg_of(const std::string& file, std::string_view word = "KEYS.UCF") {
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    SvgRenderer(out).file(test::facts_of(word, file));
+    SvgRenderer(out, test::kEnglish).file(test::facts_of(word, file));
     out.flush();
     return sink.text;
 }
@@ -253,7 +252,7 @@ TEST(SvgOutput, ANameOfMarkupCharactersKeepsThePictureWellFormed) {
     const std::string sample = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF");
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    SvgRenderer(out).file(test::facts_of("a&b<c>\xEF\xBF\xBE.UCF", sample));
+    SvgRenderer(out, test::kEnglish).file(test::facts_of("a&b<c>\xEF\xBF\xBE.UCF", sample));
     out.flush();
     EXPECT_NE(sink.text.find("<title>a&amp;b&lt;c&gt;\xEF\xBF\xBD.UCF  1994-03-07 09:02:10</title>"), std::string::npos)
         << sink.text.substr(0, 400);
@@ -319,7 +318,6 @@ std::string joined(const DrawnLabel& label) {
 // shortened only where it cannot fit them, keeping both its ends; a key of
 // one width holds six lines, and shows five and "+N more" past six.
 TEST(SvgOutput, ALabelIsWrappedInItsKeyAndShortenedOnlyWhereItCannotFit) {
-    set_language(Language::english);  // "+2 more", whatever call ran before in this process
     std::map<int, std::string> first{{39, "0021"}, {5, "0022"}};
     for (int function = 11; function <= 16; ++function) {
         first[function] = "0023";  // F3: six
