@@ -35,7 +35,7 @@ void read_every_entry(const std::uint8_t* data, std::size_t size, const ImageWor
             check(input->failure().failed(), "an entry that cannot be read says why");
             continue;
         }
-        const StoredPath* path = input->stored_path();
+        const StoredPath* path = test::stored_path(*input);
         check(path != nullptr && path->image == word.image, "an entry is named by its image");
         check(!path->names.empty(), "an entry has its path's names as stored");
         check(input->last_write().has_value(), "an entry has its folder entry's stamp");

@@ -37,6 +37,13 @@ inline void PrintTo(const Failure& failure, std::ostream* os) {
 
 namespace bindlist::test {
 
+// Where an entry lies in a disk image, as its source named it; nullptr for
+// any other entry.
+inline const StoredPath* stored_path(const InputSource& entry) {
+    const FileName* name = entry.name();
+    return name != nullptr && name->stored ? &*name->stored : nullptr;
+}
+
 // Hands out its bytes in pieces of at most `piece` bytes, so that tests can
 // put every piece boundary where a record rule matters.
 class MemorySource final : public ByteSource {

@@ -1,15 +1,14 @@
 // Reads one opened file into its facts, once.
 #include "facts/file_facts.hpp"
 
+#include <optional>
+#include <string>
 
 namespace bindlist {
 
 FileFacts read_facts(std::string_view word, InputSource& input) {
     FileFacts facts;
-    facts.name.typed = input.found_as() != nullptr ? *input.found_as() : std::string(word);
-    if (const StoredPath* stored = input.stored_path()) {
-        facts.name.stored = *stored;
-    }
+    facts.name = input.name() != nullptr ? *input.name() : FileName{std::string(word), std::nullopt};
 
     LineBuffer line;
     if (input.is_open()) {

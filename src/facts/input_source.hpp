@@ -35,12 +35,10 @@ public:
     // for an input that has none of its own (a pipe, a terminal) or whose
     // time cannot be read.
     virtual std::optional<DosDateTime> last_write() const = 0;
-    // Where what was opened lies in a disk image, which names it in place
-    // of the word; nothing for a file the word itself names.
-    virtual const StoredPath* stored_path() const { return nullptr; }
-    // The path a walk of folders found it by (-r), which names it in place
-    // of the word; nothing for a file the word itself names.
-    virtual const std::string* found_as() const { return nullptr; }
+    // The name the source that found it gives it, in place of the word: a
+    // file a walk of folders found (-r) by its path, a file in a disk image
+    // by its place there; nothing for a file the word itself names.
+    virtual const FileName* name() const { return nullptr; }
     // What was opened, told apart from every other file; nothing where the
     // host cannot say (or nothing was opened).
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }

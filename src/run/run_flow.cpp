@@ -240,14 +240,14 @@ std::string check_one_file(const Settings& settings, const InputSource* option_f
     const std::optional<ImageWord> image = image_word(word);
     const bool placed = image && names_whole_image(*image);
     const auto name_of = [&](const InputSource& input, std::size_t number) {
-        const StoredPath* path = input.stored_path();
-        if (path == nullptr) {
-            return quoted_ascii(word);
+        const FileName* name = input.name();
+        if (name == nullptr || !name->stored) {
+            return name != nullptr ? quoted_ascii(name->typed) : quoted_ascii(word);
         }
         if (placed) {
-            return image->image + "::*" + std::to_string(number) + " (" + inside_text(*path) + ")";
+            return image->image + "::*" + std::to_string(number) + " (" + inside_text(*name->stored) + ")";
         }
-        return name_text(FileName{word, *path}, NameForm::shown);
+        return name_text(*name, NameForm::shown);
     };
     constexpr std::size_t kNamed = 8;
     std::vector<std::string> named{name_of(*first, 1)};

@@ -19,17 +19,18 @@ namespace {
 // An entry named by the path the walk found it by.
 class WalkedFile final : public InputSource {
 public:
-    WalkedFile(std::unique_ptr<InputSource> input, std::string path) : input_(std::move(input)), path_(std::move(path)) {}
+    WalkedFile(std::unique_ptr<InputSource> input, std::string path)
+        : input_(std::move(input)), name_{std::move(path), std::nullopt} {}
     bool is_open() const override { return input_->is_open(); }
     std::size_t read(std::span<char> buffer) override { return input_->read(buffer); }
     const Failure& failure() const override { return input_->failure(); }
     std::optional<DosDateTime> last_write() const override { return input_->last_write(); }
     std::optional<FileIdentity> identity() const override { return input_->identity(); }
-    const std::string* found_as() const override { return &path_; }
+    const FileName* name() const override { return &name_; }
 
 private:
     std::unique_ptr<InputSource> input_;
-    std::string path_;
+    FileName name_;
 };
 
 std::unique_ptr<InputSource> unopened(Failure why, std::string path) {

@@ -19,6 +19,7 @@
 #include "image/disks.hpp"
 #include "image_writer.hpp"
 #include "test_support.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 namespace {
@@ -99,6 +100,18 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
     const Ran mixed = test::run_in_process({"-r", "-f", "tsv", tree.listed[0], tree.root});
     EXPECT_EQ(rows(mixed), rows(test::run_in_process({"-f", "tsv", tree.listed[0]})) + expected);
     EXPECT_EQ(test::run_in_process({"-f", "tsv", tree.root}).status, 255);
+}
+
+// A document of one file over a tree of several names each file by the
+// path the walk found it by, as one names it alone.
+TEST(Recursive, ADocumentOfOneFileNamesEachOfSeveralByItsPath) {
+    const Tree tree;
+    const Ran several = test::run_in_process({"-r", "-f", "svg", tree.root});
+    EXPECT_EQ(several.status, 64);
+    EXPECT_NE(several.err.find(" names 8 files: " + quoted_ascii(tree.listed[0]) + ", " + quoted_ascii(tree.listed[1]) +
+                               ", " + tree.listed[2] + "\\ATOK\\KEYS.UCF, "),
+              std::string::npos)
+        << several.err;
 }
 
 // However many threads read the tree, it lists in the walk's order: a tree

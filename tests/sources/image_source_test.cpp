@@ -64,7 +64,7 @@ TEST(ImageSource, AnEntryOfASetHoldsItsVolumesNumber) {
     const std::unique_ptr<InputSource> entry = first_entry(set, "2:ATOK\\KEYS.UCF");
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->is_open()) << test::dump(reason_text(entry->failure(), test::kEnglish));
-    const StoredPath* path = entry->stored_path();
+    const StoredPath* path = test::stored_path(*entry);
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(*path, (StoredPath{"set.d88", 2, {"ATOK", "KEYS.UCF"}}));
 }
@@ -76,7 +76,7 @@ std::vector<std::pair<std::size_t, Fault>> every_entry(const std::string& bytes)
     const std::unique_ptr<Entries> entries = image_entries(std::move(image), {"set.d88", ""});
     std::vector<std::pair<std::size_t, Fault>> got;
     while (const std::unique_ptr<InputSource> entry = entries->next()) {
-        const StoredPath* path = entry->stored_path();
+        const StoredPath* path = test::stored_path(*entry);
         got.emplace_back(path && path->volume ? *path->volume : 0, entry->failure().fault);
     }
     return got;
@@ -164,7 +164,7 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         const std::unique_ptr<InputSource> entry = open_word(host, c.word)->next();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure(), test::kEnglish));
-        const StoredPath* path = entry->stored_path();
+        const StoredPath* path = test::stored_path(*entry);
         EXPECT_EQ(path != nullptr ? std::optional(*path) : std::nullopt, c.named);
     }
 }

@@ -340,8 +340,8 @@ TEST_F(SourceStamp, AnImageWordOpensTheImageUnlessAFileHasThatVeryName) {
     }
     const std::unique_ptr<InputSource> in_image = open_input((dir_.path() / "d.hdi::").string());
     ASSERT_TRUE(in_image->is_open()) << reason_text(in_image->failure(), test::kEnglish);
-    ASSERT_NE(in_image->stored_path(), nullptr);
-    EXPECT_EQ(in_image->stored_path()->image, (dir_.path() / "d.hdi").string());
+    ASSERT_NE(test::stored_path(*in_image), nullptr);
+    EXPECT_EQ(test::stored_path(*in_image)->image, (dir_.path() / "d.hdi").string());
     const Read file = read_path((dir_.path() / "x.hdi::").string());
     EXPECT_EQ(file.line, "/KEY=very name\n");
     // A path through that file says it is no folder.

@@ -29,13 +29,13 @@ std::vector<Entry> walked(test::MemoryHost& host, bool follow_links) {
     std::vector<Entry> got;
     while (const std::unique_ptr<InputSource> entry = entries->next()) {
         std::string name;
-        if (const StoredPath* stored = entry->stored_path()) {
-            name = stored->image + "::";
-            for (const std::string& part : stored->names) {
+        if (const FileName* named = entry->name(); named != nullptr && named->stored) {
+            name = named->stored->image + "::";
+            for (const std::string& part : named->stored->names) {
                 name += "\\" + part;
             }
-        } else if (const std::string* found = entry->found_as()) {
-            name = *found;
+        } else if (named != nullptr) {
+            name = named->typed;
         }
         std::replace(name.begin(), name.end(), '\\', '/');
         got.emplace_back(name, entry->failure().fault);
