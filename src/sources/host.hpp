@@ -63,6 +63,14 @@ public:
     std::uint64_t size() const override;
     bool by_place() const override;
 
+    // What a POSIX host saw of the file as it opened it, looked at once:
+    // whether it can be read by place, its size, its identity.
+    struct Seen {
+        bool regular = false;
+        std::uint64_t size = 0;
+        FileIdentity identity;
+    };
+
 private:
 #ifdef _WIN32
     bool read_at_moving(std::uint64_t offset, std::span<char> buffer);
@@ -72,6 +80,7 @@ private:
     std::intptr_t handle_ = kNoHandle;
     bool owned_ = true;
     Failure failure_;
+    std::optional<Seen> seen_;
 };
 
 // What a name in a folder is, as the folder says: a symbolic link (on

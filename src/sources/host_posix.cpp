@@ -38,15 +38,15 @@ namespace bindlist::host {
 
 namespace {
 
-// Opens path read-only; on failure returns -1 and leaves errno set.
-int open_regular(const char* path) {
+// Opens path read-only, and looks at what it opened into status; on
+// failure returns -1 and leaves errno set.
+int open_regular(const char* path, struct stat& status) {
     const int handle = ::open(path, O_RDONLY | O_CLOEXEC);
     if (handle < 0) {
         return -1;
     }
     // DOS cannot open a directory; a POSIX host can, and would then report a
     // file without a key-definition line instead.
-    struct stat status {};
     if (::fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
         const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
         ::close(handle);
@@ -142,16 +142,17 @@ std::optional<std::string> dos_path(std::string_view path, bool upper_first, Fai
 }
 
 // Opens path read-only, or the name DOS would find for it; on failure
-// returns -1 with errno, and why where errno alone would mislead.
-int open_as_dos(const char* path, NameOrder order, Failure& why) {
+// returns -1 with errno, and why where errno alone would mislead; what it
+// opened looked at in status.
+int open_as_dos(const char* path, NameOrder order, struct stat& status, Failure& why) {
     if (order != NameOrder::upper_case_first) {
-        const int handle = open_regular(path);
+        const int handle = open_regular(path, status);
         if (handle >= 0 || errno != ENOENT || order == NameOrder::exact) {
             return handle;
         }
     }
     const std::optional<std::string> found = dos_path(path, order == NameOrder::upper_case_first, why);
-    return found ? open_regular(found->c_str()) : -1;
+    return found ? open_regular(found->c_str(), status) : -1;
 }
 
 DosDateTime date_time_of(std::time_t written) {
@@ -160,7 +161,13 @@ DosDateTime date_time_of(std::time_t written) {
     // zone: one at a time.
     static std::mutex zone;
     const std::lock_guard lock(zone);
-    ::tzset();  // localtime_r need not look at TZ by itself
+    // localtime_r need not look at TZ by itself; the zone is read once a
+    // run, as the C library's localtime reads it, not once a file.
+    static bool zone_read = false;
+    if (!zone_read) {
+        ::tzset();
+        zone_read = true;
+    }
     if (::localtime_r(&written, &local) == nullptr) {
         // Only a time whose year does not fit an int fails, and that lies
         // outside the DOS range on one side or the other.
@@ -286,12 +293,24 @@ void keep_freed_memory() {
 #endif
 }
 
+namespace {
+
+InputFile::Seen seen_of(const struct stat& status) {
+    return {S_ISREG(status.st_mode), S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0,
+            {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
+}
+
+}  // namespace
+
 InputFile::InputFile(const char* path, NameOrder order) {
     Failure why;
-    handle_ = open_as_dos(path, order, why);
+    struct stat status {};
+    handle_ = open_as_dos(path, order, status, why);
     if (!is_open()) {
         failure_ = why.failed() ? std::move(why) : system_failure(errno);
+        return;
     }
+    seen_ = seen_of(status);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -336,6 +355,8 @@ InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
         error = EBADF;
     } else if (S_ISDIR(status.st_mode)) {
         error = EISDIR;
+    } else {
+        seen_ = seen_of(status);
     }
 #endif
     if (error != 0) {
@@ -427,16 +448,11 @@ bool InputFile::read_at(std::uint64_t offset, std::span<char> buffer) {
 }
 
 bool InputFile::by_place() const {
-    struct stat status {};
-    return is_open() && ::fstat(static_cast<int>(handle_), &status) == 0 && S_ISREG(status.st_mode);
+    return is_open() && seen_ && seen_->regular;
 }
 
 std::uint64_t InputFile::size() const {
-    struct stat status {};
-    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(status.st_size);
+    return is_open() && seen_ ? seen_->size : 0;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -455,11 +471,10 @@ EM_JS(double, node_open_file_mtime, (int handle), {
 #endif
 
 std::optional<FileIdentity> InputFile::identity() const {
-    struct stat status {};
-    if (!is_open() || ::fstat(static_cast<int>(handle_), &status) != 0) {
+    if (!is_open() || !seen_) {
         return std::nullopt;
     }
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return seen_->identity;
 }
 
 std::optional<DosDateTime> InputFile::last_write() const {

@@ -89,7 +89,12 @@ protected:
         return tz == "UTC0" && ::GetTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID && zone.Bias == 0 &&
                zone.DaylightBias == 0;
 #else
-        return ::setenv("TZ", tz.c_str(), 1) == 0;
+        // Read as the run reads it, once, at its first stamp: here anew.
+        if (::setenv("TZ", tz.c_str(), 1) != 0) {
+            return false;
+        }
+        ::tzset();
+        return true;
 #endif
     }
     static std::string stamp_of(const std::filesystem::path& file) {
