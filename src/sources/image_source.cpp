@@ -17,8 +17,6 @@
 
 namespace bindlist {
 
-namespace {
-
 // An image opened: its file, its disk and its FAT volumes, each opened once
 // and shared by every entry read from them.
 struct Volumes {
@@ -30,6 +28,10 @@ struct Volumes {
 };
 
 struct OpenedImage {
+    // The file read through, where the image was looked at through one its
+    // caller held (look_at_image): kept with it once its entries are handed
+    // out, and outliving the cache over it.
+    std::unique_ptr<RandomAccess> owner;
     std::unique_ptr<RandomAccess> file;
     std::vector<std::unique_ptr<DiskImage>> disks;
     Volumes volumes;
@@ -38,6 +40,8 @@ struct OpenedImage {
     // image's.
     Failure unreadable;
 };
+
+namespace {
 
 // Why an image of these disks gives no volume: not_read where there is no
 // disk, else the first disk's reason (with the facts it names) behind the
@@ -525,26 +529,26 @@ ImageCheck check_of(const OpenedImage& image) {
 
 }  // namespace
 
-ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word) {
-    std::shared_ptr<OpenedImage> image = open_image(std::move(file));
-    ProbedImage probed;
-    probed.check = check_of(*image);
-    if (probed.check == ImageCheck::compressed) {
-        probed.why = image->unreadable;
-    } else if (probed.check != ImageCheck::none) {
-        probed.entries = entries_in(image, word);
+ImageLook look_at_image(RandomAccess& file) {
+    // The file stays the caller's: the image reads it through a part of it.
+    ImageLook look;
+    look.image = open_image(std::make_unique<RandomAccessPart>(file, 0, file.size()));
+    look.check = check_of(*look.image);
+    if (look.check == ImageCheck::compressed || look.check == ImageCheck::unreadable) {
+        look.why = look.image->unreadable;
     }
-    return probed;
+    return look;
+}
+
+std::unique_ptr<Entries> looked_entries(ImageLook look, std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+    look.image->owner = std::move(file);
+    return entries_in(look.image, word);
 }
 
 ImageCheck check_image(RandomAccess& file, Failure& why) {
-    // The file stays the caller's: the image reads it through a part of it.
-    const std::shared_ptr<OpenedImage> image = open_image(std::make_unique<RandomAccessPart>(file, 0, file.size()));
-    const ImageCheck check = check_of(*image);
-    if (check == ImageCheck::compressed || check == ImageCheck::unreadable) {
-        why = image->unreadable;
-    }
-    return check;
+    ImageLook look = look_at_image(file);
+    why = std::move(look.why);
+    return look.check;
 }
 
 std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {

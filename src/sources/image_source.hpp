@@ -64,20 +64,28 @@ std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word
 // one (why: the way out). A word that names any but the first names no
 // environment file: its sectors are never scanned as text.
 enum class ImageCheck { none, image, unreadable, compressed };
-ImageCheck check_image(RandomAccess& file, Failure& why);
+ImageCheck check_image(RandomAccess& file, Failure& why);  // look_at_image's check and why
 
 // The same for an image already open (named word.image), which the entries
 // keep open until the last of them is gone.
 std::unique_ptr<Entries> image_entries(std::unique_ptr<RandomAccess> file, const ImageWord& word);
 
-// A file looked at as a disk image, opened once for both: what it is, and
-// where it is an image, readable or not, the entries of word in it (one
-// that fails with the image's reason where none can be read).
-struct ProbedImage {
+// A file looked at as a disk image once, through file, which stays the
+// caller's: what it is, why (an unreadable image's reason, a compressed
+// one's way out), and the image as opened, its disks and volumes, for its
+// entries. Nothing is read twice: where it is none, the caller goes on
+// with file; where it is an image, looked_entries hands out its entries.
+struct OpenedImage;
+struct ImageLook {
     ImageCheck check = ImageCheck::none;
-    Failure why;  // a compressed image's way out
-    std::unique_ptr<Entries> entries;
+    Failure why;
+    std::shared_ptr<OpenedImage> image;
 };
-ProbedImage probe_image(std::unique_ptr<RandomAccess> file, const ImageWord& word);
+ImageLook look_at_image(RandomAccess& file);
+
+// The entries of word in an image looked at (readable or not: one that
+// fails with the image's reason where none can be read), which keep file,
+// the one looked through, open until the last of them is gone.
+std::unique_ptr<Entries> looked_entries(ImageLook look, std::unique_ptr<RandomAccess> file, const ImageWord& word);
 
 }  // namespace bindlist

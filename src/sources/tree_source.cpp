@@ -166,31 +166,28 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
         }
         return {std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(file), std::move(found.path)))};
     }
-    if (found.ucf) {
-        // A *.UCF file that is a disk image by its content is read as one,
-        // never scanned as text; the look reads its start, kept for the scan.
-        auto head = std::make_unique<FileHead>(std::move(file));
-        Failure why;
-        if (check_image(*head, why) == ImageCheck::none) {
-            return {std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(head), std::move(found.path)))};
-        }
-        ProbedImage probed = probe_image(std::move(head), ImageWord{found.path, ""});
-        if (!probed.entries) {
-            return {std::make_unique<OneEntry>(unopened(std::move(probed.why), std::move(found.path))), true};
-        }
-        return {std::move(probed.entries), true};
-    }
-    ProbedImage probed = probe_image(std::make_unique<FileHead>(std::move(file)), ImageWord{found.path, ""});
-    switch (probed.check) {
+    // A file that is a disk image by its content is read as one whatever
+    // its name, a *.UCF one never scanned as text; the one look at it reads
+    // its start, kept for the scan.
+    auto head = std::make_unique<FileHead>(std::move(file));
+    ImageLook look = look_at_image(*head);
+    const ImageWord word{found.path, ""};
+    switch (look.check) {
     case ImageCheck::image:
     case ImageCheck::unreadable:
-        return {std::move(probed.entries), true};
+        return {looked_entries(std::move(look), std::move(head), word), true};
     case ImageCheck::compressed:
-        return PartEntries(LeftOut{std::move(found.path), std::move(probed.why)});
+        if (found.ucf) {
+            return {std::make_unique<OneEntry>(unopened(std::move(look.why), std::move(found.path))), true};
+        }
+        return PartEntries(LeftOut{std::move(found.path), std::move(look.why)});
     case ImageCheck::none:
         break;
     }
-    return {};
+    if (!found.ucf) {
+        return {};
+    }
+    return {std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(head), std::move(found.path)))};
 }
 
 class FoundPart final : public Part {

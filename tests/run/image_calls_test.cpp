@@ -226,9 +226,9 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
         {"IMAGE::", [](std::unique_ptr<RandomAccess> file) { return image_entries(std::move(file), {"fd.img", ""}); }},
         {"a file -r finds",
          [](std::unique_ptr<RandomAccess> file) {
-             ProbedImage probed = probe_image(std::move(file), {"fd.img", ""});
-             EXPECT_EQ(probed.check, ImageCheck::image);
-             return std::move(probed.entries);
+             ImageLook look = look_at_image(*file);
+             EXPECT_EQ(look.check, ImageCheck::image);
+             return looked_entries(std::move(look), std::move(file), {"fd.img", ""});
          }},
     };
     for (const Way& way : ways) {
