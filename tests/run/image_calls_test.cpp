@@ -1,9 +1,10 @@
 // Calls that name disk images made byte by byte (image/disks.hpp), through
 // the whole program: a small FAT12 floppy with a folder and an environment
-// file; Shift-JIS names; and hostile images, one row each, every one
-// refused with 255 and its reason in the message, never a hang or a read
-// outside the image. The readers' own tests are in tests/image/; images
-// that mkfs.fat and mtools make are image_test.sh's.
+// file; Shift-JIS names; and a few hostile images, refused with 255 and
+// their reason in the message while the run goes on. Each hostile image's
+// kind is checked at the host's seam (tests/sources/image_source_test.cpp),
+// the readers' own tests are in tests/image/, and images that mkfs.fat and
+// mtools make are image_test.sh's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -732,6 +733,9 @@ TEST(DiskImage, EveryContainerOfTheSeedsListsTheSample) {
     }
 }
 
+// A hostile image fails its word with 255 and its reason in the message,
+// and the run goes on to the next word; each kind is the seam's to show
+// (tests/sources/image_source_test.cpp).
 TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     struct Case {
         const char* what;
@@ -741,131 +745,10 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
     } const cases[] = {
         {"a FAT loop", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 3); b = f.bytes; }, "::ATOK\\KEYS.UCF",
          "the file's cluster chain loops"},
-        {"a cluster past the end", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xF00); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", "the file's cluster chain leaves the volume"},
-        {"a chain shorter than the file", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFFF); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", "the file's cluster chain is shorter than the file"},
-        {"a folder that contains itself",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
-         "::", "a folder contains itself"},
-        {"a folder whose chain loops",
-         [](std::string& b) {
-             // Full, so that the walk goes on along the chain.
-             Floppy f;
-             f.bytes = b;
-             for (std::size_t i = 3; i < kSector / 32; ++i) {
-                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
-             }
-             f.set_fat(2, 2);
-             b = f.bytes;
-         },
-         "::", "a folder's cluster chain loops"},
         {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
          "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
-        {"0 bytes per sector", [](std::string& b) { put16(b, 11, 0); }, "::ATOK\\KEYS.UCF",
-         "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
-        {"a volume larger than the image", [](std::string& b) { b.resize(b.size() / 2); }, "::ATOK\\KEYS.UCF",
-         "no FAT volume is in the image (raw): its FAT volume is larger than the space it has"},
-        {"a FAT too small for its clusters",
-         [](std::string& b) {
-             // 1,024 one-sector clusters, which a FAT of one sector cannot count.
-             b.resize(std::size_t{1024} * kSector, '\0');
-             put16(b, 19, 1024);
-         },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its FAT is too small for its clusters"},
-        {"a partition past the image's end",
-         [](std::string& b) {
-             std::string disk(512, '\0');
-             disk[446 + 4] = 0x01;
-             put16(disk, 446 + 8, 0xFFFF);
-             put16(disk, 446 + 12, kSectors);
-             disk[510] = '\x55';
-             disk[511] = '\xAA';
-             b = disk + b;
-         },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its partition table names a partition past the disk's end"},
-        {"an NHD header whose sizes overflow", [](std::string& b) { b = nhd_header(512, 0xFFFFFFFF, 0xFFFF, 0xFFFF) + b; },
-         "::ATOK\\KEYS.UCF", "its NHD header holds sizes that cannot be"},
-        {"an HDI header whose sizes overflow 32 bits",
-         [](std::string& b) {
-             std::string header(4096, '\0');
-             put16(header, 8, 4096);
-             put16(header, 12, 0);  // 4096 * 255 * 255 * 65535, cut to 32 bits
-             put16(header, 16, 4096);
-             put16(header, 20, 255);
-             put16(header, 24, 255);
-             put16(header, 28, 0xFFFF);
-             b = header + b;
-         },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
-        {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", "No such file or directory"},
-        {"a folder without an environment file",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(kRootSector, 3, "EMPTY      ", 0x10, 20, 0); f.set_fat(20, 0xFFF); b = f.bytes; },
-         "::EMPTY", "the folder holds no *.UCF file"},
-        {"a file named as a folder", [](std::string&) {}, "::ATOK\\KEYS.UCF\\X.UCF", "Not a directory"},
-        {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", "the image has no volume 2"},
-        {"the end mark 0xFF8 inside a chain", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFF8); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", "the file's cluster chain is shorter than the file"},
-        {"a file larger than its volume",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 3, 0x7FFFFFFF); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", "the file is larger than its volume"},
-        {"an image without an environment file",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407); b = f.bytes; },
-         "::", "the image holds no *.UCF file"},
-        {"an NHD header of 0 cylinders", [](std::string& b) { b = nhd_header(512, 0, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
-         "its NHD header holds sizes that cannot be"},
-        {"an NHD header whose disk starts past the file's end",
-         [](std::string& b) { b = nhd_header(0x100000, 1, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
-         "its NHD header holds sizes that cannot be"},
-        {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", "the image has no volume 0"},
-        {"a drive letter", [](std::string&) {}, "::b:\\ATOK\\KEYS.UCF",
-         "an image's volumes are named by number, as IMAGE::N:PATH, not by drive letter b:; this one has 1"},
-        {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
-         "the image has no volume 99999999999999999999"},
-        {"folders whose chains run into one another",
-         [](std::string& b) {
-             // ATOK (cluster 2) and OTHER (cluster 11), both full, go on
-             // into cluster 10: each would read it, and all after it.
-             Floppy f;
-             f.bytes = b;
-             for (std::size_t i = 3; i < kSector / 32; ++i) {
-                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
-                 f.entry(f.sector_of(11), i, "FILLER  TXT", 0x20, 0, 0);
-             }
-             f.entry(f.sector_of(11), 0, ".          ", 0x10, 11, 0);
-             f.entry(f.sector_of(11), 1, "..         ", 0x10, 0, 0);
-             f.entry(f.sector_of(11), 2, "FILLER  TXT", 0x20, 0, 0);
-             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
-             f.set_fat(2, 10);
-             f.set_fat(11, 10);
-             f.set_fat(10, 0xFFF);
-             b = f.bytes;
-         },
-         "::", "folders share clusters"},
-        {"a D88 header of an unknown media whose disk is larger than the file",
-         [](std::string& b) {
-             b = d88_of(b);
-             b[0x1B] = '\x55';
-             put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1));
-         },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
-        {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
-         "::ATOK\\KEYS.UCF", "its D88 header holds tracks that cannot be"},
-        {"a D88 table that names one track for every track",
-         [](std::string& b) {
-             b = d88_of(b);
-             for (std::size_t track = 0; track < 164; ++track) {
-                 put32(b, 0x20 + 4 * track, static_cast<std::uint32_t>(track_start(0)));
-             }
-         },
-         "::ATOK\\KEYS.UCF", "its D88 tracks overlap"},
-        {"a D88 track start inside its header", [](std::string& b) { b = d88_of(b); put32(b, 0x20 + 4 * 5, 0x100); },
-         "::ATOK\\KEYS.UCF", "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
         {"an LZH archive", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",
          "an LZH archive: unpack it with 'lha' or 'lhasa' first"},
-        {"a file on a D88 track left unformatted",
-         [](std::string& b) { b = d88_of(floppy_with_keys_on_track_4()); put32(b, 0x20 + 4 * 4, 0); },
-         "::ATOK\\KEYS.UCF", "the file lies on sectors the image does not hold"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {

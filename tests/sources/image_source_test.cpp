@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ namespace bindlist {
 namespace {
 
 using namespace test::disks;
+using test::nhd_header;
+using test::put16;
+using test::put32;
 
 // The first entry the word names in the image of these bytes.
 std::unique_ptr<InputSource> first_entry(const std::string& bytes, const std::string& inside) {
@@ -166,6 +170,167 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure(), test::kEnglish));
         const StoredPath* path = test::stored_path(*entry);
         EXPECT_EQ(path != nullptr ? std::optional(*path) : std::nullopt, c.named);
+    }
+}
+
+// Hostile images, one row each, at the host's seam: every one fails its
+// word, or the entry that lies on what is broken, with its kind (behind
+// "no FAT volume" where the image gives none), never a hang or a read
+// outside the image.
+TEST(ImageSource, HostileImagesFailTheirWordWithTheirKind) {
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+        const char* word;  // after the image's path
+        Fault fault;
+        Fault within;  // behind no_fat_volume_in_image
+    } const cases[] = {
+        {"a FAT loop", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 3); b = f.bytes; }, "::ATOK\\KEYS.UCF",
+         Fault::file_chain_loops, Fault::none},
+        {"a cluster past the end", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xF00); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", Fault::file_chain_leaves_volume, Fault::none},
+        {"a chain shorter than the file", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFFF); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", Fault::file_chain_shorter, Fault::none},
+        {"a folder that contains itself",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
+         "::", Fault::folder_contains_itself, Fault::none},
+        {"a folder whose chain loops",
+         [](std::string& b) {
+             // Full, so that the walk goes on along the chain.
+             Floppy f;
+             f.bytes = b;
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.set_fat(2, 2);
+             b = f.bytes;
+         },
+         "::", Fault::folder_chain_loops, Fault::none},
+        {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
+         Fault::no_fat_volume_in_image, Fault::no_bpb},
+        {"0 bytes per sector", [](std::string& b) { put16(b, 11, 0); }, "::ATOK\\KEYS.UCF",
+         Fault::no_fat_volume_in_image, Fault::no_bpb},
+        {"a volume larger than the image", [](std::string& b) { b.resize(b.size() / 2); }, "::ATOK\\KEYS.UCF",
+         Fault::no_fat_volume_in_image, Fault::volume_larger_than_space},
+        {"a FAT too small for its clusters",
+         [](std::string& b) {
+             // 1,024 one-sector clusters, which a FAT of one sector cannot count.
+             b.resize(std::size_t{1024} * kSector, '\0');
+             put16(b, 19, 1024);
+         },
+         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::fat_too_small},
+        {"a partition past the image's end",
+         [](std::string& b) {
+             std::string disk(512, '\0');
+             disk[446 + 4] = 0x01;
+             put16(disk, 446 + 8, 0xFFFF);
+             put16(disk, 446 + 12, kSectors);
+             disk[510] = '\x55';
+             disk[511] = '\xAA';
+             b = disk + b;
+         },
+         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::partition_past_disk},
+        {"an NHD header whose sizes overflow", [](std::string& b) { b = nhd_header(512, 0xFFFFFFFF, 0xFFFF, 0xFFFF) + b; },
+         "::ATOK\\KEYS.UCF", Fault::nhd_sizes, Fault::none},
+        {"an HDI header whose sizes overflow 32 bits",
+         [](std::string& b) {
+             std::string header(4096, '\0');
+             put16(header, 8, 4096);
+             put16(header, 12, 0);  // 4096 * 255 * 255 * 65535, cut to 32 bits
+             put16(header, 16, 4096);
+             put16(header, 20, 255);
+             put16(header, 24, 255);
+             put16(header, 28, 0xFFFF);
+             b = header + b;
+         },
+         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::no_bpb},
+        {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", Fault::not_found, Fault::none},
+        {"a folder without an environment file",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(kRootSector, 3, "EMPTY      ", 0x10, 20, 0); f.set_fat(20, 0xFFF); b = f.bytes; },
+         "::EMPTY", Fault::folder_holds_no_ucf, Fault::none},
+        {"a file named as a folder", [](std::string&) {}, "::ATOK\\KEYS.UCF\\X.UCF", Fault::not_a_directory, Fault::none},
+        {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", Fault::no_such_volume, Fault::none},
+        {"the end mark 0xFF8 inside a chain", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFF8); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", Fault::file_chain_shorter, Fault::none},
+        {"a file larger than its volume",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 3, 0x7FFFFFFF); b = f.bytes; },
+         "::ATOK\\KEYS.UCF", Fault::file_larger_than_volume, Fault::none},
+        {"an image without an environment file",
+         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407); b = f.bytes; },
+         "::", Fault::image_holds_no_ucf, Fault::none},
+        {"an NHD header of 0 cylinders", [](std::string& b) { b = nhd_header(512, 0, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
+         Fault::nhd_sizes, Fault::none},
+        {"an NHD header whose disk starts past the file's end",
+         [](std::string& b) { b = nhd_header(0x100000, 1, 8, 17) + b; }, "::ATOK\\KEYS.UCF",
+         Fault::nhd_sizes, Fault::none},
+        {"volume 0", [](std::string&) {}, "::0:ATOK\\KEYS.UCF", Fault::no_such_volume, Fault::none},
+        {"a drive letter", [](std::string&) {}, "::b:\\ATOK\\KEYS.UCF",
+         Fault::drive_letter, Fault::none},
+        {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
+         Fault::no_such_volume, Fault::none},
+        {"folders whose chains run into one another",
+         [](std::string& b) {
+             // ATOK (cluster 2) and OTHER (cluster 11), both full, go on
+             // into cluster 10: each would read it, and all after it.
+             Floppy f;
+             f.bytes = b;
+             for (std::size_t i = 3; i < kSector / 32; ++i) {
+                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
+                 f.entry(f.sector_of(11), i, "FILLER  TXT", 0x20, 0, 0);
+             }
+             f.entry(f.sector_of(11), 0, ".          ", 0x10, 11, 0);
+             f.entry(f.sector_of(11), 1, "..         ", 0x10, 0, 0);
+             f.entry(f.sector_of(11), 2, "FILLER  TXT", 0x20, 0, 0);
+             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
+             f.set_fat(2, 10);
+             f.set_fat(11, 10);
+             f.set_fat(10, 0xFFF);
+             b = f.bytes;
+         },
+         "::", Fault::folders_share_clusters, Fault::none},
+        {"a D88 header of an unknown media whose disk is larger than the file",
+         [](std::string& b) {
+             b = d88_of(b);
+             b[0x1B] = '\x55';
+             put32(b, 0x1C, static_cast<std::uint32_t>(b.size() + 1));
+         },
+         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::no_bpb},
+        {"a D88 track of 300 sectors", [](std::string& b) { b = d88_of(b); put16(b, track_start(3) + 4, 300); },
+         "::ATOK\\KEYS.UCF", Fault::d88_tracks_cannot_be, Fault::none},
+        {"a D88 table that names one track for every track",
+         [](std::string& b) {
+             b = d88_of(b);
+             for (std::size_t track = 0; track < 164; ++track) {
+                 put32(b, 0x20 + 4 * track, static_cast<std::uint32_t>(track_start(0)));
+             }
+         },
+         "::ATOK\\KEYS.UCF", Fault::d88_tracks_overlap, Fault::none},
+        {"a D88 track start inside its header", [](std::string& b) { b = d88_of(b); put32(b, 0x20 + 4 * 5, 0x100); },
+         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::no_bpb},
+        {"an LZH archive", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",
+         Fault::lzh, Fault::none},
+        {"a file on a D88 track left unformatted",
+         [](std::string& b) { b = d88_of(floppy_with_keys_on_track_4()); put32(b, 0x20 + 4 * 4, 0); },
+         "::ATOK\\KEYS.UCF", Fault::file_on_missing_sectors, Fault::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good_floppy().bytes;
+        c.spoil(bytes);
+        test::MemoryHost host;
+        host.file("bad.img", bytes);
+        // The word's first entry that fails: where a folder is broken, the
+        // files before it are listed.
+        const std::unique_ptr<Entries> entries = open_word(host, std::string("bad.img") + c.word);
+        Failure failed;
+        while (const std::unique_ptr<InputSource> entry = entries->next()) {
+            if (!entry->is_open()) {
+                failed = entry->failure();
+                break;
+            }
+        }
+        EXPECT_EQ(failed.fault, c.fault) << test::dump(reason_text(failed, test::kEnglish));
+        EXPECT_EQ(failed.within, c.within) << test::dump(reason_text(failed, test::kEnglish));
     }
 }
 
