@@ -32,6 +32,8 @@ enum class Fault : std::uint8_t {
     image_holds_no_ucf,
     folder_holds_no_ucf,
     image_not_by_place,        // a pipe or a terminal named as an image
+    walked_not_a_file,         // what a walk of folders found as a file is no regular file when opened
+    walked_link,               // what a walk found as a file is a symbolic link when opened (-r)
     no_fat_volume_in_image,    // subject: the container; within: the first disk's reason, if any,
                                // with the facts it names
     // a FAT volume's boot sector

@@ -59,6 +59,8 @@ constexpr auto kWords = std::to_array<FaultWords>({
     {Fault::folder_holds_no_ucf, "no-environment-file", to_translate("the folder holds no *.UCF file")},
     {Fault::image_not_by_place, "not-a-file",
      to_translate("a disk image must be a file that can be read by place, not a pipe or a terminal")},
+    {Fault::walked_not_a_file, "not-a-file", to_translate("not a regular file, which -r does not read")},
+    {Fault::walked_link, "not-a-file", to_translate("a symbolic link, which -r does not follow (-R does)")},
     {Fault::no_fat_volume_in_image, "no-fat-volume", to_translate("no FAT volume is in the image (%s)")},
     {Fault::no_volume_there, "no-fat-volume", to_translate("no FAT volume is there")},
     {Fault::partition_past_disk, "bad-table", to_translate("its partition table names a partition past the disk's end")},

@@ -24,6 +24,14 @@ namespace bindlist::host {
 
 struct StandardInput {};
 
+// A file a walk of folders found: it is read only where it is a regular
+// file, opened without blocking, so that a FIFO put in its place never
+// holds the walk up, and, where links are not followed, never through a
+// link put in its place.
+struct Walked {
+    bool follow_links = false;
+};
+
 // Which name of a file a path opens where names differ in letter case only.
 enum class NameOrder {
     exact,             // the path as typed, and no other
@@ -47,6 +55,8 @@ public:
     explicit InputFile(const char* path, NameOrder order = NameOrder::as_typed);
     // Standard input, left open at the end.
     explicit InputFile(StandardInput);
+    // A file a walk found, by the path it found it by.
+    InputFile(const char* path, Walked walked);
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -113,6 +123,8 @@ public:
     virtual ~Host() = default;
     // The file at path, found as order says; one that is not open says why.
     virtual std::unique_ptr<File> open(const std::string& path, NameOrder order) = 0;
+    // The file a walk found at path, as walked says: a regular file alone.
+    virtual std::unique_ptr<File> open_walked(const std::string& path, Walked walked) = 0;
     // As read_folder and follow below.
     virtual bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) = 0;
     virtual std::optional<Target> follow(const std::string& path, Failure& why) = 0;

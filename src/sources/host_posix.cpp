@@ -331,6 +331,28 @@ EM_JS(int, node_standard_input_error, (), {
 // clang-format on
 #endif
 
+InputFile::InputFile(const char* path, Walked walked) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (walked.follow_links ? 0 : O_NOFOLLOW);
+    const int handle = ::open(path, flags);
+    if (handle < 0) {
+        // O_NOFOLLOW's refusal of a link; a FIFO opened without blocking
+        // opens, and is refused below.
+        failure_ = errno == ELOOP && !walked.follow_links ? Failure(Fault::walked_link) : system_failure(errno);
+        return;
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = errno;
+        ::close(handle);
+        failure_ = S_ISDIR(status.st_mode) ? system_failure(EISDIR)
+                   : status.st_mode != 0   ? Failure(Fault::walked_not_a_file)
+                                           : system_failure(error);
+        return;
+    }
+    handle_ = handle;
+    seen_ = seen_of(status);
+}
+
 // Standard input that is closed, open for writing only, or a directory
 // cannot be read, as a file that does not open; that is said at once.
 InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {

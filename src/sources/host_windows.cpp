@@ -182,6 +182,27 @@ InputFile::InputFile(const char* path, NameOrder /*order*/)
     }
 }
 
+// Without following links, a reparse point is opened as itself, and
+// refused: the folder said it was a file.
+InputFile::InputFile(const char* path, Walked walked) {
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (walked.follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    const HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure_ = failure_of(::GetLastError(), path);
+        return;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK || ::GetFileInformationByHandle(handle, &information) == 0 ||
+        (information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        failure_ = (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? Failure(Fault::walked_link)
+                                                                                      : Failure(Fault::walked_not_a_file);
+        ::CloseHandle(handle);
+        return;
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+}
+
 InputFile::InputFile(StandardInput)
     : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
     if (handle_ == 0) {

@@ -10,6 +10,9 @@ public:
     std::unique_ptr<File> open(const std::string& path, NameOrder order) override {
         return std::make_unique<InputFile>(path.c_str(), order);
     }
+    std::unique_ptr<File> open_walked(const std::string& path, Walked walked) override {
+        return std::make_unique<InputFile>(path.c_str(), walked);
+    }
     bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) override {
         return host::read_folder(path, entries, why);
     }

@@ -61,6 +61,7 @@ std::string joined(const std::string& folder, const std::string& name) {
 struct WalkStep {
     std::string path;  // cppcheck-suppress unusedStructMember
     bool ucf = false;                     // named *.UCF
+    bool follow_links = false;            // whether it may be opened through a link
     std::unique_ptr<InputSource> failed;  // a folder or link that cannot be read
 };
 
@@ -119,16 +120,16 @@ public:
                 Failure why;
                 const std::optional<host::Target> target = host_->follow(path, why);
                 if (!target) {
-                    return Step{"", false, unopened(std::move(why), std::move(path))};
+                    return Step{"", false, false, unopened(std::move(why), std::move(path))};
                 }
                 kind = target->kind;
             }
             if (kind == host::EntryKind::folder) {
                 if (std::unique_ptr<InputSource> failed = enter(path)) {
-                    return Step{"", false, std::move(failed)};
+                    return Step{"", false, false, std::move(failed)};
                 }
             } else if (kind == host::EntryKind::file) {
-                return Step{std::move(path), ucf, nullptr};
+                return Step{std::move(path), ucf, follow_links_, nullptr};
             }
         }
         return std::nullopt;
@@ -156,7 +157,7 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
     if (found.failed) {
         return {std::make_unique<OneEntry>(std::move(found.failed))};
     }
-    std::unique_ptr<host::File> file = host.open(found.path, host::NameOrder::exact);
+    std::unique_ptr<host::File> file = host.open_walked(found.path, host::Walked{found.follow_links});
     if (!file->is_open()) {
         return {std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)))};
     }

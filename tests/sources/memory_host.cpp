@@ -129,6 +129,26 @@ std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::Name
     return std::make_unique<MemoryFile>(node->bytes, node->kind == host::EntryKind::file, node->id);
 }
 
+std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, host::Walked walked) {
+    look("open", path);
+    const auto it = nodes_.find(normalised(path));
+    if (!walked.follow_links && it != nodes_.end() && it->second.kind == host::EntryKind::link) {
+        return std::make_unique<MemoryFile>(Failure(Fault::walked_link));
+    }
+    Failure why;
+    const Node* node = resolve(path, why);
+    if (node == nullptr) {
+        return std::make_unique<MemoryFile>(std::move(why));
+    }
+    if (node->kind == host::EntryKind::folder) {
+        return std::make_unique<MemoryFile>(system_failure(static_cast<int>(std::errc::is_a_directory)));
+    }
+    if (node->kind != host::EntryKind::file) {
+        return std::make_unique<MemoryFile>(Failure(Fault::walked_not_a_file));
+    }
+    return std::make_unique<MemoryFile>(node->bytes, true, node->id);
+}
+
 bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) {
     look("folder", path);
     const Node* node = resolve(path, why);

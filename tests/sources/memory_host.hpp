@@ -33,6 +33,7 @@ public:
     std::vector<std::string> looks;
 
     std::unique_ptr<host::File> open(const std::string& path, host::NameOrder order) override;
+    std::unique_ptr<host::File> open_walked(const std::string& path, host::Walked walked) override;
     bool read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) override;
     std::optional<host::Target> follow(const std::string& path, Failure& why) override;
 

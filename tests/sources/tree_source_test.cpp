@@ -104,6 +104,34 @@ TEST(TreeSource, WhatGoesAwayUnderTheWalkFailsAloneWithItsReason) {
                                    }));
 }
 
+// A file put in another's place between the walk's read of its folder and
+// its open: a link is refused where links are not followed, and followed
+// with -R; a FIFO is never read (nor waited on), whatever follows. Each is
+// an entry that fails alone, and the walk goes on.
+TEST(TreeSource, AFileSwappedForALinkOrAFifoFailsAlone) {
+    for (const bool follow_links : {false, true}) {
+        SCOPED_TRACE(follow_links ? "-R" : "-r");
+        test::MemoryHost host = tree();
+        host.file("outside/x.ucf", sample());
+        host.before = [&host](std::string_view look, const std::string& path) {
+            if (look == "open" && path == "r/A.UCF") {
+                host.remove(path);
+                host.link(path, "outside/x.ucf");
+            } else if (look == "open" && path == "r/b.ucf") {
+                host.remove(path);
+                host.other(path);
+            }
+        };
+        EXPECT_EQ(walked(host, follow_links),
+                  (std::vector<Entry>{
+                      {"r/A.UCF", follow_links ? Fault::none : Fault::walked_link},
+                      {"r/b.ucf", Fault::walked_not_a_file},
+                      {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
+                      {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
+                  }));
+    }
+}
+
 // A compressed image is left out of the entries, and told of with its
 // path and the way out.
 TEST(TreeSource, ACompressedImageIsLeftOutWithTheWayOut) {
