@@ -43,10 +43,17 @@ const BlockCache::Block* BlockCache::block(std::uint64_t number) {
     Block& oldest = *std::min_element(blocks_.begin(), blocks_.end(),
                                       [&age](const Block& a, const Block& b) { return age(a) < age(b); });
     const std::uint64_t start = number * block_size_;
+    const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(block_size_, size_ - start));
     oldest.used = 0;
-    oldest.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block_size_, size_ - start)));
-    if (!whole_.read_at(start, oldest.bytes)) {
-        return nullptr;
+    if (const std::span<const char> held = whole_.held(); number == 0 && held.size() >= length) {
+        oldest.bytes.clear();
+        oldest.view = held.first(length);
+    } else {
+        oldest.bytes.resize(length);
+        if (!whole_.read_at(start, oldest.bytes)) {
+            return nullptr;
+        }
+        oldest.view = oldest.bytes;
     }
     oldest.number = number;
     oldest.used = clock_;
@@ -65,11 +72,11 @@ bool BlockCache::read_at(std::uint64_t offset, std::span<char> buffer) {
     while (!buffer.empty()) {
         const Block* kept = block(offset / block_size_);
         const auto within = static_cast<std::size_t>(offset % block_size_);
-        if (kept == nullptr || within >= kept->bytes.size()) {
+        if (kept == nullptr || within >= kept->view.size()) {
             return false;
         }
-        const std::size_t count = std::min(buffer.size(), kept->bytes.size() - within);
-        std::copy_n(kept->bytes.begin() + static_cast<std::ptrdiff_t>(within), count, buffer.begin());
+        const std::size_t count = std::min(buffer.size(), kept->view.size() - within);
+        std::copy_n(kept->view.begin() + static_cast<std::ptrdiff_t>(within), count, buffer.begin());
         buffer = buffer.subspan(count);
         offset += count;
     }

@@ -1,7 +1,10 @@
 // An image read through a few blocks kept in memory: a folder walk, a D88's
 // track headers and a floppy's sectors read many small pieces that lie
 // close together, and one read of a block serves them all. Memory stays at
-// kBlocks blocks, whatever the image's size; the first is never given up. Where each read is dear (the
+// kBlocks blocks, whatever the image's size; the first is never given up,
+// and where the file holds its first bytes already (a file's head, read
+// for the look at it) that block is those bytes, not a copy. Where each
+// read is dear (the
 // page reads a picked file through the browser, a slice a call) the blocks
 // are large, and a file of kWhole bytes or fewer (any floppy's) is one
 // block, read whole at its first read; natively a read is a system call,
@@ -41,7 +44,8 @@ private:
     struct Block {
         std::uint64_t number = 0;
         std::uint64_t used = 0;  // when last read from; 0: holds nothing
-        std::vector<char> bytes;  // the block's bytes, fewer at the file's end
+        std::vector<char> bytes;  // the block's bytes as read, fewer at the file's end
+        std::span<const char> view;  // the block's bytes: its own, or those the file holds
     };
     // The block of that number, read where it is not kept, in place of the
     // one read from longest ago; nullptr where it cannot be read.

@@ -28,6 +28,10 @@ public:
     virtual Fault damage(std::uint64_t offset, std::uint64_t length) const {
         return offset <= size() && length <= size() - offset ? Fault::none : Fault::sector_missing;
     }
+    // Its first bytes, where they are held in memory already (a file's head,
+    // read once for the look at it), which a cache over it reads in place
+    // of a copy of its own; empty where none are.
+    virtual std::span<const char> held() const { return {}; }
 };
 
 // A part of another: offsets from start on, size bytes of it.
@@ -42,6 +46,10 @@ public:
         return offset <= size_ && length <= size_ - offset ? whole_.damage(start_ + offset, length) : Fault::sector_missing;
     }
     std::uint64_t size() const override { return size_; }
+    std::span<const char> held() const override {
+        const std::span<const char> start = start_ == 0 ? whole_.held() : std::span<const char>();
+        return start.first(static_cast<std::size_t>(std::min<std::uint64_t>(start.size(), size_)));
+    }
 
 private:
     RandomAccess& whole_;

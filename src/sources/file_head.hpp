@@ -40,6 +40,7 @@ public:
     std::optional<FileIdentity> identity() const override { return file_->identity(); }
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
     std::uint64_t size() const override { return size_; }
+    std::span<const char> held() const override { return head_; }
 
 private:
     std::unique_ptr<host::File> file_;

@@ -37,8 +37,13 @@ public:
         return bytes_.substr(static_cast<std::size_t>(offset), size);
     }
 
+    std::span<const char> held() const override {
+        return std::span<const char>(bytes_).first(std::min(held_bytes, bytes_.size()));
+    }
+
     int reads = 0;
     bool failing = false;
+    std::size_t held_bytes = 0;  // its first bytes, held as a file's head is
 
 private:
     std::string bytes_;
@@ -133,6 +138,26 @@ TEST(BlockCache, KeepsNoBlockItCouldNotRead) {
     cached.file->failing = false;
     EXPECT_EQ(cached.read(100, 8, ok), cached.file->expected(100, 8));
     EXPECT_TRUE(ok);
+}
+
+// Where the file holds its first bytes already (a file's head), the first
+// block is those bytes: read without a read of the file, whatever else is
+// read through the cache; a head shorter than the block is read as usual.
+TEST(BlockCache, TheFirstBlockIsTheHeadTheFileHolds) {
+    for (const std::size_t held : {kLarge, std::size_t{100}}) {
+        SCOPED_TRACE(held);
+        Cached cached(kLarge);
+        cached.file->held_bytes = held;
+        bool ok = false;
+        for (std::size_t block = 0; block < BlockCache::kBlocks + 2; ++block) {
+            EXPECT_EQ(cached.read(block * kBlock + 5, 10, ok), cached.file->expected(block * kBlock + 5, 10));
+            EXPECT_TRUE(ok);
+        }
+        const int reads = cached.file->reads;
+        EXPECT_EQ(cached.read(5, 10, ok), cached.file->expected(5, 10));
+        EXPECT_EQ(cached.file->reads, reads);  // the first block is kept either way
+        EXPECT_EQ(reads, static_cast<int>(held >= kBlock ? BlockCache::kBlocks + 1 : BlockCache::kBlocks + 2));
+    }
 }
 
 }  // namespace
