@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "facts/dos_time.hpp"
 #include "facts/failure.hpp"
@@ -35,13 +36,17 @@ public:
     // for an input that has none of its own (a pipe, a terminal) or whose
     // time cannot be read.
     virtual std::optional<DosDateTime> last_write() const = 0;
-    // The name the source that found it gives it, in place of the word: a
+    // The name the source that found it gave it, in place of the word: a
     // file a walk of folders found (-r) by its path, a file in a disk image
     // by its place there; nothing for a file the word itself names.
-    virtual const FileName* name() const { return nullptr; }
+    const FileName* name() const { return name_ ? &*name_ : nullptr; }
+    void give_name(FileName name) { name_ = std::move(name); }
     // What was opened, told apart from every other file; nothing where the
     // host cannot say (or nothing was opened).
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
+
+private:
+    std::optional<FileName> name_;
 };
 
 }  // namespace bindlist

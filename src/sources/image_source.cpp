@@ -114,10 +114,12 @@ std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
 // An entry: its file's bytes, or why it cannot be read.
 class ImageFileSource final : public InputSource {
 public:
-    ImageFileSource(Failure why, std::optional<StoredPath> path) : name_(named(std::move(path))), failure_(std::move(why)) {}
+    ImageFileSource(Failure why, std::optional<StoredPath> path) : failure_(std::move(why)) { named(std::move(path)); }
     ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp,
                     StoredPath path)
-        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp), name_(named(std::move(path))) {}
+        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp) {
+        named(std::move(path));
+    }
 
     bool is_open() const override { return bytes_ != nullptr; }
     std::size_t read(std::span<char> buffer) override { return bytes_ ? bytes_->read(buffer) : 0; }
@@ -125,23 +127,20 @@ public:
     std::optional<DosDateTime> last_write() const override {
         return is_open() ? std::optional(stamp_) : std::nullopt;
     }
-    const FileName* name() const override { return name_ ? &*name_ : nullptr; }
 
 private:
     std::shared_ptr<OpenedImage> image_;
     std::unique_ptr<ByteSource> bytes_;
     DosDateTime stamp_;
-    std::optional<FileName> name_;
     Failure failure_;
 
     // A file in the image is named by its place there, beside the image's
     // path as its word.
-    static std::optional<FileName> named(std::optional<StoredPath> path) {
-        if (!path) {
-            return std::nullopt;
+    void named(std::optional<StoredPath> path) {
+        if (path) {
+            std::string image = path->image;
+            give_name(FileName{std::move(image), std::move(path)});
         }
-        std::string image = path->image;
-        return FileName{std::move(image), std::move(path)};
     }
 };
 

@@ -17,24 +17,13 @@ namespace bindlist {
 namespace {
 
 // An entry named by the path the walk found it by.
-class WalkedFile final : public InputSource {
-public:
-    WalkedFile(std::unique_ptr<InputSource> input, std::string path)
-        : input_(std::move(input)), name_{std::move(path), std::nullopt} {}
-    bool is_open() const override { return input_->is_open(); }
-    std::size_t read(std::span<char> buffer) override { return input_->read(buffer); }
-    const Failure& failure() const override { return input_->failure(); }
-    std::optional<DosDateTime> last_write() const override { return input_->last_write(); }
-    std::optional<FileIdentity> identity() const override { return input_->identity(); }
-    const FileName* name() const override { return &name_; }
-
-private:
-    std::unique_ptr<InputSource> input_;
-    FileName name_;
-};
+std::unique_ptr<InputSource> walked(std::unique_ptr<InputSource> input, std::string path) {
+    input->give_name(FileName{std::move(path), std::nullopt});
+    return input;
+}
 
 std::unique_ptr<InputSource> unopened(Failure why, std::string path) {
-    return std::make_unique<WalkedFile>(std::make_unique<Unopened>(std::move(why)), std::move(path));
+    return walked(std::make_unique<Unopened>(std::move(why)), std::move(path));
 }
 
 bool ends_in_ucf(std::string_view name) {
@@ -165,7 +154,7 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
         if (!found.ucf) {
             return {};
         }
-        return {std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(file), std::move(found.path)))};
+        return {std::make_unique<OneEntry>(walked(std::move(file), std::move(found.path)))};
     }
     // A file that is a disk image by its content is read as one whatever
     // its name, a *.UCF one never scanned as text; the one look at it reads
@@ -188,7 +177,7 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
     if (!found.ucf) {
         return {};
     }
-    return {std::make_unique<OneEntry>(std::make_unique<WalkedFile>(std::move(head), std::move(found.path)))};
+    return {std::make_unique<OneEntry>(walked(std::move(head), std::move(found.path)))};
 }
 
 class FoundPart final : public Part {
