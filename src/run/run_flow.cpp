@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "facts/file_facts.hpp"
@@ -149,7 +150,7 @@ unsigned jobs_of(const Settings& settings) {
 class WordPart final : public Part {
 public:
     WordPart(std::string word, bool dos_call) : word_(std::move(word)), dos_call_(dos_call) {}
-    PartEntries open() override { return {open_word(word_, dos_call_)}; }
+    PartEntries open() override { return PartEntries(open_word(word_, dos_call_)); }
 
 private:
     std::string word_;
@@ -284,10 +285,11 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     }
     renderer.begin();
     for (const std::string& word : settings.files) {
-        const bool tree = !first && settings.recursive && is_host_folder(word);
         // The one entry a document's word was counted for, kept.
-        std::unique_ptr<Parts> parts =
-            first ? one_part(std::make_unique<OneEntry>(std::move(first))) : parts_of(settings, word, tree);
+        const bool counted = first != nullptr;
+        const bool tree = !counted && settings.recursive && is_host_folder(word);
+        std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::exchange(first, nullptr)))
+                                               : parts_of(settings, word, tree);
         ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1);
         ProgressLine line(err, err_encoding, progress && tree);
         line.show(each.progress());

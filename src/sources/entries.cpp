@@ -9,7 +9,7 @@ namespace {
 class OpenPart final : public Part {
 public:
     explicit OpenPart(std::unique_ptr<Entries> entries) : entries_(std::move(entries)) {}
-    PartEntries open() override { return {std::move(entries_)}; }
+    PartEntries open() override { return PartEntries(std::move(entries_)); }
 
 private:
     std::unique_ptr<Entries> entries_;

@@ -63,7 +63,7 @@ struct LeftOut {
 // such over, and whether it was read as a disk image.
 struct PartEntries {
     PartEntries() = default;
-    PartEntries(std::unique_ptr<Entries> opened, bool as_image = false)  // NOLINT(google-explicit-constructor)
+    explicit PartEntries(std::unique_ptr<Entries> opened, bool as_image = false)
         : entries(std::move(opened)), image(as_image) {}
     explicit PartEntries(LeftOut left) : left_out(std::move(left)) {}
 

@@ -539,7 +539,7 @@ ImageLook look_at_image(RandomAccess& file) {
     return look;
 }
 
-std::unique_ptr<Entries> looked_entries(ImageLook look, std::unique_ptr<RandomAccess> file, const ImageWord& word) {
+std::unique_ptr<Entries> looked_entries(const ImageLook& look, std::unique_ptr<RandomAccess> file, const ImageWord& word) {
     look.image->owner = std::move(file);
     return entries_in(look.image, word);
 }

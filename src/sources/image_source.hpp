@@ -86,6 +86,7 @@ ImageLook look_at_image(RandomAccess& file);
 // The entries of word in an image looked at (readable or not: one that
 // fails with the image's reason where none can be read), which keep file,
 // the one looked through, open until the last of them is gone.
-std::unique_ptr<Entries> looked_entries(ImageLook look, std::unique_ptr<RandomAccess> file, const ImageWord& word);
+std::unique_ptr<Entries> looked_entries(const ImageLook& look, std::unique_ptr<RandomAccess> file,
+                                       const ImageWord& word);
 
 }  // namespace bindlist

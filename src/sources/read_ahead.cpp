@@ -149,8 +149,8 @@ const FileFacts* ReadAhead::next(std::vector<LeftOut>& left_out) {
             if (front->image) {
                 ++progress_.images;
             }
-            if (front->left_out) {
-                left_out.push_back(std::move(*front->left_out));
+            if (std::optional<LeftOut> left = std::move(front->left_out)) {
+                left_out.push_back(std::move(*left));
             }
             second_ = std::move(front->second);
             rest_ = std::move(front->rest);

@@ -144,17 +144,17 @@ private:
 // way out).
 PartEntries open_found(host::Host& host, Walk::Step found) {
     if (found.failed) {
-        return {std::make_unique<OneEntry>(std::move(found.failed))};
+        return PartEntries(std::make_unique<OneEntry>(std::move(found.failed)));
     }
     std::unique_ptr<host::File> file = host.open_walked(found.path, host::Walked{found.follow_links});
     if (!file->is_open()) {
-        return {std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path)))};
+        return PartEntries(std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path))));
     }
     if (!file->by_place()) {
         if (!found.ucf) {
             return {};
         }
-        return {std::make_unique<OneEntry>(walked(std::move(file), std::move(found.path)))};
+        return PartEntries(std::make_unique<OneEntry>(walked(std::move(file), std::move(found.path))));
     }
     // A file that is a disk image by its content is read as one whatever
     // its name, a *.UCF one never scanned as text; the one look at it reads
@@ -165,10 +165,10 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
     switch (look.check) {
     case ImageCheck::image:
     case ImageCheck::unreadable:
-        return {looked_entries(std::move(look), std::move(head), word), true};
+        return PartEntries(looked_entries(look, std::move(head), word), true);
     case ImageCheck::compressed:
         if (found.ucf) {
-            return {std::make_unique<OneEntry>(unopened(std::move(look.why), std::move(found.path))), true};
+            return PartEntries(std::make_unique<OneEntry>(unopened(std::move(look.why), std::move(found.path))), true);
         }
         return PartEntries(LeftOut{std::move(found.path), std::move(look.why)});
     case ImageCheck::none:
@@ -177,7 +177,7 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
     if (!found.ucf) {
         return {};
     }
-    return {std::make_unique<OneEntry>(walked(std::move(head), std::move(found.path)))};
+    return PartEntries(std::make_unique<OneEntry>(walked(std::move(head), std::move(found.path))));
 }
 
 class FoundPart final : public Part {

@@ -24,14 +24,15 @@ constexpr std::array<LanguageRow, 3> kLanguages{{
     {Language::japanese, "ja", "japanese", kJapaneseEntries},
     {Language::dos, "", "", kJapaneseEntries},
 }};
-static_assert([] {
+constexpr bool rows_in_order() {
     for (std::size_t i = 0; i < kLanguages.size(); ++i) {
         if (static_cast<std::size_t>(kLanguages[i].language) != i) {
             return false;
         }
     }
     return true;
-}(), "a language's row is at its enum's place");
+}
+static_assert(rows_in_order(), "a language's row is at its enum's place");
 static_assert(kLanguages[static_cast<std::size_t>(Language::english)].catalog.empty(),
               "English is the texts as they stand");
 
@@ -108,13 +109,11 @@ std::span<const LanguageRow> language_rows() {
 }
 
 std::optional<Language> language_named(std::string_view name) {
-    for (const LanguageRow& row : kLanguages) {
-        // The code as the locale spells it; the alias in any case.
-        if (!row.catalog.empty() && !row.code.empty() && (names(name, row.code, false) || names(name, row.alias, true))) {
-            return row.language;
-        }
-    }
-    return std::nullopt;
+    // The code as the locale spells it; the alias in any case.
+    const auto* row = std::find_if(kLanguages.begin(), kLanguages.end(), [name](const LanguageRow& r) {
+        return !r.catalog.empty() && !r.code.empty() && (names(name, r.code, false) || names(name, r.alias, true));
+    });
+    return row != kLanguages.end() ? std::optional(row->language) : std::nullopt;
 }
 
 }  // namespace bindlist

@@ -229,7 +229,7 @@ TEST(DiskImage, AWordReadsNoByteOfItsImageTwice) {
          [](std::unique_ptr<RandomAccess> file) {
              ImageLook look = look_at_image(*file);
              EXPECT_EQ(look.check, ImageCheck::image);
-             return looked_entries(std::move(look), std::move(file), {"fd.img", ""});
+             return looked_entries(look, std::move(file), {"fd.img", ""});
          }},
     };
     for (const Way& way : ways) {
