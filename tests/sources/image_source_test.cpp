@@ -176,7 +176,9 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
 // Hostile images, one row each, at the host's seam: every one fails its
 // word, or the entry that lies on what is broken, with its kind (behind
 // "no FAT volume" where the image gives none), never a hang or a read
-// outside the image.
+// outside the image. A broken volume's own kinds are the FAT volume's
+// table (tests/image/fat_volume_test.cpp); one of them stands here for
+// the way a volume's kind reaches the word.
 TEST(ImageSource, HostileImagesFailTheirWordWithTheirKind) {
     struct Case {
         const char* what;
@@ -187,38 +189,6 @@ TEST(ImageSource, HostileImagesFailTheirWordWithTheirKind) {
     } const cases[] = {
         {"a FAT loop", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 3); b = f.bytes; }, "::ATOK\\KEYS.UCF",
          Fault::file_chain_loops, Fault::none},
-        {"a cluster past the end", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xF00); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", Fault::file_chain_leaves_volume, Fault::none},
-        {"a chain shorter than the file", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFFF); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", Fault::file_chain_shorter, Fault::none},
-        {"a folder that contains itself",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 3, "SELF       ", 0x10, 2, 0); b = f.bytes; },
-         "::", Fault::folder_contains_itself, Fault::none},
-        {"a folder whose chain loops",
-         [](std::string& b) {
-             // Full, so that the walk goes on along the chain.
-             Floppy f;
-             f.bytes = b;
-             for (std::size_t i = 3; i < kSector / 32; ++i) {
-                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
-             }
-             f.set_fat(2, 2);
-             b = f.bytes;
-         },
-         "::", Fault::folder_chain_loops, Fault::none},
-        {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
-         Fault::no_fat_volume_in_image, Fault::no_bpb},
-        {"0 bytes per sector", [](std::string& b) { put16(b, 11, 0); }, "::ATOK\\KEYS.UCF",
-         Fault::no_fat_volume_in_image, Fault::no_bpb},
-        {"a volume larger than the image", [](std::string& b) { b.resize(b.size() / 2); }, "::ATOK\\KEYS.UCF",
-         Fault::no_fat_volume_in_image, Fault::volume_larger_than_space},
-        {"a FAT too small for its clusters",
-         [](std::string& b) {
-             // 1,024 one-sector clusters, which a FAT of one sector cannot count.
-             b.resize(std::size_t{1024} * kSector, '\0');
-             put16(b, 19, 1024);
-         },
-         "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::fat_too_small},
         {"a partition past the image's end",
          [](std::string& b) {
              std::string disk(512, '\0');
@@ -244,17 +214,10 @@ TEST(ImageSource, HostileImagesFailTheirWordWithTheirKind) {
              b = header + b;
          },
          "::ATOK\\KEYS.UCF", Fault::no_fat_volume_in_image, Fault::no_bpb},
-        {"a name that is not there", [](std::string&) {}, "::ATOK\\NONE.UCF", Fault::not_found, Fault::none},
         {"a folder without an environment file",
          [](std::string& b) { Floppy f; f.bytes = b; f.entry(kRootSector, 3, "EMPTY      ", 0x10, 20, 0); f.set_fat(20, 0xFFF); b = f.bytes; },
          "::EMPTY", Fault::folder_holds_no_ucf, Fault::none},
-        {"a file named as a folder", [](std::string&) {}, "::ATOK\\KEYS.UCF\\X.UCF", Fault::not_a_directory, Fault::none},
         {"a volume that is not there", [](std::string&) {}, "::2:ATOK\\KEYS.UCF", Fault::no_such_volume, Fault::none},
-        {"the end mark 0xFF8 inside a chain", [](std::string& b) { Floppy f; f.bytes = b; f.set_fat(4, 0xFF8); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", Fault::file_chain_shorter, Fault::none},
-        {"a file larger than its volume",
-         [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    UCF", 0x20, 3, 0x7FFFFFFF); b = f.bytes; },
-         "::ATOK\\KEYS.UCF", Fault::file_larger_than_volume, Fault::none},
         {"an image without an environment file",
          [](std::string& b) { Floppy f; f.bytes = b; f.entry(f.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407); b = f.bytes; },
          "::", Fault::image_holds_no_ucf, Fault::none},
@@ -268,26 +231,6 @@ TEST(ImageSource, HostileImagesFailTheirWordWithTheirKind) {
          Fault::drive_letter, Fault::none},
         {"a volume number past any table, said as given", [](std::string&) {}, "::99999999999999999999:ATOK",
          Fault::no_such_volume, Fault::none},
-        {"folders whose chains run into one another",
-         [](std::string& b) {
-             // ATOK (cluster 2) and OTHER (cluster 11), both full, go on
-             // into cluster 10: each would read it, and all after it.
-             Floppy f;
-             f.bytes = b;
-             for (std::size_t i = 3; i < kSector / 32; ++i) {
-                 f.entry(f.sector_of(2), i, "FILLER  TXT", 0x20, 0, 0);
-                 f.entry(f.sector_of(11), i, "FILLER  TXT", 0x20, 0, 0);
-             }
-             f.entry(f.sector_of(11), 0, ".          ", 0x10, 11, 0);
-             f.entry(f.sector_of(11), 1, "..         ", 0x10, 0, 0);
-             f.entry(f.sector_of(11), 2, "FILLER  TXT", 0x20, 0, 0);
-             f.entry(kRootSector, 3, "OTHER      ", 0x10, 11, 0);
-             f.set_fat(2, 10);
-             f.set_fat(11, 10);
-             f.set_fat(10, 0xFFF);
-             b = f.bytes;
-         },
-         "::", Fault::folders_share_clusters, Fault::none},
         {"a D88 header of an unknown media whose disk is larger than the file",
          [](std::string& b) {
              b = d88_of(b);

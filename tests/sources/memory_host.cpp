@@ -116,8 +116,10 @@ const MemoryHost::Node* MemoryHost::resolve(const std::string& path, Failure& wh
     return nullptr;
 }
 
-std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::NameOrder /*order*/) {
-    look("open", path);
+// What a path opens: the file it leads to, its links followed; a folder
+// does not open, and where only regular files are taken, nor does anything
+// else that is no file (a FIFO, say).
+std::unique_ptr<host::File> MemoryHost::opened(const std::string& path, bool regular_only) const {
     Failure why;
     const Node* node = resolve(path, why);
     if (node == nullptr) {
@@ -126,7 +128,15 @@ std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::Name
     if (node->kind == host::EntryKind::folder) {
         return std::make_unique<MemoryFile>(system_failure(static_cast<int>(std::errc::is_a_directory)));
     }
+    if (regular_only && node->kind != host::EntryKind::file) {
+        return std::make_unique<MemoryFile>(Failure(Fault::walked_not_a_file));
+    }
     return std::make_unique<MemoryFile>(node->bytes, node->kind == host::EntryKind::file, node->id);
+}
+
+std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::NameOrder /*order*/) {
+    look("open", path);
+    return opened(path, false);
 }
 
 std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, host::Walked walked) {
@@ -135,18 +145,7 @@ std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, hos
     if (!walked.follow_links && it != nodes_.end() && it->second.kind == host::EntryKind::link) {
         return std::make_unique<MemoryFile>(Failure(Fault::walked_link));
     }
-    Failure why;
-    const Node* node = resolve(path, why);
-    if (node == nullptr) {
-        return std::make_unique<MemoryFile>(std::move(why));
-    }
-    if (node->kind == host::EntryKind::folder) {
-        return std::make_unique<MemoryFile>(system_failure(static_cast<int>(std::errc::is_a_directory)));
-    }
-    if (node->kind != host::EntryKind::file) {
-        return std::make_unique<MemoryFile>(Failure(Fault::walked_not_a_file));
-    }
-    return std::make_unique<MemoryFile>(node->bytes, true, node->id);
+    return opened(path, true);
 }
 
 bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) {

@@ -48,6 +48,7 @@ private:
     void add(const std::string& path, Node node);
     // The node path leads to, its links followed; none, and why.
     const Node* resolve(const std::string& path, Failure& why) const;
+    std::unique_ptr<host::File> opened(const std::string& path, bool regular_only) const;
 
     std::map<std::string, Node> nodes_;  // by normalised path
     std::uint64_t next_id_ = 1;
