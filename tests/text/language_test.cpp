@@ -1,5 +1,6 @@
 // The catalog and the choice of language: the locale variables in gettext's
 // order, formats whose arguments a translation may reorder.
+#include "test_support.hpp"
 #include "text/language.hpp"
 
 #include <gtest/gtest.h>
@@ -69,17 +70,27 @@ TEST(Language, FormatsTakeTheirArgumentsInOrderOrByNumber) {
 }
 
 // A language is a row: a locale names it by its code, its alias or
-// Windows' form of its code, and a language with a catalog has its
-// catalog's file under po/.
+// Windows' form of its code; a language with a catalog has its catalog's
+// file under po/, and the page has its texts.
 TEST(Language, EachLanguageIsARowWithItsCatalog) {
     EXPECT_EQ(language_named("ja-JP"), Language::japanese);
     EXPECT_EQ(language_named("JAPANESE.sjis"), Language::japanese);
     EXPECT_EQ(language_named("en_US.UTF-8"), std::nullopt);  // the texts as they stand: no catalog
     EXPECT_EQ(language_named("jam"), std::nullopt);
     EXPECT_EQ(language_named(""), std::nullopt);
+    // The page speaks each language a locale names, in the locale that
+    // names it back.
+    const std::string page = test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "web" / "page.js");
     for (const LanguageRow& row : language_rows()) {
         EXPECT_EQ(Words(row.language).tr("No such file or directory") != "No such file or directory",
                   !row.catalog.empty());
+        if (!row.code.empty()) {
+            const std::size_t texts = page.find("\n    " + std::string(row.code) + ": {");
+            ASSERT_NE(texts, std::string::npos) << "the page has no texts for " << row.code;
+            const std::size_t at = page.find("locale: '", texts) + 9;
+            const std::string locale = page.substr(at, page.find('\'', at) - at);
+            EXPECT_EQ(language_named(locale).value_or(Language::english), row.language) << locale;
+        }
         if (!row.catalog.empty() && !row.code.empty()) {
             const std::filesystem::path po =
                 std::filesystem::path(BINDLIST_SOURCE_DIR) / "po" / (std::string(row.code) + ".po");
