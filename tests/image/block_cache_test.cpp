@@ -157,7 +157,15 @@ TEST(BlockCache, TheFirstBlockIsTheHeadTheFileHolds) {
         EXPECT_EQ(cached.read(5, 10, ok), cached.file->expected(5, 10));
         EXPECT_EQ(cached.file->reads, reads);  // the first block is kept either way
         EXPECT_EQ(reads, static_cast<int>(held >= kBlock ? BlockCache::kBlocks + 1 : BlockCache::kBlocks + 2));
-    }
+    }    // A part of the file from past its start holds none of the file's head:
+    // its first block is its own bytes.
+    CountedFile file(kLarge);
+    file.held_bytes = kLarge;
+    RandomAccessPart part(file, 100, kLarge - 100);
+    BlockCache cache(part);
+    std::string got(10, '\0');
+    ASSERT_TRUE(cache.read_at(5, got));
+    EXPECT_EQ(got, file.expected(105, 10));
 }
 
 }  // namespace
