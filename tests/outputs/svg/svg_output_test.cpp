@@ -533,6 +533,8 @@ TEST(SvgOutput, TheTitleAndTheKeylessBindingsStayInThePicture) {
     }
     EXPECT_TRUE(dated) << "the title's date, whole";
     EXPECT_NE(svg.find("1 変換(次候補)１ ?\?\?\?(6A)"), std::string::npos);
+    // The list starts with its first binding, and "; " stands between two.
+    EXPECT_NE(svg.find(">On no key: 1 変換(次候補)１ ?\?\?\?(6A); 2 "), std::string::npos);
     EXPECT_GT(lines, 3U);
     const auto height = [](const std::string& picture) { return std::stoi(picture.substr(picture.find("height=\"") + 8)); };
     EXPECT_GT(height(svg), height(svg_of(line_of({}))));
