@@ -2,6 +2,7 @@
 #include "sources/memory_host.hpp"
 
 #include <algorithm>
+#include <mutex>
 #include <system_error>
 
 namespace bindlist::test {
@@ -135,11 +136,13 @@ std::unique_ptr<host::File> MemoryHost::opened(const std::string& path, bool reg
 }
 
 std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::NameOrder /*order*/) {
+    const std::lock_guard lock(*mutex_);
     look("open", path);
     return opened(path, false);
 }
 
 std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, host::Walked walked) {
+    const std::lock_guard lock(*mutex_);
     look("open", path);
     const auto it = nodes_.find(normalised(path));
     if (!walked.follow_links && it != nodes_.end() && it->second.kind == host::EntryKind::link) {
@@ -149,6 +152,7 @@ std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, hos
 }
 
 bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) {
+    const std::lock_guard lock(*mutex_);
     look("folder", path);
     const Node* node = resolve(path, why);
     if (node == nullptr) {
@@ -172,6 +176,7 @@ bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEn
 }
 
 std::optional<host::Target> MemoryHost::follow(const std::string& path, Failure& why) {
+    const std::lock_guard lock(*mutex_);
     look("follow", path);
     const Node* node = resolve(path, why);
     if (node == nullptr) {

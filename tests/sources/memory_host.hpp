@@ -1,4 +1,5 @@
-// A host of files and folders in memory, for the walk's tests: each path a
+// A host of files and folders in memory, for the walk's tests (its looks
+// taken one at a time, as a walk's threads make them): each path a
 // node (a file of bytes, a folder, a link to another path, or something
 // that is neither, a FIFO say), and a hook the host calls before each look,
 // which may change the tree then, as a hostile user changes a folder
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<host::File> opened(const std::string& path, bool regular_only) const;
 
     std::map<std::string, Node> nodes_;  // by normalised path
+    std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();  // the looks of a walk's threads, one at a time
     std::uint64_t next_id_ = 1;
 };
 
