@@ -113,9 +113,10 @@ private:
 };
 
 // One entry: read into its facts, handed to the renderer, and its messages
-// said; whether the run goes on.
-bool list_facts(const Settings& settings, std::string_view word, const FileFacts& facts, Renderer& renderer,
-                TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
+// said; whether the run goes on. Image: whether its file is a disk image,
+// where the DOS call's file was looked at for the hint.
+bool list_facts(const Settings& settings, std::string_view word, const FileFacts& facts, bool image,
+                Renderer& renderer, TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
     status = worse(status, status_of(facts.scan));
     const bool go_on = renderer.file(facts);
     // The DOS call says only what DOS said.
@@ -123,7 +124,7 @@ bool list_facts(const Settings& settings, std::string_view word, const FileFacts
         print_file_error(err, facts, err_encoding);
         // A UTF-8 terminal hears more than DOS said: how a disk image is read.
         if (settings.kind == CallKind::dos && err_encoding == Encoding::utf8 && facts.scan == ScanResult::no_key_line &&
-            is_disk_image(word)) {
+            image) {
             print_image_hint(err, word);
         }
         err.flush();
@@ -149,12 +150,15 @@ unsigned jobs_of(const Settings& settings) {
 // A word of the command line as one part: opened as its turn comes.
 class WordPart final : public Part {
 public:
-    WordPart(std::string word, bool dos_call) : word_(std::move(word)), dos_call_(dos_call) {}
-    PartEntries open() override { return PartEntries(open_word(word_, dos_call_)); }
+    WordPart(std::string word, bool dos_call, bool look) : word_(std::move(word)), dos_call_(dos_call), look_(look) {}
+    PartEntries open() override {
+        return dos_call_ ? open_dos_word(host::system(), word_, look_) : PartEntries(open_word(word_, false));
+    }
 
 private:
     std::string word_;
     bool dos_call_;
+    bool look_;  // a DOS call's file looked at as a disk image, for the hint
 };
 
 class WordParts final : public Parts {
@@ -167,12 +171,13 @@ private:
 };
 
 // What a word stands for, in parts: with -r, a folder is the walk of its
-// tree, a part for each file; any other word is one part.
-std::unique_ptr<Parts> parts_of(const Settings& settings, const std::string& word, bool tree) {
+// tree, a part for each file; any other word is one part. A DOS call's
+// file is looked at as a disk image where look asks.
+std::unique_ptr<Parts> parts_of(const Settings& settings, const std::string& word, bool tree, bool look = false) {
     if (tree) {
         return tree_parts(host::system(), word, settings.follow_links);
     }
-    return std::make_unique<WordParts>(std::make_unique<WordPart>(word, settings.kind == CallKind::dos));
+    return std::make_unique<WordParts>(std::make_unique<WordPart>(word, settings.kind == CallKind::dos, look));
 }
 
 // The line a walk of folders (-r) keeps on a terminal's error stream while
@@ -288,8 +293,11 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         // The one entry a document's word was counted for, kept.
         const bool counted = first != nullptr;
         const bool tree = !counted && settings.recursive && is_host_folder(word);
+        // A UTF-8 terminal hears more than DOS said: how a disk image is
+        // read, where the DOS call's file is one.
+        const bool look = settings.kind == CallKind::dos && err_encoding == Encoding::utf8;
         std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::exchange(first, nullptr)))
-                                               : parts_of(settings, word, tree);
+                                               : parts_of(settings, word, tree, look);
         ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1);
         ProgressLine line(err, err_encoding, progress && tree);
         line.show(each.progress());
@@ -297,7 +305,8 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
             if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
                 line.wipe();  // a message follows
             }
-            if (!list_facts(settings, word, *facts, renderer, err, err_encoding, notes, status)) {
+            if (!list_facts(settings, word, *facts, each.progress().images != 0, renderer, err, err_encoding, notes,
+                            status)) {
                 return status;
             }
             line.show(each.progress());

@@ -40,46 +40,48 @@ std::unique_ptr<Entries> plain_file(std::unique_ptr<host::File> file, std::strin
 }  // namespace
 
 std::unique_ptr<Entries> open_word(host::Host& host, std::string_view word, bool dos_call) {
-    if (word == kStandardInput) {
-        return std::make_unique<OneEntry>(std::make_unique<host::InputFile>(host::StandardInput{}));
+    if (dos_call || word == kStandardInput) {
+        return open_dos_word(host, word, false).entries;
     }
     const std::string path(word);
     const std::optional<ImageWord> image = image_word(word);
-    if (!dos_call) {
-        // The word is planned before anything is opened: IMAGE::PATH opens
-        // the image, unless a file has that very name; no folder is read
-        // for the word itself.
-        std::unique_ptr<host::File> file = host.open(path, image ? host::NameOrder::exact : host::NameOrder::as_typed);
-        // A host file whose name runs up to a '/' of the word ("x::f/X"
-        // beside a file x::f) says it is no folder, as the path it is.
-        if (image && !file->is_open() && !file->failure().is(Fault::not_a_directory)) {
-            return open_image_word(host, *image);
-        }
-        return plain_file(std::move(file), word);
+    // The word is planned before anything is opened: IMAGE::PATH opens the
+    // image, unless a file has that very name; no folder is read for the
+    // word itself.
+    std::unique_ptr<host::File> file = host.open(path, image ? host::NameOrder::exact : host::NameOrder::as_typed);
+    // A host file whose name runs up to a '/' of the word ("x::f/X" beside
+    // a file x::f) says it is no folder, as the path it is.
+    if (image && !file->is_open() && !file->failure().is(Fault::not_a_directory)) {
+        return open_image_word(host, *image);
     }
+    return plain_file(std::move(file), word);
+}
+
+PartEntries open_dos_word(host::Host& host, std::string_view word, bool look) {
+    if (word == kStandardInput) {
+        return PartEntries(std::make_unique<OneEntry>(std::make_unique<host::InputFile>(host::StandardInput{})));
+    }
+    const std::string path(word);
+    const std::optional<ImageWord> image = image_word(word);
     std::unique_ptr<host::File> file = host.open(path, host::NameOrder::upper_case_first);
     if (!file->is_open() && image && host.open(image->image, host::NameOrder::as_typed)->is_open()) {
         // The DOS call knows no images; its reason says where they are read.
-        return std::make_unique<OneEntry>(
-            std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word))));
+        return PartEntries(std::make_unique<OneEntry>(
+            std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word)))));
     }
-    return std::make_unique<OneEntry>(std::move(file));
+    if (!look || !file->is_open() || !file->by_place()) {
+        return PartEntries(std::make_unique<OneEntry>(std::move(file)));
+    }
+    // The look reads the file's start, which the scan then reads from the
+    // head it keeps: the DOS bytes are the same, and nothing is read twice.
+    auto head = std::make_unique<FileHead>(std::move(file));
+    const ImageCheck check = look_at_image(*head).check;
+    return PartEntries(std::make_unique<OneEntry>(std::move(head)),
+                       check == ImageCheck::image || check == ImageCheck::unreadable);
 }
 
 std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call) {
     return open_word(host::system(), word, dos_call);
-}
-
-bool is_disk_image(std::string_view word) {
-    const std::string path(word);
-    auto file = std::make_unique<host::InputFile>(path.c_str(), host::NameOrder::upper_case_first);
-    if (!file->is_open() || !file->by_place()) {
-        return false;
-    }
-    FileHead head(std::move(file));
-    Failure why;
-    const ImageCheck check = check_image(head, why);
-    return check == ImageCheck::image || check == ImageCheck::unreadable;
 }
 
 std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call) {

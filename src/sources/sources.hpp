@@ -28,9 +28,11 @@ std::unique_ptr<Entries> open_word(std::string_view word, bool dos_call = false)
 // The same as host has the files.
 std::unique_ptr<Entries> open_word(host::Host& host, std::string_view word, bool dos_call = false);
 
-// Whether the file a DOS call's word names is a disk image that holds a
-// FAT volume.
-bool is_disk_image(std::string_view word);
+// A DOS call's word: the file DOS would open, as it opened it. Where look,
+// the file is also looked at as a disk image, once, on the start its scan
+// then reads from what the look kept: whether it is one is the part's
+// image, for the hint a terminal is given.
+PartEntries open_dos_word(host::Host& host, std::string_view word, bool look);
 
 // The first entry a word names: what an option that names one file opens.
 std::unique_ptr<InputSource> open_input(std::string_view word, bool dos_call = false);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,6 +171,39 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         EXPECT_EQ(entry->failure().fault, c.fault) << test::dump(reason_text(entry->failure(), test::kEnglish));
         const StoredPath* path = test::stored_path(*entry);
         EXPECT_EQ(path != nullptr ? std::optional(*path) : std::nullopt, c.named);
+    }
+}
+
+// A DOS call's file is opened as DOS opened it, and where asked looked at
+// as a disk image once, on the start its scan then reads: an image is
+// said to be one, its bytes still handed on whole, as DOS read them.
+TEST(ImageSource, ADosCallsFileIsLookedAtOnceWhereAsked) {
+    test::MemoryHost host;
+    host.file("DISK.IMG", good_floppy().bytes);
+    host.file("KEYS.UCF", sample());
+    struct Case {
+        const char* word;
+        bool look;
+        bool image;
+    } const cases[] = {
+        {"DISK.IMG", true, true},
+        {"DISK.IMG", false, false},
+        {"KEYS.UCF", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        host.looks.clear();
+        PartEntries part = open_dos_word(host, c.word, c.look);
+        EXPECT_EQ(part.image, c.image);
+        const std::unique_ptr<InputSource> entry = part.entries->next();
+        ASSERT_NE(entry, nullptr);
+        std::string bytes;
+        std::array<char, 1000> chunk{};
+        while (const std::size_t got = entry->read(chunk)) {
+            bytes.append(chunk.data(), got);
+        }
+        EXPECT_TRUE(bytes == (std::string(c.word) == "KEYS.UCF" ? sample() : good_floppy().bytes)) << bytes.size();
+        EXPECT_EQ(host.looks.size(), 1U);  // opened once, by the name DOS finds
     }
 }
 
