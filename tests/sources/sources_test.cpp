@@ -24,12 +24,14 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 #include "facts/key_line_scan.hpp"
 #include "sources/file_head.hpp"
+#include "sources/host.hpp"
 #include "run/run_flow.hpp"
 #include "test_support.hpp"
 
@@ -371,6 +373,37 @@ TEST_F(SourceStamp, AFileReplacedAfterItsOpenIsStampedFromWhatWasRead) {
         EXPECT_EQ(format_file_stamp(unpack_dos_date_time(*input->last_write())).view(), "94-03-07 09:02:10");
     }
 }
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// A file a walk found is read only where it is a regular file when opened:
+// a FIFO is refused at once, never waited on, and a link is refused unless
+// links are followed.
+TEST_F(SourceStamp, AWalkedFileIsReadOnlyWhereItIsARegularFile) {
+    const auto keys = dir_.write("keys.ucf", "/KEY=1\n");
+    const std::filesystem::path fifo = dir_.path() / "fifo.ucf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path link = dir_.path() / "link.ucf";
+    std::filesystem::create_symlink(keys, link);
+    struct Case {
+        std::filesystem::path path;
+        bool follow_links;
+        Fault fault;
+    } const cases[] = {
+        {keys, false, Fault::none},
+        {fifo, false, Fault::walked_not_a_file},
+        {fifo, true, Fault::walked_not_a_file},
+        {link, false, Fault::walked_link},
+        {link, true, Fault::none},
+        {dir_.path(), true, Fault::system_error},  // a folder is no file (EISDIR)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string() + (c.follow_links ? " -R" : " -r"));
+        const host::InputFile file(c.path.c_str(), host::Walked{c.follow_links});
+        EXPECT_EQ(file.failure().fault, c.fault);
+        EXPECT_EQ(file.is_open(), c.fault == Fault::none);
+    }
+}
+#endif
 
 // Where the name as typed names nothing and the name DOS would find cannot
 // be looked at either, the component that failed says why.
