@@ -103,7 +103,8 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
 }
 
 // A document of one file over a tree of several names each file by the
-// path the walk found it by, as one names it alone.
+// path the walk found it by, as one names it alone; without -r a folder is
+// what it was.
 TEST(Recursive, ADocumentOfOneFileNamesEachOfSeveralByItsPath) {
     const Tree tree;
     const Ran several = test::run_in_process({"-r", "-f", "svg", tree.root});
@@ -112,6 +113,10 @@ TEST(Recursive, ADocumentOfOneFileNamesEachOfSeveralByItsPath) {
                                ", " + tree.listed[2] + "\\ATOK\\KEYS.UCF, "),
               std::string::npos)
         << several.err;
+    // Without -r the folder is no file, and is not walked to be counted.
+    const Ran folder = test::run_in_process({"-f", "svg", tree.root});
+    EXPECT_EQ(folder.status, 255) << folder.err;
+    EXPECT_EQ(folder.err.find("names"), std::string::npos) << folder.err;
 }
 
 // However many threads read the tree, it lists in the walk's order: a tree
