@@ -57,6 +57,10 @@ public:
     explicit InputFile(StandardInput);
     // A file a walk found, by the path it found it by.
     InputFile(const char* path, Walked walked);
+#ifndef _WIN32
+    // The same by its name in the folder open as folder, never by a path.
+    InputFile(int folder, const char* name, Walked walked);
+#endif
     ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -115,6 +119,40 @@ struct Target {
 };
 std::optional<Target> follow(const std::string& path, Failure& why);
 
+// A folder a walk holds open: its entries are read, and what it holds is
+// opened, through it, never again by a path, which a folder above swapped
+// for a link would lead elsewhere by then. (Where the system has no calls
+// by a folder's handle, the page's and Windows', by its path, each name's
+// kind looked at again as it is opened.) Its files may be opened by
+// several threads at once.
+class Folder {
+public:
+    virtual ~Folder() = default;
+    // Its entries, "." and ".." left out, in the order it keeps them.
+    virtual bool read(std::vector<FolderEntry>& entries, Failure& why) = 0;
+    // The file of that name in it, as walked says.
+    virtual std::unique_ptr<File> open_file(const std::string& name, Walked walked) = 0;
+    // The folder of that name in it, whose path (for the reasons and the
+    // longest path the system takes) is path; through a link only where
+    // follow_links. Nothing, and why, where it cannot be opened or is no
+    // folder when it is.
+    virtual std::unique_ptr<Folder> open_folder(const std::string& name, const std::string& path, bool follow_links,
+                                                Failure& why) = 0;
+    // What the name leads to, its links followed.
+    virtual std::optional<Target> follow(const std::string& name, Failure& why) = 0;
+    // What it is, told apart from every other folder.
+    virtual FileIdentity identity() const = 0;
+};
+
+// The folder at path, its links followed (a root a user names), open.
+std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why);
+
+// What path itself is, a link not followed; why where nothing is there.
+std::optional<EntryKind> kind_at(const std::string& path, Failure& why);
+
+// name in the folder at path, as the host writes a path: "a/b", "a\b".
+std::string joined(const std::string& folder, const std::string& name);
+
 // The looks at the host a walk of its folders takes, behind one interface:
 // the system's (system()), and in the tests a tree in memory that can
 // change between two looks, as a hostile user's can.
@@ -123,11 +161,8 @@ public:
     virtual ~Host() = default;
     // The file at path, found as order says; one that is not open says why.
     virtual std::unique_ptr<File> open(const std::string& path, NameOrder order) = 0;
-    // The file a walk found at path, as walked says: a regular file alone.
-    virtual std::unique_ptr<File> open_walked(const std::string& path, Walked walked) = 0;
-    // As read_folder and follow below.
-    virtual bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) = 0;
-    virtual std::optional<Target> follow(const std::string& path, Failure& why) = 0;
+    // The folder at path, as open_folder above.
+    virtual std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) = 0;
 };
 
 // The system's host: the functions of this header.

@@ -29,6 +29,7 @@
 #endif
 
 #include "sources/host.hpp"
+#include "sources/path_folder.hpp"
 #include "text/ascii.hpp"
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
@@ -225,14 +226,11 @@ EntryKind kind_of_mode(mode_t mode) {
     return S_ISLNK(mode) ? EntryKind::link : EntryKind::other;
 }
 
-}  // namespace
 
-bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
-    DIR* folder = ::opendir(path.c_str());
-    if (folder == nullptr) {
-        why = system_failure(errno);
-        return false;
-    }
+// The entries of folder, which read_entries closes; each kind the folder
+// does not give looked at by its name in at (a folder's handle, or the
+// working folder for a path's).
+bool read_entries(DIR* folder, int at, const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
     entries.clear();
     errno = 0;
     while (const dirent* entry = ::readdir(folder)) {
@@ -249,15 +247,17 @@ bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Fai
         case DT_UNKNOWN: {
             // Some file systems leave the kind to a look at the name.
             struct stat status {};
-            kind = ::lstat((path + "/" + std::string(name)).c_str(), &status) == 0 ? kind_of_mode(status.st_mode)
-                                                                                  : EntryKind::other;
+            const std::string look = at == AT_FDCWD ? path + "/" + std::string(name) : std::string(name);
+            kind = ::fstatat(at, look.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? kind_of_mode(status.st_mode)
+                                                                                 : EntryKind::other;
             break;
         }
         default: break;
         }
 #else
         struct stat status {};
-        if (::lstat((path + "/" + std::string(name)).c_str(), &status) == 0) {
+        const std::string look = at == AT_FDCWD ? path + "/" + std::string(name) : std::string(name);
+        if (::fstatat(at, look.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
             kind = kind_of_mode(status.st_mode);
         }
 #endif
@@ -271,6 +271,119 @@ bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Fai
         return false;
     }
     return true;
+}
+
+#ifndef __EMSCRIPTEN__
+class HandleFolder final : public Folder {
+public:
+    HandleFolder(int handle, std::string path, FileIdentity identity)
+        : handle_(handle), path_(std::move(path)), identity_(identity) {}
+    ~HandleFolder() override { ::close(handle_); }
+    HandleFolder(const HandleFolder&) = delete;
+    HandleFolder& operator=(const HandleFolder&) = delete;
+
+    bool read(std::vector<FolderEntry>& entries, Failure& why) override {
+        // A copy of the handle for the listing, which closes it; this one
+        // stays for the opens.
+        const int copy = ::dup(handle_);
+        DIR* folder = copy < 0 ? nullptr : ::fdopendir(copy);
+        if (folder == nullptr) {
+            why = system_failure(errno);
+            if (copy >= 0) {
+                ::close(copy);
+            }
+            return false;
+        }
+        ::rewinddir(folder);
+        return read_entries(folder, handle_, path_, entries, why);
+    }
+    std::unique_ptr<File> open_file(const std::string& name, Walked walked) override {
+        return std::make_unique<InputFile>(handle_, name.c_str(), walked);
+    }
+    std::unique_ptr<Folder> open_folder(const std::string& name, const std::string& path, bool follow_links,
+                                        Failure& why) override {
+        // A path no one could open by it is refused as the system refuses it.
+        if (path.size() >= PATH_MAX) {
+            why = system_failure(ENAMETOOLONG);
+            return nullptr;
+        }
+        const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW);
+        const int handle = ::openat(handle_, name.c_str(), flags);
+        if (handle < 0) {
+            // O_NOFOLLOW's refusal of a link: ELOOP, or with O_DIRECTORY
+            // ENOTDIR on some systems; the name itself says which.
+            const int error = errno;
+            struct stat status {};
+            const bool link = !follow_links && ::fstatat(handle_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                              S_ISLNK(status.st_mode);
+            why = link ? Failure(Fault::walked_link) : system_failure(error);
+            return nullptr;
+        }
+        struct stat status {};
+        if (::fstat(handle, &status) != 0) {
+            why = system_failure(errno);
+            ::close(handle);
+            return nullptr;
+        }
+        return std::make_unique<HandleFolder>(
+            handle, path, FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+    }
+    std::optional<Target> follow(const std::string& name, Failure& why) override {
+        struct stat status {};
+        if (::fstatat(handle_, name.c_str(), &status, 0) != 0) {
+            why = system_failure(errno);
+            return std::nullopt;
+        }
+        return Target{kind_of_mode(status.st_mode),
+                      {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
+    }
+    FileIdentity identity() const override { return identity_; }
+
+private:
+    int handle_;
+    std::string path_;
+    FileIdentity identity_;
+};
+#endif
+
+}  // namespace
+
+bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        why = system_failure(errno);
+        return false;
+    }
+    return read_entries(folder, AT_FDCWD, path, entries, why);
+}
+
+std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) {
+#ifdef __EMSCRIPTEN__
+    return path_folder(path, why);
+#else
+    const int handle = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0) {
+        why = system_failure(errno);
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        why = system_failure(errno);
+        ::close(handle);
+        return nullptr;
+    }
+    return std::make_unique<HandleFolder>(
+        handle, path, FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+#endif
+}
+
+std::optional<EntryKind> kind_at(const std::string& path, Failure& why) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        why = system_failure(errno);
+        return std::nullopt;
+    }
+    return kind_of_mode(status.st_mode);
 }
 
 std::optional<Target> follow(const std::string& path, Failure& why) {
@@ -331,9 +444,11 @@ EM_JS(int, node_standard_input_error, (), {
 // clang-format on
 #endif
 
-InputFile::InputFile(const char* path, Walked walked) {
+InputFile::InputFile(const char* path, Walked walked) : InputFile(AT_FDCWD, path, walked) {}
+
+InputFile::InputFile(int folder, const char* name, Walked walked) {
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (walked.follow_links ? 0 : O_NOFOLLOW);
-    const int handle = ::open(path, flags);
+    const int handle = ::openat(folder, name, flags);
     if (handle < 0) {
         // O_NOFOLLOW's refusal of a link; a FIFO opened without blocking
         // opens, and is refused below.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sources/host.hpp"
+#include "sources/path_folder.hpp"
 
 namespace bindlist::host {
 
@@ -149,6 +150,22 @@ bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Fai
         return false;
     }
     return true;
+}
+
+std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) {
+    return path_folder(path, why);
+}
+
+std::optional<EntryKind> kind_at(const std::string& path, Failure& why) {
+    const DWORD attributes = ::GetFileAttributesW(wide(path.c_str()).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        why = failure_of(::GetLastError(), path.c_str());
+        return std::nullopt;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return EntryKind::link;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::folder : EntryKind::file;
 }
 
 std::optional<Target> follow(const std::string& path, Failure& why) {

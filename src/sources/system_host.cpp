@@ -1,4 +1,5 @@
-// The system's host behind the walk's interface: the host's own functions.
+// The system's host behind the walk's interface: the host's own functions;
+// and how it joins a path.
 #include "sources/host.hpp"
 
 namespace bindlist::host {
@@ -10,13 +11,9 @@ public:
     std::unique_ptr<File> open(const std::string& path, NameOrder order) override {
         return std::make_unique<InputFile>(path.c_str(), order);
     }
-    std::unique_ptr<File> open_walked(const std::string& path, Walked walked) override {
-        return std::make_unique<InputFile>(path.c_str(), walked);
+    std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) override {
+        return host::open_folder(path, why);
     }
-    bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) override {
-        return host::read_folder(path, entries, why);
-    }
-    std::optional<Target> follow(const std::string& path, Failure& why) override { return host::follow(path, why); }
 };
 
 }  // namespace
@@ -24,6 +21,17 @@ public:
 Host& system() {
     static SystemHost host;
     return host;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
+        return folder + name;
+    }
+#ifdef _WIN32
+    return folder + "\\" + name;
+#else
+    return folder + "/" + name;
+#endif
 }
 
 }  // namespace bindlist::host

@@ -2,6 +2,7 @@
 #include "sources/tree_source.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -35,59 +36,37 @@ bool ends_in_ucf(std::string_view name) {
     return end == ".UCF";
 }
 
-std::string joined(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) {
-        return folder + name;
-    }
-#ifdef _WIN32
-    return folder + "\\" + name;
-#else
-    return folder + "/" + name;
-#endif
-}
-
-// A file the walk found, or a folder or link of it that cannot be read.
+// A file the walk found, in the folder it lies in; or a folder or link of
+// it that cannot be read.
 struct WalkStep {
-    std::string path;  // cppcheck-suppress unusedStructMember
+    std::string path;                     // as the walk found it, from the root
     bool ucf = false;                     // named *.UCF
+    std::shared_ptr<host::Folder> in;     // its folder, open
+    std::string name;                     // its name there
     bool follow_links = false;            // whether it may be opened through a link
     std::unique_ptr<InputSource> failed;  // a folder or link that cannot be read
 };
 
 // The walk of the folders: each file it finds, in order, or a folder or
-// link that fails.
+// link that fails. Each folder is opened from the folder it lies in, held
+// open while the walk is in it, and read through that handle, as each of
+// its files is opened: a folder above swapped for a link leads it nowhere
+// else.
 class Walk {
 public:
     Walk(host::Host& host, bool follow_links) : host_(&host), follow_links_(follow_links) {}
 
-    host::Host& host() const { return *host_; }
-
     using Step = WalkStep;
 
-    // Enters the root: nothing where it is read, else an entry that fails
-    // with why.
-    std::unique_ptr<InputSource> enter(const std::string& path) {
-        std::optional<FileIdentity> identity;
-        if (follow_links_) {
-            Failure why;
-            const std::optional<host::Target> target = host_->follow(path, why);
-            if (!target) {
-                return unopened(std::move(why), path);
-            }
-            identity = target->identity;
-            if (std::any_of(levels_.begin(), levels_.end(), [&](const Level& l) { return l.identity == identity; })) {
-                return unopened(system_failure(static_cast<int>(std::errc::too_many_symbolic_link_levels)), path);
-            }
-        }
-        Level level{path, {}, 0, identity};
+    // Enters the root, its links followed as a named folder's are: nothing
+    // where it is read, else an entry that fails with why.
+    std::unique_ptr<InputSource> enter_root(const std::string& path) {
         Failure why;
-        if (!host_->read_folder(path, level.entries, why)) {
+        std::unique_ptr<host::Folder> folder = host_->open_folder(path, why);
+        if (!folder) {
             return unopened(std::move(why), path);
         }
-        std::sort(level.entries.begin(), level.entries.end(),
-                  [](const host::FolderEntry& a, const host::FolderEntry& b) { return a.name < b.name; });
-        levels_.push_back(std::move(level));
-        return nullptr;
+        return enter(std::move(folder), path);
     }
 
     // The next file, or failure; nothing after the last.
@@ -99,7 +78,7 @@ public:
                 continue;
             }
             const host::FolderEntry& entry = level.entries[level.at++];
-            std::string path = joined(level.path, entry.name);
+            std::string path = host::joined(level.path, entry.name);
             const bool ucf = ends_in_ucf(entry.name);
             host::EntryKind kind = entry.kind;
             if (kind == host::EntryKind::link) {
@@ -107,18 +86,23 @@ public:
                     continue;
                 }
                 Failure why;
-                const std::optional<host::Target> target = host_->follow(path, why);
+                const std::optional<host::Target> target = level.folder->follow(entry.name, why);
                 if (!target) {
-                    return Step{"", false, false, unopened(std::move(why), std::move(path))};
+                    return failed(std::move(why), std::move(path));
                 }
                 kind = target->kind;
             }
             if (kind == host::EntryKind::folder) {
-                if (std::unique_ptr<InputSource> failed = enter(path)) {
-                    return Step{"", false, false, std::move(failed)};
+                Failure why;
+                std::unique_ptr<host::Folder> folder = level.folder->open_folder(entry.name, path, follow_links_, why);
+                if (!folder) {
+                    return failed(std::move(why), std::move(path));
+                }
+                if (std::unique_ptr<InputSource> unread = enter(std::move(folder), path)) {
+                    return Step{"", false, nullptr, "", false, std::move(unread)};
                 }
             } else if (kind == host::EntryKind::file) {
-                return Step{std::move(path), ucf, follow_links_, nullptr};
+                return Step{std::move(path), ucf, level.folder, entry.name, follow_links_, nullptr};
             }
         }
         return std::nullopt;
@@ -127,10 +111,34 @@ public:
 private:
     struct Level {
         std::string path;
+        std::shared_ptr<host::Folder> folder;
         std::vector<host::FolderEntry> entries;
         std::size_t at = 0;
-        std::optional<FileIdentity> identity;  // where links are followed
     };
+
+    static Step failed(Failure why, std::string path) {
+        return Step{"", false, nullptr, "", false, unopened(std::move(why), std::move(path))};
+    }
+
+    // Reads folder, found at path, into a level of its own: nothing where it
+    // is read, else an entry that fails with why. Where links are followed,
+    // a folder met again inside itself is a loop.
+    std::unique_ptr<InputSource> enter(std::unique_ptr<host::Folder> folder, const std::string& path) {
+        const FileIdentity identity = folder->identity();
+        if (follow_links_ &&
+            std::any_of(levels_.begin(), levels_.end(), [&](const Level& l) { return l.folder->identity() == identity; })) {
+            return unopened(system_failure(static_cast<int>(std::errc::too_many_symbolic_link_levels)), path);
+        }
+        Level level{path, std::move(folder), {}, 0};
+        Failure why;
+        if (!level.folder->read(level.entries, why)) {
+            return unopened(std::move(why), path);
+        }
+        std::sort(level.entries.begin(), level.entries.end(),
+                  [](const host::FolderEntry& a, const host::FolderEntry& b) { return a.name < b.name; });
+        levels_.push_back(std::move(level));
+        return nullptr;
+    }
 
     host::Host* host_;
     bool follow_links_;
@@ -142,11 +150,11 @@ private:
 // head read once for the look; nothing for any other file, and a
 // compressed image told of (a *.UCF one is an entry that fails with the
 // way out).
-PartEntries open_found(host::Host& host, Walk::Step found) {
+PartEntries open_found(Walk::Step found) {
     if (found.failed) {
         return PartEntries(std::make_unique<OneEntry>(std::move(found.failed)));
     }
-    std::unique_ptr<host::File> file = host.open_walked(found.path, host::Walked{found.follow_links});
+    std::unique_ptr<host::File> file = found.in->open_file(found.name, host::Walked{found.follow_links});
     if (!file->is_open()) {
         return PartEntries(std::make_unique<OneEntry>(unopened(file->failure(), std::move(found.path))));
     }
@@ -182,11 +190,10 @@ PartEntries open_found(host::Host& host, Walk::Step found) {
 
 class FoundPart final : public Part {
 public:
-    FoundPart(host::Host& host, Walk::Step found) : host_(&host), found_(std::move(found)) {}
-    PartEntries open() override { return open_found(*host_, std::move(found_)); }
+    explicit FoundPart(Walk::Step found) : found_(std::move(found)) {}
+    PartEntries open() override { return open_found(std::move(found_)); }
 
 private:
-    host::Host* host_;
     Walk::Step found_;
 };
 
@@ -195,7 +202,7 @@ public:
     explicit TreeParts(Walk walk) : walk_(std::move(walk)) {}
     std::unique_ptr<Part> next() override {
         std::optional<Walk::Step> found = walk_.next();
-        return found ? std::make_unique<FoundPart>(walk_.host(), std::move(*found)) : nullptr;
+        return found ? std::make_unique<FoundPart>(std::move(*found)) : nullptr;
     }
 
 private:
@@ -206,7 +213,7 @@ private:
 
 std::unique_ptr<Parts> tree_parts(host::Host& host, const std::string& folder, bool follow_links) {
     Walk walk(host, follow_links);
-    if (std::unique_ptr<InputSource> failed = walk.enter(folder)) {
+    if (std::unique_ptr<InputSource> failed = walk.enter_root(folder)) {
         return one_part(std::make_unique<OneEntry>(std::move(failed)));
     }
     return std::make_unique<TreeParts>(std::move(walk));

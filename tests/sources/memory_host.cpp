@@ -141,48 +141,101 @@ std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::Name
     return opened(path, false);
 }
 
-std::unique_ptr<host::File> MemoryHost::open_walked(const std::string& path, host::Walked walked) {
-    const std::lock_guard lock(*mutex_);
-    look("open", path);
-    const auto it = nodes_.find(normalised(path));
-    if (!walked.follow_links && it != nodes_.end() && it->second.kind == host::EntryKind::link) {
-        return std::make_unique<MemoryFile>(Failure(Fault::walked_link));
-    }
-    return opened(path, true);
+std::optional<std::string> MemoryHost::path_of(std::uint64_t id) const {
+    const auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const auto& node) { return node.second.id == id; });
+    return it == nodes_.end() ? std::nullopt : std::optional(it->first);
 }
 
-bool MemoryHost::read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) {
-    const std::lock_guard lock(*mutex_);
-    look("folder", path);
+// A folder held as a handle is held: by its node.
+class MemoryFolder final : public host::Folder {
+public:
+    MemoryFolder(MemoryHost& host, std::uint64_t id, std::string shown) : host_(host), id_(id), shown_(std::move(shown)) {}
+
+    bool read(std::vector<host::FolderEntry>& entries, Failure& why) override {
+        const std::lock_guard lock(*host_.mutex_);
+        const std::optional<std::string> own = host_.path_of(id_);
+        if (!own) {
+            why = Fault::not_found;
+            return false;
+        }
+        const std::string prefix = *own + "/";
+        entries.clear();
+        // In no order of the names', as a folder keeps them: the walk sorts.
+        for (auto it = host_.nodes_.rbegin(); it != host_.nodes_.rend(); ++it) {
+            if (it->first.rfind(prefix, 0) == 0 && it->first.find('/', prefix.size()) == std::string::npos) {
+                entries.push_back({it->first.substr(prefix.size()), it->second.kind});
+            }
+        }
+        return true;
+    }
+    std::unique_ptr<host::File> open_file(const std::string& name, host::Walked walked) override {
+        const std::lock_guard lock(*host_.mutex_);
+        host_.look("open", shown_ + "/" + name);
+        const std::optional<std::string> own = host_.path_of(id_);
+        if (!own) {
+            return std::make_unique<MemoryFile>(Failure(Fault::not_found));
+        }
+        const std::string path = *own + "/" + name;
+        const auto it = host_.nodes_.find(path);
+        if (!walked.follow_links && it != host_.nodes_.end() && it->second.kind == host::EntryKind::link) {
+            return std::make_unique<MemoryFile>(Failure(Fault::walked_link));
+        }
+        return host_.opened(path, true);
+    }
+    std::unique_ptr<host::Folder> open_folder(const std::string& name, const std::string& path, bool follow_links,
+                                              Failure& why) override {
+        const std::lock_guard lock(*host_.mutex_);
+        host_.look("folder", path);
+        const std::optional<std::string> own = host_.path_of(id_);
+        if (!own) {
+            why = Fault::not_found;
+            return nullptr;
+        }
+        return host_.folder_at(*own + "/" + name, path, follow_links, why);
+    }
+    std::optional<host::Target> follow(const std::string& name, Failure& why) override {
+        const std::lock_guard lock(*host_.mutex_);
+        host_.look("follow", shown_ + "/" + name);
+        const std::optional<std::string> own = host_.path_of(id_);
+        const MemoryHost::Node* node = own ? host_.resolve(*own + "/" + name, why) : nullptr;
+        if (node == nullptr) {
+            if (!own) {
+                why = Fault::not_found;
+            }
+            return std::nullopt;
+        }
+        return host::Target{node->kind, FileIdentity{1, node->id}};
+    }
+    FileIdentity identity() const override { return {1, id_}; }
+
+private:
+    MemoryHost& host_;
+    std::uint64_t id_;
+    std::string shown_;  // the path the walk opened it by
+};
+
+std::unique_ptr<host::Folder> MemoryHost::folder_at(const std::string& path, const std::string& shown,
+                                                    bool follow_links, Failure& why) {
+    const auto it = nodes_.find(normalised(path));
+    if (!follow_links && it != nodes_.end() && it->second.kind == host::EntryKind::link) {
+        why = Fault::walked_link;
+        return nullptr;
+    }
     const Node* node = resolve(path, why);
     if (node == nullptr) {
-        return false;
+        return nullptr;
     }
     if (node->kind != host::EntryKind::folder) {
         why = Fault::not_a_directory;
-        return false;
+        return nullptr;
     }
-    // The folder's own path, its links followed, names its children.
-    const auto own = std::find_if(nodes_.begin(), nodes_.end(), [node](const auto& n) { return &n.second == node; });
-    const std::string prefix = own->first + "/";
-    entries.clear();
-    // In no order of the names', as a folder keeps them: the walk sorts.
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        if (it->first.rfind(prefix, 0) == 0 && it->first.find('/', prefix.size()) == std::string::npos) {
-            entries.push_back({it->first.substr(prefix.size()), it->second.kind});
-        }
-    }
-    return true;
+    return std::make_unique<MemoryFolder>(*this, node->id, normalised(shown));
 }
 
-std::optional<host::Target> MemoryHost::follow(const std::string& path, Failure& why) {
+std::unique_ptr<host::Folder> MemoryHost::open_folder(const std::string& path, Failure& why) {
     const std::lock_guard lock(*mutex_);
-    look("follow", path);
-    const Node* node = resolve(path, why);
-    if (node == nullptr) {
-        return std::nullopt;
-    }
-    return host::Target{node->kind, FileIdentity{1, node->id}};
+    look("folder", path);
+    return folder_at(path, path, true, why);
 }
 
 }  // namespace bindlist::test

@@ -29,17 +29,20 @@ public:
     void other(const std::string& path);
     void remove(const std::string& path);
 
-    // Before each look: "open", "folder" or "follow", and the path.
+    // Before each look: "open" (a file), "folder" (a folder opened) or
+    // "follow" (a link followed), and the path.
     std::function<void(std::string_view look, const std::string& path)> before;
     // Every look made, as "open PATH", "folder PATH", "follow PATH".
     std::vector<std::string> looks;
 
     std::unique_ptr<host::File> open(const std::string& path, host::NameOrder order) override;
-    std::unique_ptr<host::File> open_walked(const std::string& path, host::Walked walked) override;
-    bool read_folder(const std::string& path, std::vector<host::FolderEntry>& entries, Failure& why) override;
-    std::optional<host::Target> follow(const std::string& path, Failure& why) override;
+    // A folder opened is held as a handle is: by the node it is, so that
+    // once that node is gone (removed, or swapped for another) nothing is
+    // read or opened through it.
+    std::unique_ptr<host::Folder> open_folder(const std::string& path, Failure& why) override;
 
 private:
+    friend class MemoryFolder;
     struct Node {
         host::EntryKind kind;
         std::string bytes;   // a file's
@@ -51,6 +54,10 @@ private:
     // The node path leads to, its links followed; none, and why.
     const Node* resolve(const std::string& path, Failure& why) const;
     std::unique_ptr<host::File> opened(const std::string& path, bool regular_only) const;
+    // The path of the node of that id, or nothing where it is gone.
+    std::optional<std::string> path_of(std::uint64_t id) const;
+    std::unique_ptr<host::Folder> folder_at(const std::string& path, const std::string& shown, bool follow_links,
+                                            Failure& why);
 
     std::map<std::string, Node> nodes_;  // by normalised path
     std::unique_ptr<std::mutex> mutex_ = std::make_unique<std::mutex>();  // the looks of a walk's threads, one at a time

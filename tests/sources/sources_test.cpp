@@ -403,6 +403,34 @@ TEST_F(SourceStamp, AWalkedFileIsReadOnlyWhereItIsARegularFile) {
         EXPECT_EQ(file.is_open(), c.fault == Fault::none);
     }
 }
+
+// A folder the walk holds is read and opened through its handle: a folder
+// swapped for a link before its open is refused without -R, and one swapped
+// once open still gives its own files, never the link's.
+TEST_F(SourceStamp, AWalkedFolderIsHeldByItsHandle) {
+    std::filesystem::create_directories(dir_.path() / "outside");
+    std::filesystem::create_directories(dir_.path() / "in" / "swapped");
+    std::filesystem::create_directories(dir_.path() / "in" / "held");
+    dir_.write("outside/K.UCF", "/KEY=outside\n");
+    dir_.write("in/held/K.UCF", "/KEY=held\n");
+    Failure why;
+    const std::unique_ptr<host::Folder> in = host::open_folder((dir_.path() / "in").string(), why);
+    ASSERT_NE(in, nullptr);
+    std::filesystem::remove(dir_.path() / "in" / "swapped");
+    std::filesystem::create_directory_symlink(dir_.path() / "outside", dir_.path() / "in" / "swapped");
+    EXPECT_EQ(in->open_folder("swapped", "in/swapped", false, why), nullptr);
+    EXPECT_TRUE(why.is(Fault::walked_link));
+    EXPECT_NE(in->open_folder("swapped", "in/swapped", true, why), nullptr);
+    const std::unique_ptr<host::Folder> held = in->open_folder("held", "in/held", false, why);
+    ASSERT_NE(held, nullptr);
+    std::filesystem::rename(dir_.path() / "in" / "held", dir_.path() / "moved");
+    std::filesystem::create_directory_symlink(dir_.path() / "outside", dir_.path() / "in" / "held");
+    const std::unique_ptr<host::File> file = held->open_file("K.UCF", host::Walked{false});
+    ASSERT_TRUE(file->is_open());
+    LineBuffer line;
+    ASSERT_EQ(find_key_line(*file, line), ScanResult::found);
+    EXPECT_EQ(line.record(), "/KEY=held\n");
+}
 #endif
 
 // Where the name as typed names nothing and the name DOS would find cannot

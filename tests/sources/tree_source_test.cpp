@@ -132,6 +132,49 @@ TEST(TreeSource, AFileSwappedForALinkOrAFifoFailsAlone) {
     }
 }
 
+// A folder put in another's place between the walk's read of the folder
+// it lies in and its open: a link is refused where links are not followed,
+// and followed with -R; a FIFO is no folder. A folder swapped for a link
+// once the walk is in it leads nowhere else: what the walk then opens is
+// opened through the folder it entered, never by the path.
+TEST(TreeSource, AFolderSwappedUnderTheWalkLeadsItNowhereElse) {
+    for (const bool follow_links : {false, true}) {
+        SCOPED_TRACE(follow_links ? "-R" : "-r");
+        test::MemoryHost host = tree();
+        host.file("outside/DISK.UCF", sample());
+        host.folder("r/pipe");
+        host.file("r/pipe/KEYS.UCF", sample());
+        host.before = [&host](std::string_view look, const std::string& path) {
+            if (look == "folder" && path == "r/sub") {
+                host.remove(path);
+                host.link(path, "outside");
+            } else if (look == "folder" && path == "r/pipe") {
+                host.remove(path);
+                host.other(path);
+            }
+        };
+        EXPECT_EQ(walked(host, follow_links),
+                  (std::vector<Entry>{
+                      {"r/A.UCF", Fault::none},
+                      {"r/b.ucf", Fault::none},
+                      {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
+                      {"r/pipe", Fault::not_a_directory},
+                      follow_links ? Entry{"r/sub/DISK.UCF", Fault::none} : Entry{"r/sub", Fault::walked_link},
+                  }));
+        test::MemoryHost later = tree();
+        later.file("outside/DISK.UCF", sample());
+        later.before = [&later](std::string_view look, const std::string& path) {
+            if (look == "open" && path == "r/sub/DISK.UCF") {
+                later.remove("r/sub");
+                later.link("r/sub", "outside");
+            }
+        };
+        const std::vector<Entry> entered = walked(later, follow_links);
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(entered.back(), (Entry{"r/sub/DISK.UCF", Fault::not_found}));
+    }
+}
+
 // A compressed image is left out of the entries, and told of with its
 // path and the way out.
 TEST(TreeSource, ACompressedImageIsLeftOutWithTheWayOut) {
