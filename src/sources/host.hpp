@@ -32,6 +32,11 @@ struct Walked {
     bool follow_links = false;
 };
 
+// A file named as a disk image: opened without blocking, so that a FIFO of
+// that name is refused at once (it cannot be read by place) rather than
+// waited on; a block device is read by place, as a disk.
+struct AsImage {};
+
 // Which name of a file a path opens where names differ in letter case only.
 enum class NameOrder {
     exact,             // the path as typed, and no other
@@ -57,6 +62,8 @@ public:
     explicit InputFile(StandardInput);
     // A file a walk found, by the path it found it by.
     InputFile(const char* path, Walked walked);
+    // A file named as a disk image, by its path as typed.
+    InputFile(const char* path, AsImage);
 #ifndef _WIN32
     // The same by its name in the folder open as folder, never by a path.
     InputFile(int folder, const char* name, Walked walked);
@@ -161,6 +168,8 @@ public:
     virtual ~Host() = default;
     // The file at path, found as order says; one that is not open says why.
     virtual std::unique_ptr<File> open(const std::string& path, NameOrder order) = 0;
+    // The file at path as typed, named as a disk image (AsImage).
+    virtual std::unique_ptr<File> open_image(const std::string& path) = 0;
     // The folder at path, as open_folder above.
     virtual std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) = 0;
 };

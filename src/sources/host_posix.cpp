@@ -41,8 +41,8 @@ namespace {
 
 // Opens path read-only, and looks at what it opened into status; on
 // failure returns -1 and leaves errno set.
-int open_regular(const char* path, struct stat& status) {
-    const int handle = ::open(path, O_RDONLY | O_CLOEXEC);
+int open_regular(const char* path, struct stat& status, int flags = 0) {
+    const int handle = ::open(path, O_RDONLY | O_CLOEXEC | flags);
     if (handle < 0) {
         return -1;
     }
@@ -408,8 +408,18 @@ void keep_freed_memory() {
 
 namespace {
 
-InputFile::Seen seen_of(const struct stat& status) {
-    return {S_ISREG(status.st_mode), S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0,
+// What the open saw: a regular file by its size; a block device (a disk)
+// by where its end lies, which its status does not say.
+InputFile::Seen seen_of(const struct stat& status, int handle) {
+    std::uint64_t size = 0;
+    if (S_ISREG(status.st_mode)) {
+        size = static_cast<std::uint64_t>(status.st_size);
+    } else if (S_ISBLK(status.st_mode)) {
+        const off_t end = ::lseek(handle, 0, SEEK_END);
+        size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+        ::lseek(handle, 0, SEEK_SET);
+    }
+    return {S_ISREG(status.st_mode) || S_ISBLK(status.st_mode), size,
             {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
 }
 
@@ -423,7 +433,7 @@ InputFile::InputFile(const char* path, NameOrder order) {
         failure_ = why.failed() ? std::move(why) : system_failure(errno);
         return;
     }
-    seen_ = seen_of(status);
+    seen_ = seen_of(status, static_cast<int>(handle_));
 }
 
 #ifdef __EMSCRIPTEN__
@@ -446,6 +456,16 @@ EM_JS(int, node_standard_input_error, (), {
 
 InputFile::InputFile(const char* path, Walked walked) : InputFile(AT_FDCWD, path, walked) {}
 
+InputFile::InputFile(const char* path, AsImage) {
+    struct stat status {};
+    handle_ = open_regular(path, status, O_NONBLOCK);
+    if (!is_open()) {
+        failure_ = system_failure(errno);
+        return;
+    }
+    seen_ = seen_of(status, static_cast<int>(handle_));
+}
+
 InputFile::InputFile(int folder, const char* name, Walked walked) {
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (walked.follow_links ? 0 : O_NOFOLLOW);
     const int handle = ::openat(folder, name, flags);
@@ -465,7 +485,7 @@ InputFile::InputFile(int folder, const char* name, Walked walked) {
         return;
     }
     handle_ = handle;
-    seen_ = seen_of(status);
+    seen_ = seen_of(status, static_cast<int>(handle_));
 }
 
 // Standard input that is closed, open for writing only, or a directory
@@ -493,7 +513,7 @@ InputFile::InputFile(StandardInput) : handle_(STDIN_FILENO), owned_(false) {
     } else if (S_ISDIR(status.st_mode)) {
         error = EISDIR;
     } else {
-        seen_ = seen_of(status);
+        seen_ = seen_of(status, static_cast<int>(handle_));
     }
 #endif
     if (error != 0) {

@@ -220,6 +220,8 @@ InputFile::InputFile(const char* path, Walked walked) {
     handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
 
+InputFile::InputFile(const char* path, AsImage) : InputFile(path, NameOrder::as_typed) {}
+
 InputFile::InputFile(StandardInput)
     : handle_(reinterpret_cast<std::intptr_t>(::GetStdHandle(STD_INPUT_HANDLE))), owned_(false) {
     if (handle_ == 0) {

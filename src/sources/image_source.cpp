@@ -401,7 +401,7 @@ std::vector<std::string> image_completions(std::string_view word) {
     if (!image) {
         return words;
     }
-    auto file = std::make_unique<host::InputFile>(image->image.c_str());
+    auto file = std::make_unique<host::InputFile>(image->image.c_str(), host::AsImage{});
     if (!file->is_open() || !file->by_place()) {
         return words;
     }
@@ -551,7 +551,7 @@ ImageCheck check_image(RandomAccess& file, Failure& why) {
 }
 
 std::unique_ptr<Entries> open_image_word(host::Host& host, const ImageWord& word) {
-    std::unique_ptr<host::File> file = host.open(word.image, host::NameOrder::as_typed);
+    std::unique_ptr<host::File> file = host.open_image(word.image);
     if (!file->is_open()) {
         return failed(file->failure(), failure_name(word));
     }

@@ -64,7 +64,7 @@ PartEntries open_dos_word(host::Host& host, std::string_view word, bool look) {
     const std::string path(word);
     const std::optional<ImageWord> image = image_word(word);
     std::unique_ptr<host::File> file = host.open(path, host::NameOrder::upper_case_first);
-    if (!file->is_open() && image && host.open(image->image, host::NameOrder::as_typed)->is_open()) {
+    if (!file->is_open() && image && host.open_image(image->image)->is_open()) {
         // The DOS call knows no images; its reason says where they are read.
         return PartEntries(std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word)))));

@@ -11,6 +11,9 @@ public:
     std::unique_ptr<File> open(const std::string& path, NameOrder order) override {
         return std::make_unique<InputFile>(path.c_str(), order);
     }
+    std::unique_ptr<File> open_image(const std::string& path) override {
+        return std::make_unique<InputFile>(path.c_str(), AsImage{});
+    }
     std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) override {
         return host::open_folder(path, why);
     }

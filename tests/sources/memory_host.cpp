@@ -141,6 +141,10 @@ std::unique_ptr<host::File> MemoryHost::open(const std::string& path, host::Name
     return opened(path, false);
 }
 
+std::unique_ptr<host::File> MemoryHost::open_image(const std::string& path) {
+    return open(path, host::NameOrder::as_typed);
+}
+
 std::optional<std::string> MemoryHost::path_of(std::uint64_t id) const {
     const auto it = std::find_if(nodes_.begin(), nodes_.end(), [id](const auto& node) { return node.second.id == id; });
     return it == nodes_.end() ? std::nullopt : std::optional(it->first);

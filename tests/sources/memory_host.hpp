@@ -36,6 +36,7 @@ public:
     std::vector<std::string> looks;
 
     std::unique_ptr<host::File> open(const std::string& path, host::NameOrder order) override;
+    std::unique_ptr<host::File> open_image(const std::string& path) override;
     // A folder opened is held as a handle is: by the node it is, so that
     // once that node is gone (removed, or swapped for another) nothing is
     // read or opened through it.

@@ -32,6 +32,7 @@
 #include "facts/key_line_scan.hpp"
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
+#include "sources/image_source.hpp"
 #include "run/run_flow.hpp"
 #include "test_support.hpp"
 
@@ -402,6 +403,17 @@ TEST_F(SourceStamp, AWalkedFileIsReadOnlyWhereItIsARegularFile) {
         EXPECT_EQ(file.failure().fault, c.fault);
         EXPECT_EQ(file.is_open(), c.fault == Fault::none);
     }
+}
+
+// A FIFO named as a disk image is refused at once, never waited on for a
+// writer: as a word's image, and by the completion of its places.
+TEST_F(SourceStamp, AFifoNamedAsAnImageIsRefusedAtOnce) {
+    const std::filesystem::path fifo = dir_.path() / "disk.img";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::unique_ptr<InputSource> entry = open_input(fifo.string() + "::");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->failure().is(Fault::image_not_by_place));
+    EXPECT_TRUE(image_completions(fifo.string() + "::").empty());
 }
 
 // A folder the walk holds is read and opened through its handle: a folder
