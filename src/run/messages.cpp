@@ -117,20 +117,45 @@ void print_image_hint(TextWriter& err, std::string_view word) {
                       {std::string_view(shown), std::string_view(shown)}));
 }
 
+namespace {
+
+// What the last line says of each kind of what a walk passed over, in the
+// order the lines come: the count's line, and each one's words for -v.
+struct LeftOutLine {
+    LeftOut::Kind kind;
+    std::string_view count;  // a catalog's msgid, the count as its %s
+    std::string_view each;   // empty: the one's own reason
+};
+constexpr auto kLeftOutLines = std::to_array<LeftOutLine>({
+    {LeftOut::Kind::compressed,
+     to_translate("%s compressed disk image(s) left out: unpack them first (chdman extracthd, lha, gunzip)."), ""},
+    {LeftOut::Kind::walked_already,
+     to_translate("%s path(s) lead to folders walked already: each folder is walked once."),
+     to_translate("a folder walked already under another path")},
+});
+
+}  // namespace
+
 void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding) {
-    if (left_out.empty()) {
-        return;
-    }
     const auto put = [&](std::string_view text) { err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text)); };
-    if (verbose) {
+    for (const LeftOutLine& line : kLeftOutLines) {
+        std::size_t count = 0;
         for (const LeftOut& one : left_out) {
-            put("bindlist: " + printable_utf8(one.path) + ": " + reason_text(one.why, Words(current_language())) + "\n");
+            if (one.kind != line.kind) {
+                continue;
+            }
+            ++count;
+            if (verbose) {
+                const std::string why =
+                    line.each.empty() ? reason_text(one.why, Words(current_language())) : std::string(tr(line.each));
+                put("bindlist: " + printable_utf8(one.path) + ": " + why + "\n");
+            }
+        }
+        if (count != 0) {
+            put("bindlist: " + tr_format(line.count, {std::to_string(count)}));
+            put(verbose ? "\n" : std::string(tr(" (-v names them)")) + "\n");
         }
     }
-    put("bindlist: " + tr_format("%s compressed disk image(s) left out: unpack them first (chdman extracthd, lha, "
-                                 "gunzip).",
-                                 {std::to_string(left_out.size())}));
-    put(verbose ? "\n" : std::string(tr(" (-v names them)")) + "\n");
 }
 
 void print_write_failed(TextWriter& err, Encoding encoding) {

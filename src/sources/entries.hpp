@@ -52,10 +52,14 @@ private:
     Failure why_;
 };
 
-// A compressed image a source passed over: its path, and the way out.
+// What a source passed over and the run counts in its last line: a
+// compressed image (its path, and the way out), or a folder -R reached
+// again by another path, walked once under the first.
 struct LeftOut {
+    enum class Kind { compressed, walked_already };
+    Kind kind = Kind::compressed;
     std::string path;
-    Failure why;
+    Failure why;  // a compressed image's way out
 };
 
 // What a part opened into: its entries (none for a file that holds no

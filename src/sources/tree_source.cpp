@@ -2,8 +2,10 @@
 #include "sources/tree_source.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -45,6 +47,7 @@ struct WalkStep {
     std::string name;                     // its name there
     bool follow_links = false;            // whether it may be opened through a link
     std::unique_ptr<InputSource> failed;  // a folder or link that cannot be read
+    std::optional<LeftOut> passed;        // a folder walked already (-R)
 };
 
 // The walk of the folders: each file it finds, in order, or a folder or
@@ -66,7 +69,8 @@ public:
         if (!folder) {
             return unopened(std::move(why), path);
         }
-        return enter(std::move(folder), path);
+        bool again = false;
+        return enter(std::move(folder), path, again);
     }
 
     // The next file, or failure; nothing after the last.
@@ -98,11 +102,16 @@ public:
                 if (!folder) {
                     return failed(std::move(why), std::move(path));
                 }
-                if (std::unique_ptr<InputSource> unread = enter(std::move(folder), path)) {
-                    return Step{"", false, nullptr, "", false, std::move(unread)};
+                bool again = false;
+                if (std::unique_ptr<InputSource> unread = enter(std::move(folder), path, again)) {
+                    return Step{"", false, nullptr, "", false, std::move(unread), std::nullopt};
+                }
+                if (again) {
+                    return Step{"", false, nullptr, "", false, nullptr,
+                                LeftOut{LeftOut::Kind::walked_already, std::move(path), Failure()}};
                 }
             } else if (kind == host::EntryKind::file) {
-                return Step{std::move(path), ucf, level.folder, entry.name, follow_links_, nullptr};
+                return Step{std::move(path), ucf, level.folder, entry.name, follow_links_, nullptr, std::nullopt};
             }
         }
         return std::nullopt;
@@ -117,17 +126,24 @@ private:
     };
 
     static Step failed(Failure why, std::string path) {
-        return Step{"", false, nullptr, "", false, unopened(std::move(why), std::move(path))};
+        return Step{"", false, nullptr, "", false, unopened(std::move(why), std::move(path)), std::nullopt};
     }
 
     // Reads folder, found at path, into a level of its own: nothing where it
     // is read, else an entry that fails with why. Where links are followed,
-    // a folder met again inside itself is a loop.
-    std::unique_ptr<InputSource> enter(std::unique_ptr<host::Folder> folder, const std::string& path) {
+    // a folder met again inside itself is a loop, and one met again
+    // elsewhere is walked once, under the first path (again: passed over).
+    std::unique_ptr<InputSource> enter(std::unique_ptr<host::Folder> folder, const std::string& path, bool& again) {
         const FileIdentity identity = folder->identity();
-        if (follow_links_ &&
-            std::any_of(levels_.begin(), levels_.end(), [&](const Level& l) { return l.folder->identity() == identity; })) {
-            return unopened(system_failure(static_cast<int>(std::errc::too_many_symbolic_link_levels)), path);
+        if (follow_links_) {
+            if (std::any_of(levels_.begin(), levels_.end(),
+                            [&](const Level& l) { return l.folder->identity() == identity; })) {
+                return unopened(system_failure(static_cast<int>(std::errc::too_many_symbolic_link_levels)), path);
+            }
+            again = !walked_.insert({identity.device, identity.file}).second;
+            if (again) {
+                return nullptr;
+            }
         }
         Level level{path, std::move(folder), {}, 0};
         Failure why;
@@ -143,6 +159,8 @@ private:
     host::Host* host_;
     bool follow_links_;
     std::vector<Level> levels_;
+    // With -R, every folder walked, by identity: 16 bytes a folder.
+    std::set<std::pair<std::uint64_t, std::uint64_t>> walked_;
 };
 
 // What a file the walk found stands for: a disk image's entries by its
@@ -153,6 +171,9 @@ private:
 PartEntries open_found(Walk::Step found) {
     if (found.failed) {
         return PartEntries(std::make_unique<OneEntry>(std::move(found.failed)));
+    }
+    if (found.passed) {
+        return PartEntries(std::move(*found.passed));
     }
     std::unique_ptr<host::File> file = found.in->open_file(found.name, host::Walked{found.follow_links});
     if (!file->is_open()) {
@@ -178,7 +199,7 @@ PartEntries open_found(Walk::Step found) {
         if (found.ucf) {
             return PartEntries(std::make_unique<OneEntry>(unopened(std::move(look.why), std::move(found.path))), true);
         }
-        return PartEntries(LeftOut{std::move(found.path), std::move(look.why)});
+        return PartEntries(LeftOut{LeftOut::Kind::compressed, std::move(found.path), std::move(look.why)});
     case ImageCheck::none:
         break;
     }

@@ -234,9 +234,9 @@ TEST(Recursive, AFolderTooDeepToOpenIsAnEntryAndTheWalkGoesOn) {
 }
 #endif
 
-// A link is passed over by -r; -R walks it, and a folder that leads back
-// into itself is an entry that fails (symbolic-link-loop) while the walk
-// goes on.
+// A link is passed over by -r; -R walks it, a folder that leads back into
+// itself is an entry that fails (symbolic-link-loop) while the walk goes
+// on, and a folder reached again by another path is walked once.
 TEST(Recursive, LinksArePassedOverOrFollowedWithTheirLoopsSaid) {
     const Tree tree;
     std::error_code failed;
@@ -255,8 +255,16 @@ TEST(Recursive, LinksArePassedOverOrFollowedWithTheirLoopsSaid) {
     const Ran followed = test::run_in_process({"-R", "-f", "json", tree.root});
     EXPECT_EQ(followed.status, 255);
     EXPECT_NE(followed.out.find("\"reason\": \"symbolic-link-loop\""), std::string::npos) << followed.out.substr(0, 300);
-    // z/to-a is a itself: its files again, under their path through the link.
-    EXPECT_NE(followed.out.find("to-a"), std::string::npos);
+    // z/to-a is a itself, walked already: passed over, and told of in the
+    // last line, which -v names it in.
+    EXPECT_EQ(followed.out.find("to-a"), std::string::npos);
+    EXPECT_NE(followed.err.find("1 path(s) lead to folders walked already: each folder is walked once. (-v names them)"),
+              std::string::npos)
+        << followed.err;
+    const Ran named = test::run_in_process({"-R", "-v", "-f", "tsv", tree.root});
+    EXPECT_NE(named.err.find(under(under(tree.root, "z"), "to-a") + ": a folder walked already under another path"),
+              std::string::npos)
+        << named.err;
 }
 
 }  // namespace

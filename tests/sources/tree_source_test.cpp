@@ -175,6 +175,47 @@ TEST(TreeSource, AFolderSwappedUnderTheWalkLeadsItNowhereElse) {
     }
 }
 
+// With -R each folder is walked once, under the first path that reaches
+// it; every later path to it is passed over and told of. 17 folders
+// linked to one another 32 ways are 17 folders, not 65,536 paths.
+TEST(TreeSource, FollowedLinksWalkEachFolderOnce) {
+    test::MemoryHost host;
+    host.file("r/m/K.UCF", sample());
+    host.link("r/a", "r/m");  // before m in byte order: m is walked as a
+    host.link("r/z", "r/m");
+    host.folder("r/f/0");
+    for (int level = 0; level < 16; ++level) {
+        const std::string here = "r/f/" + std::to_string(level);
+        const std::string next = "r/f/" + std::to_string(level + 1);
+        host.folder(next);
+        host.link(here + "/x", next);
+        host.link(here + "/y", next);
+    }
+    host.file("r/f/16/DEEP.UCF", sample());
+    std::vector<LeftOut> left_out;
+    const std::unique_ptr<Entries> entries = open_tree(host, "r", true, left_out);
+    std::vector<std::string> names;
+    while (const std::unique_ptr<InputSource> entry = entries->next()) {
+        std::string name = entry->name()->typed;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"r/a/K.UCF",
+                                               "r/f/0/x/x/x/x/x/x/x/x/x/x/x/x/x/x/x/x/DEEP.UCF"}));
+    std::vector<std::string> passed;
+    for (const LeftOut& one : left_out) {
+        EXPECT_EQ(one.kind, LeftOut::Kind::walked_already);
+        std::string path = one.path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        passed.push_back(path);
+    }
+    // Each of the 17 folders of the chain once more by y, or by the folder
+    // itself after its link, and m twice more.
+    EXPECT_EQ(passed.size(), 2U + 16U + 16U);
+    EXPECT_NE(std::find(passed.begin(), passed.end(), "r/m"), passed.end());
+    EXPECT_NE(std::find(passed.begin(), passed.end(), "r/z"), passed.end());
+}
+
 // A compressed image is left out of the entries, and told of with its
 // path and the way out.
 TEST(TreeSource, ACompressedImageIsLeftOutWithTheWayOut) {
