@@ -29,6 +29,18 @@ public:
     virtual std::unique_ptr<InputSource> next() = 0;
 };
 
+// The entries of another, one already taken from it first.
+class TakenFirst final : public Entries {
+public:
+    TakenFirst(std::unique_ptr<InputSource> first, std::unique_ptr<Entries> rest)
+        : first_(std::move(first)), rest_(std::move(rest)) {}
+    std::unique_ptr<InputSource> next() override { return first_ ? std::move(first_) : rest_->next(); }
+
+private:
+    std::unique_ptr<InputSource> first_;
+    std::unique_ptr<Entries> rest_;
+};
+
 // A word that stands for one entry.
 class OneEntry final : public Entries {
 public:
@@ -53,10 +65,11 @@ private:
 };
 
 // What a source passed over and the run counts in its last line: a
-// compressed image (its path, and the way out), or a folder -R reached
-// again by another path, walked once under the first.
+// compressed image (its path, and the way out), a disk image that holds no
+// environment file, or a folder -R reached again by another path, walked
+// once under the first.
 struct LeftOut {
-    enum class Kind { compressed, walked_already };
+    enum class Kind { compressed, holds_none, walked_already };
     Kind kind = Kind::compressed;
     std::string path;
     Failure why;  // a compressed image's way out

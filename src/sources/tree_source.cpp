@@ -192,7 +192,18 @@ PartEntries open_found(Walk::Step found) {
     ImageLook look = look_at_image(*head);
     const ImageWord word{found.path, ""};
     switch (look.check) {
-    case ImageCheck::image:
+    case ImageCheck::image: {
+        // A disk that holds no environment file is passed over, as any
+        // other file without one is, and counted.
+        std::unique_ptr<Entries> entries = looked_entries(look, std::move(head), word);
+        std::unique_ptr<InputSource> first = entries->next();
+        if (first && first->failure().is(Fault::image_holds_no_ucf)) {
+            PartEntries none(LeftOut{LeftOut::Kind::holds_none, std::move(found.path), first->failure()});
+            none.image = true;
+            return none;
+        }
+        return PartEntries(std::make_unique<TakenFirst>(std::move(first), std::move(entries)), true);
+    }
     case ImageCheck::unreadable:
         return PartEntries(looked_entries(look, std::move(head), word), true);
     case ImageCheck::compressed:

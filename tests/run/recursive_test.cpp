@@ -58,6 +58,9 @@ struct Tree {
         dir.write("empty.img", "");
         dir.write("z/c.gz", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(100, '\0'));
         dir.write("z/noext", floppy);
+        test::disks::Floppy game = test::disks::good_floppy();
+        game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
+        dir.write("z/game.fdd", game.bytes);
         // The floppy in each sector container, under names that say nothing.
         const test::Tracks tracks = test::disks::tracks_of(floppy);
         dir.write("z/d88.bin", test::d88(2, tracks));
@@ -87,11 +90,17 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
         expected += rows(one);
     }
     EXPECT_EQ(rows(walked), expected);
-    // The compressed image is told of once, and -v names it.
+    // The compressed image is told of once, and -v names it; so is the
+    // disk that holds no environment file, which fails nothing.
     EXPECT_NE(walked.err.find("1 compressed disk image(s) left out"), std::string::npos) << walked.err;
+    EXPECT_NE(walked.err.find("bindlist: 1 disk image(s) hold no environment file. (-v names them)"), std::string::npos)
+        << walked.err;
     EXPECT_EQ(walked.err.find("c.gz"), std::string::npos) << walked.err;
     const Ran verbose = test::run_in_process({"-r", "-v", "-f", "tsv", tree.root});
     EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "c.gz") + ": "), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "game.fdd") + ": the image holds no *.UCF file"),
+              std::string::npos)
+        << verbose.err;
     // Each entry in JSON under its own path.
     const Ran json = test::run_in_process({"--recursive", "-f", "json", tree.root});
     EXPECT_NE(json.out.find("disk.bin::\\\\ATOK\\\\SAMPLE.UCF\""), std::string::npos) << json.out.substr(0, 300);

@@ -217,18 +217,27 @@ TEST(TreeSource, FollowedLinksWalkEachFolderOnce) {
 }
 
 // A compressed image is left out of the entries, and told of with its
-// path and the way out.
-TEST(TreeSource, ACompressedImageIsLeftOutWithTheWayOut) {
+// path and the way out; a disk image that holds no environment file is
+// passed over as any other file without one is, and counted.
+TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     test::MemoryHost host;
     host.file("r/old.chd", std::string("MComprHD") + std::string(1024, '\0'));
+    Floppy game = good_floppy();
+    game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
+    host.file("r/game.fdi", game.bytes);
     std::vector<LeftOut> left_out;
     const std::unique_ptr<Entries> entries = open_tree(host, "r", false, left_out);
     EXPECT_EQ(entries->next(), nullptr);
-    ASSERT_EQ(left_out.size(), 1U);
-    std::string path = left_out[0].path;
-    std::replace(path.begin(), path.end(), '\\', '/');
-    EXPECT_EQ(path, "r/old.chd");
-    EXPECT_TRUE(left_out[0].why.is(Fault::chd));
+    ASSERT_EQ(left_out.size(), 2U);
+    std::vector<std::pair<std::string, LeftOut::Kind>> got;
+    for (const LeftOut& one : left_out) {
+        std::string path = one.path;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        got.emplace_back(path, one.kind);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, LeftOut::Kind>>{{"r/game.fdi", LeftOut::Kind::holds_none},
+                                                                       {"r/old.chd", LeftOut::Kind::compressed}}));
+    EXPECT_TRUE(left_out[1].why.is(Fault::chd));
 }
 
 // The walk reads each folder once and opens each file once.
