@@ -172,7 +172,7 @@ if (!inWorker) {
       folder: 'Or pick a folder (or drop one above): every environment file and disk image under it, as <code>bindlist -r</code> reads it:',
       walking: (looked, total, images, found) => `${looked} of ${total} files looked at, ${images} disk image${images === 1 ? '' : 's'} opened, ${found} environment file${found === 1 ? '' : 's'} found…`,
       folderTaken: (n, left) => `${n} file${n === 1 ? '' : 's'} in the folder`
-        + (left ? `; ${left} compressed disk image${left === 1 ? '' : 's'} left out: unpack ${left === 1 ? 'it' : 'them'} first` : ''),
+        + (left ? `; ${left} compressed file${left === 1 ? '' : 's'} or archive${left === 1 ? '' : 's'} left out: unpack ${left === 1 ? 'it' : 'them'} first` : ''),
       kept: (name) => `${name} is kept`,
       notKeymap: (name) => `${name} is not a keymap exported from Mozc: pick the keymap.txt that Mozc's keymap editor exports`,
       noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
@@ -230,7 +230,7 @@ if (!inWorker) {
       folder: 'ディレクトリごと選ぶこともできます(上にドロップしても同じです)。その下のすべての環境ファイルとディスクイメージを、<code>bindlist -r</code> と同じく読みます:',
       walking: (looked, total, images, found) => `${total} 個のファイルのうち ${looked} 個を調べ、${images} 個のディスクイメージを開き、${found} 個の環境ファイルを見つけました…`,
       folderTaken: (n, left) => `ディレクトリ内の ${n} 個のファイル`
-        + (left ? `(圧縮したディスクイメージ ${left} 個は読みませんでした。先に展開してください)` : ''),
+        + (left ? `(圧縮したファイルと書庫 ${left} 個は読みませんでした。先に展開してください)` : ''),
       kept: (name) => `${name} に組み込みます`,
       notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',

@@ -89,12 +89,15 @@ enum class Fault : std::uint8_t {
     vhd_dynamic_header,
     vhd_differencing,
     vhd_kind_unknown,
-    // compressed files, refused with the way out
+    // compressed files and archives, refused with the way out
     chd,
     lzh,
     gzip,
+    zip,
+    seven_zip,
+    rar,
 };
-inline constexpr std::size_t kFaults = static_cast<std::size_t>(Fault::gzip) + 1;
+inline constexpr std::size_t kFaults = static_cast<std::size_t>(Fault::rar) + 1;
 
 // A disk's tracks as a reason names them: "8 heads of 17 sectors of 512 bytes".
 struct TrackShape {

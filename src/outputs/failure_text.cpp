@@ -122,6 +122,9 @@ constexpr auto kWords = std::to_array<FaultWords>({
      to_translate("a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first")},
     {Fault::lzh, "compressed", to_translate("an LZH archive: unpack it with 'lha' or 'lhasa' first")},
     {Fault::gzip, "compressed", to_translate("a gzip-compressed file: gunzip it first")},
+    {Fault::zip, "compressed", to_translate("a ZIP archive: unpack it first (unzip)")},
+    {Fault::seven_zip, "compressed", to_translate("a 7z archive: unpack it first (7z x)")},
+    {Fault::rar, "compressed", to_translate("a RAR archive: unpack it first (unrar x)")},
 });
 
 // Every kind has its row, at its own place, and a code of lower-case words.

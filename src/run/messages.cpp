@@ -127,8 +127,7 @@ struct LeftOutLine {
     std::string_view each;   // empty: the one's own reason
 };
 constexpr auto kLeftOutLines = std::to_array<LeftOutLine>({
-    {LeftOut::Kind::compressed,
-     to_translate("%s compressed disk image(s) left out: unpack them first (chdman extracthd, lha, gunzip)."), ""},
+    {LeftOut::Kind::compressed, to_translate("%s compressed file(s) and archive(s) left out: unpack them first."), ""},
     {LeftOut::Kind::holds_none, to_translate("%s disk image(s) hold no environment file."), ""},
     {LeftOut::Kind::walked_already,
      to_translate("%s path(s) lead to folders walked already: each folder is walked once."),

@@ -304,7 +304,7 @@ try {
   const folderTexts = await page.evaluate(() => [...document.querySelectorAll('.listing pre.text')].map((p) => p.textContent));
   check(walked.status === 0 && folderTexts.join('\n') === walked.out.toString('utf8'),
         'a picked folder lists what bindlist -r lists');
-  check((await page.textContent('#taken')).includes('1 compressed disk image left out'),
+  check((await page.textContent('#taken')).includes('1 compressed file or archive left out'),
         `the compressed image is counted (${await page.textContent('#taken')})`);
 
   // An image of three environment files, one without a key-definition

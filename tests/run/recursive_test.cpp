@@ -92,7 +92,7 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
     EXPECT_EQ(rows(walked), expected);
     // The compressed image is told of once, and -v names it; so is the
     // disk that holds no environment file, which fails nothing.
-    EXPECT_NE(walked.err.find("1 compressed disk image(s) left out"), std::string::npos) << walked.err;
+    EXPECT_NE(walked.err.find("1 compressed file(s) and archive(s) left out"), std::string::npos) << walked.err;
     EXPECT_NE(walked.err.find("bindlist: 1 disk image(s) hold no environment file. (-v names them)"), std::string::npos)
         << walked.err;
     EXPECT_EQ(walked.err.find("c.gz"), std::string::npos) << walked.err;

@@ -150,6 +150,10 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
     host.file("blank.d88", test::d88_blank(false));
     host.file("a::b", sample());
     host.other("fifo.img");
+    // Archives, known by their bytes whatever their names.
+    host.file("z.zip", std::string("PK\x03\x04", 4) + std::string(100, '\0'));
+    host.file("z.dat", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+    host.file("z.ucf", std::string("Rar!\x1A\x07\x01\x00", 8) + std::string(100, '\0'));
     struct Case {
         const char* word;
         Fault fault;
@@ -163,6 +167,9 @@ TEST(ImageSource, AWordsImageIsOpenedThroughTheHost) {
         {"gone.img::ATOK", Fault::not_found, std::nullopt},
         {"disk.img", Fault::image_named_as_file, std::nullopt},
         {"blank.d88", Fault::no_fat_volume_in_image, std::nullopt},
+        {"z.zip", Fault::zip, std::nullopt},
+        {"z.dat", Fault::seven_zip, std::nullopt},
+        {"z.ucf", Fault::rar, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

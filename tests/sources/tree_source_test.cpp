@@ -225,10 +225,11 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     Floppy game = good_floppy();
     game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
     host.file("r/game.fdi", game.bytes);
+    host.file("r/src.zip", std::string("PK\x03\x04", 4) + std::string(100, '\0'));
     std::vector<LeftOut> left_out;
     const std::unique_ptr<Entries> entries = open_tree(host, "r", false, left_out);
     EXPECT_EQ(entries->next(), nullptr);
-    ASSERT_EQ(left_out.size(), 2U);
+    ASSERT_EQ(left_out.size(), 3U);
     std::vector<std::pair<std::string, LeftOut::Kind>> got;
     for (const LeftOut& one : left_out) {
         std::string path = one.path;
@@ -236,7 +237,8 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
         got.emplace_back(path, one.kind);
     }
     EXPECT_EQ(got, (std::vector<std::pair<std::string, LeftOut::Kind>>{{"r/game.fdi", LeftOut::Kind::holds_none},
-                                                                       {"r/old.chd", LeftOut::Kind::compressed}}));
+                                                                       {"r/old.chd", LeftOut::Kind::compressed},
+                                                                       {"r/src.zip", LeftOut::Kind::compressed}}));
     EXPECT_TRUE(left_out[1].why.is(Fault::chd));
 }
 
