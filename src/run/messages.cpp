@@ -158,6 +158,11 @@ void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool ver
     }
 }
 
+std::string progress_text(std::size_t files, std::size_t images, std::size_t found) {
+    return tr_format("%s looked at, %s disk images, %s environment files",
+                     {std::to_string(files), std::to_string(images), std::to_string(found)});
+}
+
 void print_write_failed(TextWriter& err, Encoding encoding) {
     if (current_language() == Language::dos) {
         err.put(kWriteFailed.in(encoding));

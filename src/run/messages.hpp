@@ -38,6 +38,10 @@ void print_write_failed(TextWriter& err, Encoding encoding);
 // how to read them, and with verbose each by its path and why.
 void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding);
 
+// How far a walk of folders has come, in short words: "5664 looked at, 5664
+// disk images, 11329 environment files".
+std::string progress_text(std::size_t files, std::size_t images, std::size_t found);
+
 // A modern call's warning that the slots of these functions hold characters
 // that are not hexadecimal digits, which the listing shows as 0: one line,
 // for the run's notes to put the path before.

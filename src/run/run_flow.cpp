@@ -182,10 +182,14 @@ std::unique_ptr<Parts> parts_of(const Settings& settings, const std::string& wor
 
 // The line a walk of folders (-r) keeps on a terminal's error stream while
 // the listing goes elsewhere: how far it has come, redrawn in place at
-// most ten times a second, and wiped before a message and at the end.
+// most ten times a second, and wiped before a message and at the end. It
+// fits the terminal, a column short of its width, so that it never wraps:
+// a wrapped line cannot be drawn over in place.
 class ProgressLine {
 public:
-    ProgressLine(TextWriter& err, Encoding encoding, bool shown) : err_(err), encoding_(encoding), shown_(shown) {}
+    // columns: the terminal's, 0 where it does not say (80 then).
+    ProgressLine(TextWriter& err, Encoding encoding, bool shown, std::size_t columns)
+        : err_(err), encoding_(encoding), shown_(shown), room_((columns != 0 ? columns : 80) - 1) {}
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
     ~ProgressLine() { wipe(); }
@@ -196,11 +200,10 @@ public:
             return;
         }
         drawn_ = now;
-        std::string line = "bindlist: ";
-        line += tr_format("%s files looked at, %s disk images opened, %s environment files found",
-                          {std::to_string(progress.files), std::to_string(progress.images),
-                           std::to_string(progress.found)});
-        const std::size_t width = display_width(line, AmbiguousWidth::narrow);
+        // Ambiguous characters as wide, so that no terminal wraps it.
+        const std::string line(cut_to_width(
+            "bindlist: " + progress_text(progress.files, progress.images, progress.found), room_, AmbiguousWidth::wide));
+        const std::size_t width = display_width(line, AmbiguousWidth::wide);
         std::string drawn(1, '\r');
         drawn += encoding_ == Encoding::sjis ? to_cp932(line) : line;
         drawn.append(width < width_ ? width_ - width : 0, ' ');  // over what the last line left
@@ -223,6 +226,7 @@ private:
     TextWriter& err_;
     Encoding encoding_;
     bool shown_;
+    std::size_t room_;       // the columns the line may take
     std::size_t width_ = 0;  // of the line on the screen; 0: none
     std::chrono::steady_clock::time_point drawn_;
 };
@@ -277,8 +281,8 @@ std::string check_one_file(const Settings& settings, const InputSource* option_f
 // one loop whatever the word names: a folder's tree (-r) read ahead by
 // the jobs asked for, any other word as its turn comes. Once standard
 // output has failed, nothing more is opened.
-ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err,
-                      Encoding err_encoding, Notes& notes, const InputSource* option_file, bool progress) {
+ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& err, Encoding err_encoding,
+                      Notes& notes, const InputSource* option_file, bool progress, std::size_t columns) {
     ExitStatus status = ExitStatus::ok;
     std::vector<LeftOut> left_out;
     std::unique_ptr<InputSource> first;
@@ -299,7 +303,7 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::exchange(first, nullptr)))
                                                : parts_of(settings, word, tree, look);
         ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1);
-        ProgressLine line(err, err_encoding, progress && tree);
+        ProgressLine line(err, err_encoding, progress && tree, columns);
         line.show(each.progress());
         while (const FileFacts* facts = each.next(left_out)) {
             if (!facts->listed() || !facts->not_hexadecimal.empty() || !facts->past_line_end.empty()) {
@@ -403,7 +407,8 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     // A walk of folders shows how far it has come where the error stream is
     // a terminal and the listing goes to a file or a pipe.
     const bool progress = settings.recursive && err_sink.is_terminal() && !out_sink.is_terminal();
-    const ExitStatus status = list_files(settings, *renderer, err, err_encoding, notes, option_file.get(), progress);
+    const ExitStatus status =
+        list_files(settings, *renderer, err, err_encoding, notes, option_file.get(), progress, err_sink.columns());
     return finish(out, err, err_encoding, status);
 }
 

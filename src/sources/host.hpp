@@ -206,6 +206,7 @@ public:
     // (LC_ALL, LC_CTYPE, LANG), on Windows a console set to code page 65001.
     bool is_utf8_terminal() const override;
     bool is_terminal() const override;
+    std::size_t columns() const override;
 
 private:
     StandardStream stream_;

@@ -21,6 +21,7 @@
 #endif
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -704,5 +705,22 @@ bool StandardSink::is_terminal() const {
     return ::isatty(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO) == 1;
 }
 #endif
+
+std::size_t StandardSink::columns() const {
+#if defined(TIOCGWINSZ) && !defined(__EMSCRIPTEN__)
+    winsize size{};
+    if (::ioctl(stream_ == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO, TIOCGWINSZ, &size) == 0 &&
+        size.ws_col != 0) {
+        return size.ws_col;
+    }
+#endif
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read before any thread starts
+    const char* given = std::getenv("COLUMNS");
+    std::size_t columns = 0;
+    for (const char* c = given; c != nullptr && *c >= '0' && *c <= '9' && columns < 10000; ++c) {
+        columns = columns * 10 + static_cast<std::size_t>(*c - '0');
+    }
+    return columns;
+}
 
 }  // namespace bindlist::host

@@ -356,6 +356,14 @@ bool StandardSink::is_utf8_terminal() const {
     return is_terminal() && ::GetConsoleOutputCP() == CP_UTF8;
 }
 
+std::size_t StandardSink::columns() const {
+    CONSOLE_SCREEN_BUFFER_INFO screen{};
+    if (::GetConsoleScreenBufferInfo(standard_handle(stream_), &screen) == 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(screen.srWindow.Right - screen.srWindow.Left + 1);
+}
+
 bool StandardSink::is_terminal() const {
     const HANDLE handle = standard_handle(stream_);
     DWORD mode = 0;

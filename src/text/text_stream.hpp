@@ -44,6 +44,9 @@ public:
     // True for a terminal of any character set: where a progress line may
     // be drawn and redrawn in place.
     virtual bool is_terminal() const { return is_utf8_terminal(); }
+    // A terminal's width in columns, as it says or COLUMNS does; 0 where
+    // neither says.
+    virtual std::size_t columns() const { return 0; }
 };
 
 // The longest line record: the line buffer's 1,300 bytes less the NUL.

@@ -206,6 +206,21 @@ std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous) {
     return width;
 }
 
+std::string_view cut_to_width(std::string_view text, std::size_t columns, AmbiguousWidth ambiguous) {
+    std::size_t width = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Utf8Char got = decode_utf8(text.data(), text.size(), pos);
+        const std::size_t taken =
+            static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : width_of(got.code_point, ambiguous);
+        if (width + taken > columns) {
+            return text.substr(0, pos);
+        }
+        width += taken;
+        pos += std::max<std::size_t>(got.length, 1);
+    }
+    return text;
+}
+
 namespace {
 
 enum class Controls { kept, replaced, replaced_but_escapable };

@@ -76,6 +76,10 @@ enum class AmbiguousWidth { narrow, wide };
 // The columns that text takes on a terminal.
 std::size_t display_width(std::string_view text, AmbiguousWidth ambiguous);
 
+// The longest start of text that takes at most columns, cut at a
+// character's edge.
+std::string_view cut_to_width(std::string_view text, std::size_t columns, AmbiguousWidth ambiguous);
+
 // text with every ill-formed sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 

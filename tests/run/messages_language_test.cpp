@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "expected_messages.hpp"
+#include "run/messages.hpp"
 #include "test_support.hpp"
+#include "text/language.hpp"
 #include "text/locale_charset.hpp"
 #include "text/utf8_text.hpp"
 
@@ -133,6 +135,16 @@ TEST(MessagesLanguage, TheDosCallKeepsItsOwnBytesUnderEveryLocale) {
         }
     }
     EXPECT_EQ(run_under(kLocales[0], {missing}).err, test::cannot_open(test::upper_cased(missing)));
+}
+
+// The walk's progress in short words, its counts in their places, so that
+// it fits a narrow terminal in either language.
+TEST(MessagesLanguage, TheProgressLineSaysItsCountsInShortWords) {
+    set_language(Language::english);
+    EXPECT_EQ(progress_text(5664, 12, 11329), "5664 looked at, 12 disk images, 11329 environment files");
+    set_language(Language::japanese);
+    EXPECT_EQ(progress_text(5664, 12, 11329), "5664 調べ、イメージ 12、環境ファイル 11329");
+    set_language(Language::english);
 }
 
 // Every line of the Japanese help fits 80 columns.
