@@ -452,6 +452,12 @@ std::vector<std::string> image_completions(std::string_view word) {
                             (entry.folder ? std::string(1, separator) : std::string()));
         }
     }
+    // One candidate a line, each a whole word a shell can take: a name of a
+    // line feed, a NUL or another control character is none.
+    std::erase_if(words, [](const std::string& candidate) {
+        return std::any_of(candidate.begin(), candidate.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; });
+    });
     return words;
 }
 

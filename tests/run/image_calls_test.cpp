@@ -846,11 +846,14 @@ TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
 
 // What completes a word inside an image, for the shells: the volumes of an
 // image of several, the folders and *.UCF files whose names begin with the
-// word's last part in any case, under the folder it names as typed.
+// word's last part in any case, under the folder it names as typed; one a
+// line, each a whole word, a name of control characters left out.
 TEST(DiskImage, AWordInsideAnImageIsCompletedFromItsFolders) {
     test::TempDir dir;
     Floppy floppy = good_floppy();
     floppy.entry(kRootSector, 3, "NOTES   TXT", 0x20, 0, 0);
+    // A name of a line feed and a backspace: no word a shell can take.
+    floppy.entry(kRootSector, 4, "NL\nZ\b   UCF", 0x20, 0, 0);
     const std::string two = dir.write("two.img", disk_of({floppy.bytes, floppy.bytes})).string();
     const std::string one = dir.write("one.img", floppy.bytes).string();
     struct Case {
@@ -866,6 +869,8 @@ TEST(DiskImage, AWordInsideAnImageIsCompletedFromItsFolders) {
         {one + "::X", {}},
         {one + "::ATOK/KEYS.UCF/", {}},
         {one + "::3:", {}},
+        {two + "::0:", {}},  // volume 0 is none, and volume 1's folders are not its
+        {one + "::N", {}},
         {dir.write("plain.UCF", sample()).string() + "::", {}},
         {"no image word", {}},
     };
