@@ -29,8 +29,10 @@ std::unique_ptr<InputSource> unopened(Failure why, std::string path) {
     return walked(std::make_unique<Unopened>(std::move(why)), std::move(path));
 }
 
+// A name with a base before ".UCF", in any case: ".UCF" alone is none,
+// as DOS and the images' walk have it.
 bool ends_in_ucf(std::string_view name) {
-    if (name.size() < 4) {
+    if (name.size() <= 4) {
         return false;
     }
     std::string end(name.substr(name.size() - 4));

@@ -26,8 +26,9 @@ constexpr auto kCharsetNames = std::to_array<CharsetName>({
     {"UJIS", Charset::euc_jp},
 });
 
-// A CP932 double-byte code in EUC-JP, where JIS X 0208's 94 rows hold it
-// (NEC's row 13 among them); 0 for the user-defined and IBM rows.
+// A CP932 double-byte code in EUC-JP, where JIS X 0208's rows hold it (1
+// to 8 and 16 to 84, as the locale's table has them); 0 for NEC's row 13,
+// the user-defined rows and IBM's, which EUC-JP lacks.
 unsigned euc_of(unsigned code) {
     unsigned lead = code >> 8U;
     const unsigned trail = code & 0xFFU;
@@ -40,7 +41,8 @@ unsigned euc_of(unsigned code) {
         row -= 1;
         cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
     }
-    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) {
+    const bool in_jis = (row >= 0x21 && row <= 0x28) || (row >= 0x30 && row <= 0x74);
+    if (!in_jis || cell < 0x21 || cell > 0x7E) {
         return 0;
     }
     return (row | 0x80U) << 8U | (cell | 0x80U);
@@ -61,6 +63,10 @@ void put_char(std::string& out, char32_t c, Charset charset) {
             out += static_cast<char>(*code >> 8U);
         }
         out += static_cast<char>(*code & 0xFFU);
+        return;
+    }
+    if (*code < 0x80) {
+        out += static_cast<char>(*code);  // the yen sign and the overline: 5C and 7E, as the locale has them
         return;
     }
     if (*code < 0x100) {

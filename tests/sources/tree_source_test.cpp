@@ -23,9 +23,9 @@ using namespace test::disks;
 // folders, "::" and the path in an image) and its fault.
 using Entry = std::pair<std::string, Fault>;
 
-std::vector<Entry> walked(test::MemoryHost& host, bool follow_links) {
+std::vector<Entry> walked(test::MemoryHost& host, bool follow_links, const std::string& root = "r") {
     std::vector<LeftOut> left_out;
-    const std::unique_ptr<Entries> entries = open_tree(host, "r", follow_links, left_out);
+    const std::unique_ptr<Entries> entries = open_tree(host, root, follow_links, left_out);
     std::vector<Entry> got;
     while (const std::unique_ptr<InputSource> entry = entries->next()) {
         std::string name;
@@ -61,13 +61,18 @@ TEST(TreeSource, TheWalkListsEachFileByItsPathInByteOrder) {
     // An image whose header cannot be: an entry that fails, never left
     // out as a compressed one is.
     host.file("r/bad.nhd", test::nhd_header(512, 0, 8, 17) + good_floppy().bytes);
-    EXPECT_EQ(walked(host, false), (std::vector<Entry>{
-                                       {"r/A.UCF", Fault::none},
-                                       {"r/b.ucf", Fault::none},
-                                       {"r/bad.nhd::", Fault::nhd_sizes},
-                                       {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
-                                       {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
-                                   }));
+    // ".UCF" alone has no name before it: no environment file.
+    host.file("r/.UCF", sample());
+    const std::vector<Entry> expected{
+        {"r/A.UCF", Fault::none},
+        {"r/b.ucf", Fault::none},
+        {"r/bad.nhd::", Fault::nhd_sizes},
+        {"r/disk.bin::/ATOK/KEYS.UCF", Fault::none},
+        {"r/sub/DISK.UCF::/ATOK/KEYS.UCF", Fault::none},
+    };
+    EXPECT_EQ(walked(host, false), expected);
+    // A root given with its separator is joined without a second one.
+    EXPECT_EQ(walked(host, false, "r/"), expected);
 }
 
 TEST(TreeSource, LinksArePassedOverOrFollowedTheirLoopsSaid) {
@@ -226,10 +231,11 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
     host.file("r/game.fdi", game.bytes);
     host.file("r/src.zip", std::string("PK\x03\x04", 4) + std::string(100, '\0'));
+    host.file("r/tools.lzh", std::string("\x20\x00-lh5-", 7) + std::string(100, '\0'));
     std::vector<LeftOut> left_out;
     const std::unique_ptr<Entries> entries = open_tree(host, "r", false, left_out);
     EXPECT_EQ(entries->next(), nullptr);
-    ASSERT_EQ(left_out.size(), 3U);
+    ASSERT_EQ(left_out.size(), 4U);
     std::vector<std::pair<std::string, LeftOut::Kind>> got;
     for (const LeftOut& one : left_out) {
         std::string path = one.path;
@@ -238,8 +244,12 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     }
     EXPECT_EQ(got, (std::vector<std::pair<std::string, LeftOut::Kind>>{{"r/game.fdi", LeftOut::Kind::holds_none},
                                                                        {"r/old.chd", LeftOut::Kind::compressed},
-                                                                       {"r/src.zip", LeftOut::Kind::compressed}}));
+                                                                       {"r/src.zip", LeftOut::Kind::compressed},
+                                                                       {"r/tools.lzh", LeftOut::Kind::compressed}}));
+    // Each with its own way out, which -v gives.
     EXPECT_TRUE(left_out[1].why.is(Fault::chd));
+    EXPECT_TRUE(left_out[2].why.is(Fault::zip));
+    EXPECT_TRUE(left_out[3].why.is(Fault::lzh));
 }
 
 // The walk reads each folder once and opens each file once.
