@@ -212,6 +212,10 @@ TEST(ImageSource, ADosCallsFileIsLookedAtOnceWhereAsked) {
         EXPECT_TRUE(bytes == (std::string(c.word) == "KEYS.UCF" ? sample() : good_floppy().bytes)) << bytes.size();
         EXPECT_EQ(host.looks.size(), 1U);  // opened once, by the name DOS finds
     }
+    // A DOS call knows no images: a word inside one says where they are read.
+    const std::unique_ptr<InputSource> inside = open_dos_word(host, "DISK.IMG::ATOK\\KEYS.UCF", true).entries->next();
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(inside->failure().is(Fault::image_in_dos_call));
 }
 
 // Hostile images, one row each, at the host's seam: every one fails its
