@@ -33,6 +33,7 @@
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
+#include "sources/path_folder.hpp"
 #include "run/run_flow.hpp"
 #include "test_support.hpp"
 
@@ -414,6 +415,30 @@ TEST_F(SourceStamp, AFifoNamedAsAnImageIsRefusedAtOnce) {
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->failure().is(Fault::image_not_by_place));
     EXPECT_TRUE(image_completions(fifo.string() + "::").empty());
+}
+
+// A folder held by its path, as the systems without calls by a folder's
+// handle hold one: a name swapped for a link is refused unless links are
+// followed, and a name that is no folder is none.
+TEST_F(SourceStamp, AFolderHeldByItsPathLooksAtEachNameAgain) {
+    std::filesystem::create_directories(dir_.path() / "in" / "real");
+    std::filesystem::create_directories(dir_.path() / "outside");
+    std::filesystem::create_directory_symlink(dir_.path() / "outside", dir_.path() / "in" / "link");
+    dir_.write("in/file.ucf", "/KEY=1\n");
+    Failure why;
+    const std::unique_ptr<host::Folder> in = host::path_folder((dir_.path() / "in").string(), why);
+    ASSERT_NE(in, nullptr);
+    std::vector<host::FolderEntry> entries;
+    ASSERT_TRUE(in->read(entries, why));
+    EXPECT_EQ(entries.size(), 3U);
+    EXPECT_NE(in->open_folder("real", "in/real", false, why), nullptr);
+    EXPECT_EQ(in->open_folder("link", "in/link", false, why), nullptr);
+    EXPECT_TRUE(why.is(Fault::walked_link));
+    EXPECT_NE(in->open_folder("link", "in/link", true, why), nullptr);
+    EXPECT_EQ(in->open_folder("file.ucf", "in/file.ucf", true, why), nullptr);
+    EXPECT_TRUE(why.is(Fault::not_a_directory));
+    EXPECT_TRUE(in->open_file("file.ucf", host::Walked{false})->is_open());
+    EXPECT_EQ(host::path_folder((dir_.path() / "in" / "file.ucf").string(), why), nullptr);
 }
 
 // A folder the walk holds is read and opened through its handle: a folder

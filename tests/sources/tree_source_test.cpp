@@ -73,6 +73,8 @@ TEST(TreeSource, TheWalkListsEachFileByItsPathInByteOrder) {
     EXPECT_EQ(walked(host, false), expected);
     // A root given with its separator is joined without a second one.
     EXPECT_EQ(walked(host, false, "r/"), expected);
+    // A root gone by the time the walk opens it is one entry that says so.
+    EXPECT_EQ(walked(host, false, "gone"), (std::vector<Entry>{{"gone", Fault::not_found}}));
 }
 
 TEST(TreeSource, LinksArePassedOverOrFollowedTheirLoopsSaid) {
