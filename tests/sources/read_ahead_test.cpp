@@ -30,6 +30,9 @@ TEST(ReadAhead, HandsOnEachEntrysFactsInOrderAndCountsWhatItRead) {
     host.file("r/d/two.img", two.bytes);
     host.file("r/e.bin", good_floppy().bytes);
     host.file("r/old.chd", std::string("MComprHD") + std::string(1024, '\0'));
+    Floppy game = good_floppy();
+    game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
+    host.file("r/game.fdi", game.bytes);  // a disk opened, holding nothing to list
     const std::vector<std::pair<std::string, ScanResult>> expected{
         {"r/A.UCF", ScanResult::found},
         {"r/c.ucf", ScanResult::no_key_line},
@@ -58,11 +61,12 @@ TEST(ReadAhead, HandsOnEachEntrysFactsInOrderAndCountsWhatItRead) {
             std::replace(name.begin(), name.end(), '\\', '/');
         }
         EXPECT_EQ(got, want);
-        EXPECT_EQ(ahead.progress().files, 6U);   // every file, the text and the CHD among them
-        EXPECT_EQ(ahead.progress().images, 2U);  // the two floppies
+        EXPECT_EQ(ahead.progress().files, 7U);   // every file, the text and the CHD among them
+        EXPECT_EQ(ahead.progress().images, 3U);  // the three floppies, the game's among them
         EXPECT_EQ(ahead.progress().found, 5U);
-        ASSERT_EQ(left_out.size(), 1U);
-        EXPECT_TRUE(left_out[0].why.is(Fault::chd));
+        ASSERT_EQ(left_out.size(), 2U);
+        EXPECT_EQ(left_out[0].kind, LeftOut::Kind::holds_none);
+        EXPECT_TRUE(left_out[1].why.is(Fault::chd));
     }
 }
 
