@@ -320,14 +320,7 @@ public:
             why = link ? Failure(Fault::walked_link) : system_failure(error);
             return nullptr;
         }
-        struct stat status {};
-        if (::fstat(handle, &status) != 0) {
-            why = system_failure(errno);
-            ::close(handle);
-            return nullptr;
-        }
-        return std::make_unique<HandleFolder>(
-            handle, path, FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+        return held(handle, path, why);
     }
     std::optional<Target> follow(const std::string& name, Failure& why) override {
         struct stat status {};
@@ -339,6 +332,19 @@ public:
                       {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)}};
     }
     FileIdentity identity() const override { return identity_; }
+
+    // The folder open as handle, found at path, held; nothing, and why,
+    // where what it is cannot be looked at (the handle then closed).
+    static std::unique_ptr<Folder> held(int handle, const std::string& path, Failure& why) {
+        struct stat status {};
+        if (::fstat(handle, &status) != 0) {
+            why = system_failure(errno);
+            ::close(handle);
+            return nullptr;
+        }
+        return std::make_unique<HandleFolder>(
+            handle, path, FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+    }
 
 private:
     int handle_;
@@ -367,14 +373,7 @@ std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) {
         why = system_failure(errno);
         return nullptr;
     }
-    struct stat status {};
-    if (::fstat(handle, &status) != 0) {
-        why = system_failure(errno);
-        ::close(handle);
-        return nullptr;
-    }
-    return std::make_unique<HandleFolder>(
-        handle, path, FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+    return HandleFolder::held(handle, path, why);
 #endif
 }
 

@@ -56,6 +56,28 @@ test::MemoryHost tree() {
     return host;
 }
 
+// A node put in another's place just before the walk's look of that kind
+// at its path: a link to target, or where target is empty, a FIFO.
+struct Swap {
+    std::string_view look;
+    std::string path;
+    std::string target;
+};
+void swap_before(test::MemoryHost& host, std::vector<Swap> swaps) {
+    host.before = [&host, swaps = std::move(swaps)](std::string_view look, const std::string& path) {
+        for (const Swap& swap : swaps) {
+            if (look == swap.look && path == swap.path) {
+                host.remove(path);
+                if (swap.target.empty()) {
+                    host.other(path);
+                } else {
+                    host.link(path, swap.target);
+                }
+            }
+        }
+    };
+}
+
 TEST(TreeSource, TheWalkListsEachFileByItsPathInByteOrder) {
     test::MemoryHost host = tree();
     // An image whose header cannot be: an entry that fails, never left
@@ -120,15 +142,7 @@ TEST(TreeSource, AFileSwappedForALinkOrAFifoFailsAlone) {
         SCOPED_TRACE(follow_links ? "-R" : "-r");
         test::MemoryHost host = tree();
         host.file("outside/x.ucf", sample());
-        host.before = [&host](std::string_view look, const std::string& path) {
-            if (look == "open" && path == "r/A.UCF") {
-                host.remove(path);
-                host.link(path, "outside/x.ucf");
-            } else if (look == "open" && path == "r/b.ucf") {
-                host.remove(path);
-                host.other(path);
-            }
-        };
+        swap_before(host, {{"open", "r/A.UCF", "outside/x.ucf"}, {"open", "r/b.ucf", ""}});
         EXPECT_EQ(walked(host, follow_links),
                   (std::vector<Entry>{
                       {"r/A.UCF", follow_links ? Fault::none : Fault::walked_link},
@@ -151,15 +165,7 @@ TEST(TreeSource, AFolderSwappedUnderTheWalkLeadsItNowhereElse) {
         host.file("outside/DISK.UCF", sample());
         host.folder("r/pipe");
         host.file("r/pipe/KEYS.UCF", sample());
-        host.before = [&host](std::string_view look, const std::string& path) {
-            if (look == "folder" && path == "r/sub") {
-                host.remove(path);
-                host.link(path, "outside");
-            } else if (look == "folder" && path == "r/pipe") {
-                host.remove(path);
-                host.other(path);
-            }
-        };
+        swap_before(host, {{"folder", "r/sub", "outside"}, {"folder", "r/pipe", ""}});
         EXPECT_EQ(walked(host, follow_links),
                   (std::vector<Entry>{
                       {"r/A.UCF", Fault::none},
