@@ -2,18 +2,26 @@
 // walked depth first, each folder's names in byte order, so that the same
 // tree gives the same entries in the same order on every machine.
 //
-//   a file whose name ends in .UCF, in any case   an entry, as a file
-//   any other file that is a disk image           its entries, as IMAGE::
-//                                                 lists them, by content,
-//                                                 never by name
-//   a compressed image (CHD, LZH, gzip)           left out, and told of
-//   anything else                                 passed over
+//   a file that is a disk image, by content       its entries, as IMAGE::
+//                                                 lists them, whatever its
+//                                                 name
+//   one that holds no environment file            left out, and told of
+//   a compressed file or archive, by content      left out, and told of
+//   any other file whose name ends in .UCF        an entry, as a file
+//   anything else, and anything not a regular     passed over
+//   file (a FIFO, a device) by the time it is
+//   opened
 //   a folder or file that cannot be read          an entry that says why
 //
-// Symbolic links are passed over unless follow_links: then each is walked
-// as what it leads to, and a folder met again inside itself is an entry
-// that says it loops. Only the open folders' names are held, never the
-// tree's.
+// Each folder is opened from the one it lies in and read through that
+// handle, as its files are opened, so that nothing swapped in under the
+// walk leads it outside the tree. Symbolic links are passed over (one put
+// in a file's or folder's place is an entry that fails) unless
+// follow_links: then each is walked as what it leads to, a folder met
+// again inside itself is an entry that says it loops, and a folder met
+// again elsewhere is walked once, under the first path, the later ones
+// told of. Only the open folders are held, never the tree (and with
+// follow_links each folder's identity).
 #pragma once
 
 #include <memory>
