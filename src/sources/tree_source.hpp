@@ -8,10 +8,10 @@
 //   one that holds no environment file            left out, and told of
 //   a compressed file or archive, by content      left out, and told of
 //   any other file whose name ends in .UCF        an entry, as a file
-//   anything else, and anything not a regular     passed over
-//   file (a FIFO, a device) by the time it is
-//   opened
-//   a folder or file that cannot be read          an entry that says why
+//   anything else (a FIFO or device the folder    passed over
+//   lists is never opened)
+//   a folder or file that cannot be read, or is   an entry that says why
+//   no longer what its folder said when opened
 //
 // Each folder is opened from the one it lies in and read through that
 // handle, as its files are opened, so that nothing swapped in under the
