@@ -161,15 +161,6 @@ private:
     bool look_;  // a DOS call's file looked at as a disk image, for the hint
 };
 
-class WordParts final : public Parts {
-public:
-    explicit WordParts(std::unique_ptr<Part> part) : part_(std::move(part)) {}
-    std::unique_ptr<Part> next() override { return std::move(part_); }
-
-private:
-    std::unique_ptr<Part> part_;
-};
-
 // What a word stands for, in parts: with -r, a folder is the walk of its
 // tree, a part for each file; any other word is one part. A DOS call's
 // file is looked at as a disk image where look asks.
@@ -177,7 +168,7 @@ std::unique_ptr<Parts> parts_of(const Settings& settings, const std::string& wor
     if (tree) {
         return tree_parts(host::system(), word, settings.follow_links);
     }
-    return std::make_unique<WordParts>(std::make_unique<WordPart>(word, settings.kind == CallKind::dos, look));
+    return one_part(std::make_unique<WordPart>(word, settings.kind == CallKind::dos, look));
 }
 
 // The line a walk of folders (-r) keeps on a terminal's error stream while

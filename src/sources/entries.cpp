@@ -1,5 +1,5 @@
-// A source's parts: one of entries already open, and every part's entries
-// read in turn.
+// A source's parts: a source of one part, and every part's entries read in
+// turn.
 #include "sources/entries.hpp"
 
 namespace bindlist {
@@ -17,7 +17,7 @@ private:
 
 class OnePart final : public Parts {
 public:
-    explicit OnePart(std::unique_ptr<Entries> entries) : part_(std::make_unique<OpenPart>(std::move(entries))) {}
+    explicit OnePart(std::unique_ptr<Part> part) : part_(std::move(part)) {}
     std::unique_ptr<Part> next() override { return std::move(part_); }
 
 private:
@@ -57,8 +57,12 @@ private:
 
 }  // namespace
 
+std::unique_ptr<Parts> one_part(std::unique_ptr<Part> part) {
+    return std::make_unique<OnePart>(std::move(part));
+}
+
 std::unique_ptr<Parts> one_part(std::unique_ptr<Entries> entries) {
-    return std::make_unique<OnePart>(std::move(entries));
+    return one_part(std::make_unique<OpenPart>(std::move(entries)));
 }
 
 std::unique_ptr<Entries> entries_of(std::unique_ptr<Parts> parts, std::vector<LeftOut>& left_out) {

@@ -103,7 +103,8 @@ public:
     virtual std::unique_ptr<Part> next() = 0;
 };
 
-// A source of one part: entries already opened.
+// A source of one part; of entries already opened.
+std::unique_ptr<Parts> one_part(std::unique_ptr<Part> part);
 std::unique_ptr<Parts> one_part(std::unique_ptr<Entries> entries);
 
 // Every part's entries in turn, each part opened on this thread as its
