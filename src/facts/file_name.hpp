@@ -7,9 +7,32 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "text/ascii.hpp"
+
 namespace bindlist {
+
+// Whether a name (a host's, or a FAT entry's as stored) is an environment
+// file's: a name before ".UCF", in any letter case; ".UCF" alone is none,
+// as DOS has it. The extension is ASCII, and no byte of it can end a
+// double-byte character, so the bytes decide in any character set.
+constexpr bool names_environment_file(std::string_view name) {
+    constexpr std::string_view kExtension = ".UCF";
+    if (name.size() <= kExtension.size()) {
+        return false;
+    }
+    const std::string_view end = name.substr(name.size() - kExtension.size());
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        if (ascii_upper(end[i]) != kExtension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(names_environment_file("keys.ucf") && names_environment_file("A.UCF") &&
+              !names_environment_file(".UCF") && !names_environment_file("KEYS.TXT"));
 
 // A file in a disk image: the image as named, its volume's number where the
 // image has several, and its path's names as stored (CP932), from the root.

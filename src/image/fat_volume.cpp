@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 
+#include "facts/file_name.hpp"
 #include "text/cp932.hpp"
 #include "text/encoding.hpp"
 #include "image/little_endian.hpp"
@@ -98,10 +99,6 @@ std::string name_of(const char* entry) {
 
 bool same_name(std::string_view a, std::string_view b) {
     return upper_cased_sjis(a) == upper_cased_sjis(b);
-}
-
-bool is_environment_file(std::string_view name) {
-    return name.size() > 4 && upper_cased_sjis(name.substr(name.size() - 4)) == ".UCF";
 }
 
 }  // namespace
@@ -630,7 +627,7 @@ std::optional<FatVolume::Found> FatVolume::Walk::next() {
             names_.pop_back();
             return found;
         }
-        if (is_environment_file(entry->name)) {
+        if (names_environment_file(entry->name)) {
             // Each entry from its own folder entry: nothing looks it up by
             // its name again, so that any name is listed, shown or not.
             Found file{names_, *entry, {}};

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "facts/file_name.hpp"
 #include "image/block_cache.hpp"
 #include "image/disk_image.hpp"
 #include "image/fat_volume.hpp"
@@ -446,8 +447,7 @@ std::vector<std::string> image_completions(std::string_view word) {
     }
     for (const FatEntry& entry : entries) {
         const std::string name = upper_cased_sjis(entry.name);
-        const bool environment_file = name.size() > 4 && name.compare(name.size() - 4, 4, ".UCF") == 0;
-        if ((entry.folder || environment_file) && name.rfind(start, 0) == 0) {
+        if ((entry.folder || names_environment_file(entry.name)) && name.rfind(start, 0) == 0) {
             words.push_back(base + volume + std::string(folder) + from_cp932(entry.name) +
                             (entry.folder ? std::string(1, separator) : std::string()));
         }

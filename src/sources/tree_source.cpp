@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "facts/file_name.hpp"
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
-#include "text/ascii.hpp"
 
 namespace bindlist {
 
@@ -27,17 +27,6 @@ std::unique_ptr<InputSource> walked(std::unique_ptr<InputSource> input, std::str
 
 std::unique_ptr<InputSource> unopened(Failure why, std::string path) {
     return walked(std::make_unique<Unopened>(std::move(why)), std::move(path));
-}
-
-// A name with a base before ".UCF", in any case: ".UCF" alone is none,
-// as DOS and the images' walk have it.
-bool ends_in_ucf(std::string_view name) {
-    if (name.size() <= 4) {
-        return false;
-    }
-    std::string end(name.substr(name.size() - 4));
-    std::transform(end.begin(), end.end(), end.begin(), ascii_upper);
-    return end == ".UCF";
 }
 
 // A file the walk found, in the folder it lies in; or a folder or link of
@@ -85,7 +74,7 @@ public:
             }
             const host::FolderEntry& entry = level.entries[level.at++];
             std::string path = host::joined(level.path, entry.name);
-            const bool ucf = ends_in_ucf(entry.name);
+            const bool ucf = names_environment_file(entry.name);
             host::EntryKind kind = entry.kind;
             if (kind == host::EntryKind::link) {
                 if (!follow_links_) {
