@@ -73,20 +73,26 @@ ReadAhead::~ReadAhead() {
     }
 }
 
-// Takes the next part from the source and its place in the queue; under
-// the lock.
-bool ReadAhead::take(Opened*& into, std::unique_ptr<Part>& part) {
+// Takes the next part from the source and its place in the queue, and
+// opens it with the lock let go; the part's place, or nullptr after the
+// last. Called and left with the lock held.
+ReadAhead::Opened* ReadAhead::take_and_open(std::unique_lock<std::mutex>& lock) {
     if (taken_) {
-        return false;
+        return nullptr;
     }
-    part = parts_->next();
+    std::unique_ptr<Part> part = parts_->next();
     if (!part) {
         taken_ = true;
-        return false;
+        return nullptr;
     }
     queue_.push_back(std::make_unique<Opened>());
-    into = queue_.back().get();
-    return true;
+    Opened* into = queue_.back().get();
+    lock.unlock();
+    open_part(*part, word_, *into);
+    part.reset();
+    lock.lock();
+    into->done = true;
+    return into;
 }
 
 void ReadAhead::work() {
@@ -98,19 +104,9 @@ void ReadAhead::work() {
         if (stopping_) {
             return;
         }
-        Opened* into = nullptr;
-        std::unique_ptr<Part> part;
-        if (!take(into, part)) {
-            ready_.notify_one();
-            continue;
-        }
-        lock.unlock();
-        open_part(*part, word_, *into);
-        part.reset();
-        lock.lock();
-        into->done = true;
-        // The caller waits for the front part alone.
-        if (into == queue_.front().get()) {
+        const Opened* into = take_and_open(lock);
+        // The caller waits for the front part alone, or the end.
+        if (into == nullptr || into == queue_.front().get()) {
             ready_.notify_one();
         }
     }
@@ -169,15 +165,7 @@ const FileFacts* ReadAhead::next(std::vector<LeftOut>& left_out) {
             // next one where every worker is busy and there is room: with
             // one job it is the only one, and with two it would otherwise
             // leave one thread to do all the reading.
-            Opened* into = nullptr;
-            std::unique_ptr<Part> part;
-            if (take(into, part)) {
-                lock.unlock();
-                open_part(*part, word_, *into);
-                part.reset();
-                lock.lock();
-                into->done = true;
-            }
+            take_and_open(lock);
             continue;
         }
         ready_.wait(lock, [this] { return queue_.front()->done; });

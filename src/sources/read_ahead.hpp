@@ -50,7 +50,7 @@ public:
     struct Opened;
 
 private:
-    bool take(Opened*& into, std::unique_ptr<Part>& part);
+    Opened* take_and_open(std::unique_lock<std::mutex>& lock);
     void work();
 
     std::unique_ptr<Parts> parts_;
