@@ -32,7 +32,8 @@ constexpr bool names_environment_file(std::string_view name) {
     return true;
 }
 static_assert(names_environment_file("keys.ucf") && names_environment_file("A.UCF") &&
-              !names_environment_file(".UCF") && !names_environment_file("KEYS.TXT"));
+              !names_environment_file(".UCF") && !names_environment_file("KEYS.TXT") &&
+              !names_environment_file("KEYSXUCF"));
 
 // A file in a disk image: the image as named, its volume's number where the
 // image has several, and its path's names as stored (CP932), from the root.
