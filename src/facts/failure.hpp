@@ -89,11 +89,21 @@ enum class Fault : std::uint8_t {
     vhd_dynamic_header,
     vhd_differencing,
     vhd_kind_unknown,
+    // archives and the members in them
+    archive_named_as_file,     // subject: the word
+    archive_holds_no_ucf,
+    archive_unreadable,        // its directory or a header cannot be read
+    archive_outside_file,      // its directory points outside the file
+    archives_nested_too_deep,  // subject: how deep they are read
+    member_method,             // subject: the method, as the archive's documents name it
+    member_encrypted,
+    member_cut_short,
+    member_damaged,            // its packed bytes cannot be unpacked
+    member_crc,
+    member_size,               // it unpacks to a size other than the archive's
+    member_past_bound,         // subject: the bound, in MiB
     // compressed files and archives, refused with the way out
     chd,
-    lzh,
-    gzip,
-    zip,
     seven_zip,
     rar,
 };

@@ -35,12 +35,18 @@ static_assert(names_environment_file("keys.ucf") && names_environment_file("A.UC
               !names_environment_file(".UCF") && !names_environment_file("KEYS.TXT") &&
               !names_environment_file("KEYSXUCF"));
 
-// A file in a disk image: the image as named, its volume's number where the
-// image has several, and its path's names as stored (CP932), from the root.
+// A file in a disk image or an archive: the file named on the host, the
+// members of archives it lies in ({"GAMES/X.D88"}: an archive's member
+// that is a disk image, or an archive in an archive), and its place in
+// the last of them: in a disk image its volume's number where the image
+// has several and its path's names as stored (CP932) from the root; in
+// an archive (in_archive) its member's names.
 struct StoredPath {
     std::string image;
     std::optional<std::size_t> volume;
     std::vector<std::string> names;  // {"ATOK", "KEYS.UCF"}
+    std::vector<std::string> members{};
+    bool in_archive = false;
     bool operator==(const StoredPath&) const = default;
 };
 

@@ -29,7 +29,7 @@ constexpr auto kContainers = std::to_array<Container>({
     {{"FDD"}, ContainerDisks::floppies, &read_fdd},
     {{"SLH"}, ContainerDisks::hard_disks, &read_slh},
     {{"DIM"}, ContainerDisks::floppies, &read_dim},
-    {{"CHD", "LZH", "gzip"}, ContainerDisks::compressed, &read_compressed},
+    {{"CHD", "7z", "RAR"}, ContainerDisks::compressed, &read_compressed},
     {{"VHD"}, ContainerDisks::hard_disks, &read_vhd},
     {{"FDI", "HDI"}, ContainerDisks::both, &read_fdi_hdi},
     {{"THD"}, ContainerDisks::hard_disks, &read_thd},

@@ -10,7 +10,7 @@
 //   floppies     FDI, DIP                          a header, then the disk
 //                NFD r0 and r1, FDD, DIM, D88,     a map of tracks or sectors
 //                DCP and DCU                       (a D88 file may hold several disks)
-//   refused      CHD, LZH, gzip                    compressed: said with the way out
+//   refused      CHD, 7z, RAR                      compressed: said with the way out
 //   raw          anything else (.hdm, .img, a dump of a real disk): the whole file
 #pragma once
 
@@ -47,7 +47,7 @@ std::span<const Container> all_containers();
 std::vector<std::unique_ptr<DiskImage>> open_disk_images(RandomAccess& file, Failure& why);
 
 // Whether open_disk_images refused a file for holding a disk compressed
-// (CHD, LZH, gzip): why is then the way out.
+// (CHD, 7z, RAR): why is then the way out.
 bool is_compressed_image(const Failure& why);
 
 }  // namespace bindlist

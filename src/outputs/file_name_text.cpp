@@ -26,20 +26,40 @@ std::string volume_text(const StoredPath& path) {
     return "::" + (path.volume ? std::to_string(*path.volume) + ":" : std::string());
 }
 
+// What follows the file on the host: "::GAMES/X.D88::2:\ATOK\KEYS.UCF",
+// "::KEYS.UCF" for a member of an archive.
+std::string place_text(const StoredPath& path, std::string (*form)(std::string_view)) {
+    std::string text;
+    for (const std::string& member : path.members) {
+        text += "::";
+        text += form(member);
+    }
+    if (!path.in_archive) {
+        return text + volume_text(path) + joined(path, form);
+    }
+    text += "::";
+    for (std::size_t i = 0; i < path.names.size(); ++i) {
+        if (i != 0) {
+            text += '/';
+        }
+        text += form(path.names[i]);
+    }
+    return text;
+}
+
 constexpr std::string_view kPictureFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 
 }  // namespace
 
 std::string name_text(const FileName& name, NameForm form) {
     if (form == NameForm::dos) {
-        return name.stored ? dos_path_text(name.stored->image) + volume_text(*name.stored) +
-                                 joined(*name.stored, &upper_cased_sjis)
+        return name.stored ? dos_path_text(name.stored->image) + place_text(*name.stored, &upper_cased_sjis)
                            : dos_path_text(name.typed);
     }
     // The UTF-8 forms: the names stored converted first, each character
     // CP932 lacks as U+FFFD, then the whole made safe for its form.
     const std::string utf8 =
-        name.stored ? name.stored->image + volume_text(*name.stored) + joined(*name.stored, &from_cp932) : name.typed;
+        name.stored ? name.stored->image + place_text(*name.stored, &from_cp932) : name.typed;
     switch (form) {
     case NameForm::json:
         return valid_utf8(utf8);
@@ -53,8 +73,7 @@ std::string name_text(const FileName& name, NameForm form) {
 }
 
 std::string inside_text(const StoredPath& path) {
-    return printable_utf8((path.volume ? std::to_string(*path.volume) + ":" : std::string()) +
-                          joined(path, &from_cp932));
+    return printable_utf8(place_text(path, &from_cp932).substr(2));
 }
 
 std::string name_text(const FileName& name, Encoding encoding) {

@@ -21,9 +21,10 @@ enum class NameForm {
     field,  // the same but for tab, LF and CR, which the output escapes itself
 };
 
-// "disk.hdi::2:\ATOK\KEYS.UCF" for a file in an image; else the word.
+// "disk.hdi::2:\ATOK\KEYS.UCF" for a file in an image,
+// "X.ZIP::X.D88::\KEYS.UCF" in an archive's; else the word.
 std::string name_text(const FileName& name, NameForm form);
-// "2:\ATOK\KEYS.UCF": the path inside the image alone, as shown.
+// "2:\ATOK\KEYS.UCF": what follows the host file's "::", as shown.
 std::string inside_text(const StoredPath& path);
 
 // The form a stream in that encoding shows: the DOS bytes, or as shown.

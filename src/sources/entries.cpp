@@ -2,6 +2,8 @@
 // turn.
 #include "sources/entries.hpp"
 
+#include <iterator>
+
 namespace bindlist {
 
 namespace {
@@ -42,9 +44,7 @@ public:
                 return nullptr;
             }
             PartEntries opened = part->open();
-            if (opened.left_out) {
-                left_out_.push_back(std::move(*opened.left_out));
-            }
+            std::move(opened.left_out.begin(), opened.left_out.end(), std::back_inserter(left_out_));
             inner_ = std::move(opened.entries);
         }
     }

@@ -76,16 +76,17 @@ struct LeftOut {
 };
 
 // What a part opened into: its entries (none for a file that holds no
-// environment file), the compressed image it is where the source passes
-// such over, and whether it was read as a disk image.
+// environment file), what it passes over (a compressed image, an
+// archive's members packed in a way not unpacked here), and whether it was
+// read as a disk image.
 struct PartEntries {
     PartEntries() = default;
     explicit PartEntries(std::unique_ptr<Entries> opened, bool as_image = false)
         : entries(std::move(opened)), image(as_image) {}
-    explicit PartEntries(LeftOut left) : left_out(std::move(left)) {}
+    explicit PartEntries(LeftOut left) { left_out.push_back(std::move(left)); }
 
     std::unique_ptr<Entries> entries;
-    std::optional<LeftOut> left_out;
+    std::vector<LeftOut> left_out;
     bool image = false;
 };
 

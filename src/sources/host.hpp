@@ -160,6 +160,10 @@ std::optional<EntryKind> kind_at(const std::string& path, Failure& why);
 // name in the folder at path, as the host writes a path: "a/b", "a\b".
 std::string joined(const std::string& folder, const std::string& name);
 
+// A time in seconds since 1970 (UTC), as tar and gzip keep a file's last
+// write, as the DOS words of local time, as the host's own files' times are.
+DosDateTime local_stamp(std::int64_t unix_seconds);
+
 // The looks at the host a walk of its folders takes, behind one interface:
 // the system's (system()), and in the tests a tree in memory that can
 // change between two looks, as a hostile user's can.

@@ -211,6 +211,15 @@ bool locale_is_utf8() {
 
 }  // namespace
 
+DosDateTime local_stamp(std::int64_t unix_seconds) {
+    // Within what time_t holds, and far past the DOS range at either end.
+    using Limits = std::numeric_limits<std::time_t>;
+    const std::int64_t clamped = std::clamp<std::int64_t>(
+        unix_seconds, std::max<std::int64_t>(Limits::min(), -1000000000000000),
+        std::min<std::int64_t>(Limits::max(), 1000000000000000));
+    return date_time_of(static_cast<std::time_t>(clamped));
+}
+
 std::string interface_locale() {
     return {};
 }

@@ -74,11 +74,7 @@ Failure failure_of(DWORD error, const char* path) {
     }
 }
 
-std::optional<DosDateTime> date_time_of(HANDLE file) {
-    FILETIME written{};
-    if (::GetFileTime(file, nullptr, nullptr, &written) == 0) {
-        return std::nullopt;
-    }
+DosDateTime date_time_of(const FILETIME& written) {
     // Local time by the rules in force on that date, as POSIX's localtime
     // gives it (the current offset alone would shift summer files in winter).
     std::tm local{};
@@ -97,11 +93,32 @@ std::optional<DosDateTime> date_time_of(HANDLE file) {
     return pack_dos_date_time(local);
 }
 
+std::optional<DosDateTime> date_time_of(HANDLE file) {
+    FILETIME written{};
+    if (::GetFileTime(file, nullptr, nullptr, &written) == 0) {
+        return std::nullopt;
+    }
+    return date_time_of(written);
+}
+
 HANDLE standard_handle(StandardStream stream) {
     return ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
 }  // namespace
+
+DosDateTime local_stamp(std::int64_t unix_seconds) {
+    // FILETIME counts 100 ns from 1601; past its range at either end every
+    // time is the DOS range's end.
+    constexpr std::int64_t kFrom1601 = 11644473600;
+    constexpr std::int64_t kMost = 900000000000;
+    const std::int64_t seconds = std::clamp<std::int64_t>(unix_seconds, -kFrom1601, kMost) + kFrom1601;
+    const auto ticks = static_cast<std::uint64_t>(seconds) * 10000000U;
+    FILETIME written{};
+    written.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFU);
+    written.dwHighDateTime = static_cast<DWORD>(ticks >> 32U);
+    return date_time_of(written);
+}
 
 namespace {
 

@@ -215,7 +215,7 @@ private:
 };
 
 StoredPath image_itself(const ImageWord& word) {
-    return {word.image, std::nullopt, {}};
+    return {word.image, std::nullopt, {}, word.members};
 }
 
 class ImageEntries final : public Entries {
@@ -240,7 +240,7 @@ public:
             return std::make_unique<ImageFileSource>(std::move(none_), std::move(none_path_));
         }
         ++handed_;
-        StoredPath path{word_.image, std::nullopt, std::move(file->names)};
+        StoredPath path{word_.image, std::nullopt, std::move(file->names), word_.members};
         if (file->damaged != 0) {
             path.volume = file->damaged;
         } else if (image_->volumes.several) {
@@ -397,23 +397,26 @@ std::optional<ImageWord> image_word(std::string_view word) {
 }
 
 std::vector<std::string> image_completions(std::string_view word) {
-    std::vector<std::string> words;
     const std::optional<ImageWord> image = image_word(word);
     if (!image) {
-        return words;
+        return {};
     }
     auto file = std::make_unique<host::InputFile>(image->image.c_str(), host::AsImage{});
     if (!file->is_open() || !file->by_place()) {
-        return words;
+        return {};
     }
+    return image_completions_in(std::move(file), image->image + "::", image->inside);
+}
+
+std::vector<std::string> image_completions_in(std::unique_ptr<RandomAccess> file, const std::string& base,
+                                              std::string_view inside) {
+    std::vector<std::string> words;
     const std::shared_ptr<OpenedImage> opened = open_image(std::move(file));
     const Volumes& volumes = opened->volumes;
     Failure why;
     if (volumes.opened.empty()) {
         return words;
     }
-    const std::string base = image->image + "::";
-    std::string_view inside = image->inside;
     std::size_t index = 0;
     std::string volume;
     if (const std::optional<VolumePick> pick = volume_prefix(inside)) {

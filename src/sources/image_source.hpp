@@ -38,6 +38,9 @@ namespace bindlist {
 struct ImageWord {
     std::string image;   // the image's path
     std::string inside;  // what follows "::" (UTF-8, as typed)
+    // Where the image is a member of an archive: the members it lies in,
+    // from the file named (archive_source.hpp).
+    std::vector<std::string> members{};
 };
 
 // The image and the path in it that a word names: at its last "::".
@@ -49,6 +52,10 @@ std::optional<ImageWord> image_word(std::string_view word);
 // the rest of it in any case, and, in an image of several volumes, the
 // volumes ("IMAGE::2:"); in UTF-8. None for any other word.
 std::vector<std::string> image_completions(std::string_view word);
+// The same in an image opened, the word so far being base (which ends in
+// "::") and inside.
+std::vector<std::string> image_completions_in(std::unique_ptr<RandomAccess> file, const std::string& base,
+                                              std::string_view inside);
 
 // Whether the word names the whole image (IMAGE::, IMAGE::\, IMAGE::*),
 // whose entries IMAGE::*N numbers.

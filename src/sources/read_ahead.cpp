@@ -2,6 +2,7 @@
 // entries' facts on in order.
 #include "sources/read_ahead.hpp"
 
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -16,7 +17,7 @@ struct ReadAhead::Opened {
     std::unique_ptr<FileFacts> first;
     std::unique_ptr<InputSource> second;
     std::unique_ptr<Entries> rest;
-    std::optional<LeftOut> left_out;
+    std::vector<LeftOut> left_out;
     bool image = false;
 };
 
@@ -145,9 +146,8 @@ const FileFacts* ReadAhead::next(std::vector<LeftOut>& left_out) {
             if (front->image) {
                 ++progress_.images;
             }
-            if (std::optional<LeftOut> left = std::move(front->left_out)) {
-                left_out.push_back(std::move(*left));
-            }
+            std::move(front->left_out.begin(), front->left_out.end(), std::back_inserter(left_out));
+            front->left_out.clear();
             second_ = std::move(front->second);
             rest_ = std::move(front->rest);
             if (front->first) {

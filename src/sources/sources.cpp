@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "sources/archive_source.hpp"
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
 #include "sources/image_source.hpp"
@@ -23,8 +24,14 @@ std::unique_ptr<Entries> plain_file(std::unique_ptr<host::File> file, std::strin
     if (head->size() == 0) {
         return std::make_unique<OneEntry>(std::move(head));
     }
-    Failure why;
-    switch (check_image(*head, why)) {
+    FileLook look = look_at_file(*head);
+    if (look.archive) {
+        // An archive named as a file: its members are named with "::".
+        return std::make_unique<OneEntry>(
+            std::make_unique<Unopened>(Failure(Fault::archive_named_as_file, std::string(word))));
+    }
+    Failure why = std::move(look.image.why);
+    switch (look.image.check) {
     case ImageCheck::image:
         return std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_named_as_file, std::string(word))));
@@ -52,7 +59,7 @@ std::unique_ptr<Entries> open_word(host::Host& host, std::string_view word, bool
     // A host file whose name runs up to a '/' of the word ("x::f/X" beside
     // a file x::f) says it is no folder, as the path it is.
     if (image && !file->is_open() && !file->failure().is(Fault::not_a_directory)) {
-        return open_image_word(host, *image);
+        return open_container_word(host, word);
     }
     return plain_file(std::move(file), word);
 }
@@ -62,9 +69,9 @@ PartEntries open_dos_word(host::Host& host, std::string_view word, bool look) {
         return PartEntries(std::make_unique<OneEntry>(std::make_unique<host::InputFile>(host::StandardInput{})));
     }
     const std::string path(word);
-    const std::optional<ImageWord> image = image_word(word);
+    const std::size_t step = word.find("::", 1);
     std::unique_ptr<host::File> file = host.open(path, host::NameOrder::upper_case_first);
-    if (!file->is_open() && image && host.open_image(image->image)->is_open()) {
+    if (!file->is_open() && step != std::string_view::npos && host.open_image(path.substr(0, step))->is_open()) {
         // The DOS call knows no images; its reason says where they are read.
         return PartEntries(std::make_unique<OneEntry>(
             std::make_unique<Unopened>(Failure(Fault::image_in_dos_call, std::string(word)))));

@@ -2,9 +2,9 @@
 // chooses a source for a word.
 //
 //   "-"           standard input
-//   IMAGE::PATH   in a modern call, a file in a disk image (image_source.hpp),
-//   IMAGE::       or every environment file in it, unless the whole word
-//                 names a file
+//   IMAGE::PATH   in a modern call, a file in a disk image (image_source.hpp)
+//   IMAGE::       or an archive (archive_source.hpp), or every environment
+//                 file in it, unless the whole word names a file
 //   anything      the file of that path, found as DOS finds a name
 #pragma once
 

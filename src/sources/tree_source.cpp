@@ -13,7 +13,9 @@
 #include "facts/file_name.hpp"
 #include "sources/file_head.hpp"
 #include "sources/host.hpp"
+#include "sources/archive_source.hpp"
 #include "sources/image_source.hpp"
+#include "text/cp932.hpp"
 
 namespace bindlist {
 
@@ -154,6 +156,37 @@ private:
     std::set<std::pair<std::uint64_t, std::uint64_t>> walked_;
 };
 
+// An archive the walk found: every environment file in it; one that
+// holds none is passed over, as any other file without one is, and
+// counted where it holds disk images; the members it holds packed in a
+// way this program does not unpack are counted, by their places.
+PartEntries archive_found(const FileLook& look, std::unique_ptr<FileHead> head, const ImageWord& word, bool ucf) {
+    std::vector<LeftOut> unread;
+    if (look.listed) {
+        for (const ArchiveMember& member : look.listed->members) {
+            if (member.unread.failed() && !member.folder && !names_environment_file(member.name)) {
+                unread.push_back(LeftOut{LeftOut::Kind::compressed, word.image + "::" + from_cp932(member.name), member.unread});
+            }
+        }
+    }
+    std::unique_ptr<Entries> entries = looked_file_entries(look, std::move(head), word);
+    std::unique_ptr<InputSource> first = entries->next();
+    if (first && !first->is_open()) {
+        if (const std::optional<std::size_t> disks = holds_none(first->failure()); disks && !ucf) {
+            PartEntries none;
+            none.left_out = std::move(unread);
+            if (*disks != 0) {
+                none.left_out.push_back(LeftOut{LeftOut::Kind::holds_none, word.image, first->failure()});
+                none.image = true;
+            }
+            return none;
+        }
+    }
+    PartEntries opened(std::make_unique<TakenFirst>(std::move(first), std::move(entries)), true);
+    opened.left_out = std::move(unread);
+    return opened;
+}
+
 // What a file the walk found stands for: a disk image's entries by its
 // content, whatever its name, else an environment file by its name, its
 // head read once for the look; nothing for any other file, and a
@@ -180,8 +213,12 @@ PartEntries open_found(Walk::Step found) {
     // its name, a *.UCF one never scanned as text; the one look at it reads
     // its start, kept for the scan.
     auto head = std::make_unique<FileHead>(std::move(file));
-    ImageLook look = look_at_image(*head);
-    const ImageWord word{found.path, ""};
+    FileLook seen = look_at_file(*head);
+    const ImageWord word{found.path, "", {}};
+    if (seen.archive) {
+        return archive_found(seen, std::move(head), word, found.ucf);
+    }
+    ImageLook& look = seen.image;
     switch (look.check) {
     case ImageCheck::image: {
         // A disk that holds no environment file is passed over, as any

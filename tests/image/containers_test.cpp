@@ -225,8 +225,6 @@ TEST(Containers, AHeaderThatCannotBeIsRefusedByItsKind) {
         {"a VHD disk larger than the file", floppy + vhd_footer(floppy.size() + 512, 2), Fault::vhd_sizes},
         {"a VHD footer whose checksum is wrong", checksum, Fault::vhd_footer_checksum},
         {"a differencing VHD", floppy + vhd_footer(floppy.size(), 4), Fault::vhd_differencing},
-        {"an LZH archive", std::string("\x1F\x00-lh5-", 7) + floppy, Fault::lzh},
-        {"a gzip file", std::string("\x1F\x8B\x08\x00", 4) + floppy, Fault::gzip},
         {"a CHD", std::string("MComprHD") + floppy, Fault::chd},
         {"an NFD sector of N = 8 (32 KiB)", [&] {
              std::string b = test::nfd0(2, tracks_of(floppy));

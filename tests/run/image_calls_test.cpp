@@ -747,8 +747,8 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
          "the file's cluster chain loops"},
         {"a BPB with 0 sectors per cluster", [](std::string& b) { b[13] = 0; }, "::ATOK\\KEYS.UCF",
          "no FAT volume is in the image (raw): its boot sector holds no valid BPB"},
-        {"an LZH archive", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",
-         "an LZH archive: unpack it with 'lha' or 'lhasa' first"},
+        {"an LZH header over the boot sector", [](std::string& b) { b.replace(2, 5, "-lh5-"); }, "::ATOK\\KEYS.UCF",
+         "the archive's directory cannot be read"},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
@@ -911,8 +911,8 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
         const char* way_out;
     } const compressed[] = {
         {"disk.chd", "MComprHD", "a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first"},
-        {"disk.lzh", std::string("\x1F\x00-lh5-", 7), "an LZH archive: unpack it with 'lha' or 'lhasa' first"},
-        {"disk.hdm.gz", std::string("\x1F\x8B\x08\x00", 4), "a gzip-compressed file: gunzip it first"},
+        {"disk.7z", std::string("7z\xBC\xAF\x27\x1C", 6), "a 7z archive: unpack it first (7z x)"},
+        {"disk.rar", std::string("Rar!\x1A\x07\x00", 7), "a RAR archive: unpack it first (unrar x)"},
     };
     for (const Compressed& c : compressed) {
         SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@
 
 #include "image/disks.hpp"
 #include "image_writer.hpp"
+#include "archive_writer.hpp"
 #include "test_support.hpp"
 #include "text/ascii.hpp"
 
@@ -56,7 +57,13 @@ struct Tree {
         dir.write("a/deep/floppy.dat", floppy);
         dir.write("a/notes.txt", "not an environment file\r\n");
         dir.write("empty.img", "");
-        dir.write("z/c.gz", std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(100, '\0'));
+        dir.write("z/c.7z", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+        // Archives by their content: a ZIP of the sample and of a floppy,
+        // a gzip of a floppy, and a tar.gz of text that holds nothing.
+        dir.write("a/set.dat", test::zip({{"KEYS.UCF", test::disks::sample()}, {"README.TXT", "text"},
+                                          {"DISK.FDI", floppy}}));
+        dir.write("z/fd.gz", test::gzip(floppy, "FD.IMG"));
+        dir.write("z/src.tgz", test::gzip(test::tar({{"src/main.c", "int main() { return 0; }\n"}})));
         dir.write("z/noext", floppy);
         test::disks::Floppy game = test::disks::good_floppy();
         game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
@@ -72,7 +79,9 @@ struct Tree {
                   under(under(root, "a"), "X.UCF"),
                   under(under(under(root, "a"), "deep"), "floppy.dat") + "::",
                   under(under(root, "a"), "disk.bin") + "::",
+                  under(under(root, "a"), "set.dat") + "::",
                   under(z, "d88.bin") + "::",
+                  under(z, "fd.gz") + "::",
                   under(z, "nfd") + "::",
                   under(z, "noext") + "::",
                   under(z, "x.dat") + "::"};
@@ -95,9 +104,9 @@ TEST(Recursive, ListsWhatEachFileItFindsWouldListInTheWalksOrder) {
     EXPECT_NE(walked.err.find("1 compressed file(s) and archive(s) left out"), std::string::npos) << walked.err;
     EXPECT_NE(walked.err.find("bindlist: 1 disk image(s) hold no environment file. (-v names them)"), std::string::npos)
         << walked.err;
-    EXPECT_EQ(walked.err.find("c.gz"), std::string::npos) << walked.err;
+    EXPECT_EQ(walked.err.find("c.7z"), std::string::npos) << walked.err;
     const Ran verbose = test::run_in_process({"-r", "-v", "-f", "tsv", tree.root});
-    EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "c.gz") + ": "), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "c.7z") + ": "), std::string::npos) << verbose.err;
     EXPECT_NE(verbose.err.find(under(under(tree.root, "z"), "game.fdd") + ": the image holds no *.UCF file"),
               std::string::npos)
         << verbose.err;
@@ -118,7 +127,7 @@ TEST(Recursive, ADocumentOfOneFileNamesEachOfSeveralByItsPath) {
     const Tree tree;
     const Ran several = test::run_in_process({"-r", "-f", "svg", tree.root});
     EXPECT_EQ(several.status, 64);
-    EXPECT_NE(several.err.find(" names 8 files: " + quoted_ascii(tree.listed[0]) + ", " + quoted_ascii(tree.listed[1]) +
+    EXPECT_NE(several.err.find(" names 11 files: " + quoted_ascii(tree.listed[0]) + ", " + quoted_ascii(tree.listed[1]) +
                                ", " + tree.listed[2] + "\\ATOK\\KEYS.UCF, "),
               std::string::npos)
         << several.err;

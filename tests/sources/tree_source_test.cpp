@@ -238,8 +238,8 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     Floppy game = good_floppy();
     game.entry(game.sector_of(2), 2, "KEYS    TXT", 0x20, 3, 1407);
     host.file("r/game.fdi", game.bytes);
-    host.file("r/src.zip", std::string("PK\x03\x04", 4) + std::string(100, '\0'));
-    host.file("r/tools.lzh", std::string("\x20\x00-lh5-", 7) + std::string(100, '\0'));
+    host.file("r/src.7z", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+    host.file("r/tools.rar", std::string("Rar!\x1A\x07\x00", 7) + std::string(100, '\0'));
     std::vector<LeftOut> left_out;
     const std::unique_ptr<Entries> entries = open_tree(host, "r", false, left_out);
     EXPECT_EQ(entries->next(), nullptr);
@@ -252,12 +252,12 @@ TEST(TreeSource, ACompressedImageOrOneWithoutAnEnvironmentFileIsLeftOut) {
     }
     EXPECT_EQ(got, (std::vector<std::pair<std::string, LeftOut::Kind>>{{"r/game.fdi", LeftOut::Kind::holds_none},
                                                                        {"r/old.chd", LeftOut::Kind::compressed},
-                                                                       {"r/src.zip", LeftOut::Kind::compressed},
-                                                                       {"r/tools.lzh", LeftOut::Kind::compressed}}));
+                                                                       {"r/src.7z", LeftOut::Kind::compressed},
+                                                                       {"r/tools.rar", LeftOut::Kind::compressed}}));
     // Each with its own way out, which -v gives.
     EXPECT_TRUE(left_out[1].why.is(Fault::chd));
-    EXPECT_TRUE(left_out[2].why.is(Fault::zip));
-    EXPECT_TRUE(left_out[3].why.is(Fault::lzh));
+    EXPECT_TRUE(left_out[2].why.is(Fault::seven_zip));
+    EXPECT_TRUE(left_out[3].why.is(Fault::rar));
 }
 
 // The walk reads each folder once and opens each file once.

@@ -1,4 +1,4 @@
-// CHD, LZH, gzip and the archives ZIP, 7z and RAR, refused with the way out.
+// CHD and the archives 7z and RAR, refused with the way out.
 #include "image/containers/compressed_files.hpp"
 
 #include <algorithm>
@@ -18,13 +18,6 @@ struct Compressed {
 
 constexpr auto kCompressed = std::to_array<Compressed>({
     {0, "MComprHD", Fault::chd},
-    // An LZH archive's first header: its method, "-lh5-" and the like, at 2.
-    {2, "-lh?-", Fault::lzh},
-    // gzip: its magic and the one method it has, deflate.
-    {0, "\x1F\x8B\x08", Fault::gzip},
-    // ZIP: a member's local header, or the end of an archive of none.
-    {0, "PK\x03\x04", Fault::zip},
-    {0, "PK\x05\x06", Fault::zip},
     {0, "7z\xBC\xAF\x27\x1C", Fault::seven_zip},
     // RAR 1.5 to 4 and RAR 5 alike begin so.
     {0, "Rar!\x1A\x07", Fault::rar},

@@ -1,9 +1,10 @@
 // Files that hold a disk compressed, which this program does not unpack:
-// each is known by its mark and refused with the way out.
+// each is known by its mark and refused with the way out. (ZIP, LZH, tar
+// and gzip are read: archives/archive.hpp.)
 //
-//   CHD (MAME)    "MComprHD" at 0     convert it with chdman extracthd first
-//   LZH archive   "-lh?-" at 2        unpack it with lha or lhasa first
-//   gzip          1F 8B 08 at 0       gunzip it first (.hdm.gz, .hdi.gz)
+//   CHD (MAME)    "MComprHD" at 0       convert it with chdman extracthd first
+//   7z            "7z" BC AF 27 1C at 0  unpack it with 7z x first
+//   RAR           "Rar!" 1A 07 at 0     unpack it with unrar x first
 #pragma once
 
 #include <span>
