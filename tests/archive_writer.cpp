@@ -291,7 +291,8 @@ Bytes lzh_stored(const std::vector<LzhMember>& members) {
         h[21] = static_cast<char>(m.name.size());
         h += m.name + le16s(crc);
         if (m.level == 1) {
-            h += "M" + le16s(0);  // the OS, no extension
+            h += 'M';  // the OS, then no extension
+            h += le16s(0);
         }
         put32(h, 7, static_cast<std::uint32_t>(m.data.size() + extensions));
         h[0] = static_cast<char>(h.size() - 2);

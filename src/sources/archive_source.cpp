@@ -325,7 +325,7 @@ std::unique_ptr<Entries> content_entries(std::unique_ptr<RandomAccess> bytes, co
         ImageWord word{place.image, std::string(inside), place.members};
         return looked_entries(look.image, std::move(bytes), word);
     }
-    if (place.depth >= kArchiveDepth) {
+    if (place.depth > kArchiveDepth) {
         return failed_for(Failure(Fault::archives_nested_too_deep, std::to_string(kArchiveDepth)), place, inside);
     }
     if (!look.listed) {

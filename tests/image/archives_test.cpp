@@ -26,6 +26,12 @@ struct Unpacked {
     Failure why;                     // the directory's, where it cannot be read
 };
 
+std::string fault(Fault f) {
+    std::string text(1, '!');
+    text += std::to_string(static_cast<int>(f));
+    return text;
+}
+
 Unpacked read_all(const Bytes& archive, std::uint64_t limit = kUnpackBound) {
     test::MemoryImage file(archive.data(), archive.size());
     Unpacked got;
@@ -45,14 +51,11 @@ Unpacked read_all(const Bytes& archive, std::uint64_t limit = kUnpackBound) {
         }
         Failure why;
         const std::optional<std::string> bytes = unpack_member(file, *listed, member, limit, why);
-        got.bytes.push_back(bytes ? *bytes : "!" + std::to_string(static_cast<int>(why.fault)));
+        got.bytes.push_back(bytes ? *bytes : fault(why.fault));
     }
     return got;
 }
 
-std::string fault(Fault f) {
-    return "!" + std::to_string(static_cast<int>(f));
-}
 
 TEST(Archives, ChecksumsAreThePublishedOnes) {
     EXPECT_EQ(crc32_of(std::string_view("123456789")), 0xCBF43926U);

@@ -18,9 +18,9 @@ namespace bindlist {
 // is copied out as it comes, and the push stops once past the limit.
 // result: [0] the end (as InflateEnd), [1] the packed bytes consumed.
 // NOLINTBEGIN
-EM_JS(void, bindlist_inflate_js, (const char* in, double length, double limit, double* result), {
-    const z = Module["bindlistInflate"];
-    const input = HEAPU8.subarray(in, in + length);
+EM_JS(void, bindlist_inflate_js, (const char* packed, double length, double limit, double* result), {
+    const z = bindlistInflatePort;
+    const input = HEAPU8.subarray(packed, packed + length);
     const out = [];
     let made = 0;
     let past = false;
