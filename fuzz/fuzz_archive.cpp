@@ -45,7 +45,7 @@ void unpack_every_member(const std::uint8_t* data, std::size_t size) {
         return;
     }
     for (const ArchiveMember& member : archive->members) {
-        check(!member.name.empty(), "a member has a name");
+        check(!member.name.empty() || *kind == ArchiveKind::gzip, "a member has a name, but a gzip's stream");
         Failure unpacked;
         const std::optional<std::string> bytes = unpack_member(file, *archive, member, kLimit, unpacked);
         check(bytes.has_value() != unpacked.failed(), "a member unpacks, or says why not");

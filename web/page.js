@@ -140,8 +140,9 @@ if (!inWorker) {
         + 'data) or does not hold fails only the file on it, which says why; a FAT sector the first copy lacks '
         + 'is read from the second, an image cut short is read up to the cut, and a damaged floppy of a D88 set '
         + 'or a damaged partition is listed as failing, by its number, the others keeping theirs. A '
-        + 'compressed MAME disk (CHD), an LZH archive or a gzip file is to be unpacked first. The files are '
-        + 'read in this page and go nowhere else.',
+        + 'disk image or an environment file in a ZIP, LZH, tar or gzip archive is read as it lies there '
+        + '(GAMES.ZIP::GAME.D88::\\ATOK\\KEYS.UCF); a compressed MAME disk (CHD), a 7z or a RAR archive is to be '
+        + 'unpacked first. The files are read in this page and go nowhere else.',
       pickLabel: 'Pick files',
       pick: 'Pick one or more <code>.UCF</code> files or disk images, or drop them here',
       sample: 'Try the sample',
@@ -197,9 +198,10 @@ if (!inWorker) {
         + '位置はずれません。イメージに読めないと記録されたセクタ(CRC エラー、アドレスマークなし、データなし)や'
         + 'イメージにないセクタは、その上のファイルだけが理由を示してエラーになります。FAT の最初のコピーで'
         + '読めないセクタは 2 番目のコピーから読み、途中で切れたイメージは切れたところまで読みます。D88 の'
-        + '壊れたディスクや壊れた領域は番号付きのエラーとして示し、ほかの番号は変わりません。MAME の圧縮イメージ'
-        + '(CHD)、LZH 書庫、gzip で圧縮したファイルは先に展開してください。ファイルはこのページの中で'
-        + '読むだけで、どこにも送りません。',
+        + '壊れたディスクや壊れた領域は番号付きのエラーとして示し、ほかの番号は変わりません。ZIP、LZH、tar、'
+        + 'gzip の書庫に入ったディスクイメージや環境ファイルは、展開せずにそのまま読みます'
+        + '(GAMES.ZIP::GAME.D88::\\ATOK\\KEYS.UCF)。MAME の圧縮イメージ(CHD)、7z 書庫、RAR 書庫は先に'
+        + '展開してください。ファイルはこのページの中で読むだけで、どこにも送りません。',
       pickLabel: 'ファイルを選ぶ',
       pick: '<code>.UCF</code> ファイルかディスクイメージを選ぶか、ここにドロップしてください',
       sample: 'サンプルを試す',
@@ -589,8 +591,9 @@ if (!inWorker) {
   }
 
   // What a file in a picked folder is to the program, as -r tells: an
-  // environment file by its name, else a disk image or a compressed one by
-  // its content (the reason a modern call gives for it), else nothing.
+  // environment file by its name, else a disk image or an archive, or a
+  // compressed file not read, by its content (the reason a modern call
+  // gives for it), else nothing.
   async function kindOf(file) {
     if (/\.ucf$/i.test(file.name)) {
       return 'environment';
@@ -599,7 +602,11 @@ if (!inWorker) {
     const run = await runBindlist(['-f', 'json', name], [], [{ name, file }]);
     try {
       const [entry] = JSON.parse(utf8.decode(run.out));
-      return entry.reason === 'disk-image' ? 'image' : entry.reason === 'compressed' ? 'compressed' : 'none';
+      // An archive is read as an image is: its entries named ARCHIVE::...
+      if (entry.reason === 'disk-image' || entry.reason === 'archive') {
+        return 'image';
+      }
+      return entry.reason === 'compressed' ? 'compressed' : 'none';
     } catch {
       return 'none';
     }

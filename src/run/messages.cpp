@@ -43,10 +43,14 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     to_translate("Called with one FILE and no option, bindlist writes the listing as the DOS\n"
                  "program did, in Shift-JIS with CR LF line ends; on a UTF-8 terminal, in\n"
                  "UTF-8. With an option it takes any number of FILEs; '-' is standard input,\n"
-                 "and a disk image (HDI, NHD, FDI, D88, NFD, raw and others) is read as:\n"
+                 "and a disk image (HDI, NHD, FDI, D88, NFD, raw and others) or an archive\n"
+                 "(ZIP, LZH, tar, gzip; not 7z or RAR) is read as:\n"
                  "  IMAGE::PATH           the file PATH in it (ATOK/KEYS.UCF; 2:PATH on its\n"
                  "                          second volume); a folder: every *.UCF under it\n"
-                 "  IMAGE::               every *.UCF file in it\n"),
+                 "  IMAGE::               every *.UCF file in it\n"
+                 "  ARCHIVE::MEMBER::PATH  the file PATH in a disk image the archive holds\n"
+                 "                          (GAMES.ZIP::GAME.D88::ATOK/KEYS.UCF); a .gz file\n"
+                 "                          is read as what it holds (OLD.HDM.GZ::ATOK/KEYS.UCF)\n"),
     "",
     to_translate("  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
                  "                          wherever they go\n"),
@@ -59,14 +63,14 @@ constexpr auto kHelp = std::to_array<std::string_view>({
                  "                          exported from Mozc, rather than alone\n"),
     to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
                  "                          ambiguous characters (the arrows) two columns wide\n"),
-    to_translate("  -r, --recursive       a FILE that is a folder stands for every *.UCF file\n"
-                 "                          and every disk image under it, known by content\n"),
+    to_translate("  -r, --recursive       a FILE that is a folder stands for every *.UCF file,\n"
+                 "                          disk image and archive under it, known by content\n"),
     to_translate("  -R, --dereference-recursive\n"
                  "                          the same, following symbolic links\n"),
     to_translate("  -j, --jobs=N          with -r, read N files at once (one a core by default)\n"),
     to_translate("  -v, --verbose         name every binding a Mozc keymap leaves out, and\n"
-                 "                          every compressed image -r leaves out, not only\n"
-                 "                          how many\n"),
+                 "                          every compressed image or archive member -r\n"
+                 "                          leaves out, not only how many\n"),
     to_translate("  -h, --help            show this help and exit\n"),
     to_translate("  -V, --version         show the version and exit\n"),
     to_translate("  --                    end the options, for a FILE that begins with '-'\n"),

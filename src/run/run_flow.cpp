@@ -16,6 +16,7 @@
 #include "run/command_line.hpp"
 #include "run/messages.hpp"
 #include "sources/host.hpp"
+#include "sources/archive_source.hpp"
 #include "sources/image_source.hpp"
 #include "sources/sources.hpp"
 #include "sources/read_ahead.hpp"
@@ -369,12 +370,18 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     case Action::version:
         print_version(out);
         return finish(out, err, err_encoding, ExitStatus::ok);
-    case Action::complete:
-        for (const std::string& word : image_completions(settings.files.front())) {
+    case Action::complete: {
+        // In an archive, or in an image named on the host.
+        std::vector<std::string> words = archive_completions(settings.files.front());
+        if (words.empty()) {
+            words = image_completions(settings.files.front());
+        }
+        for (const std::string& word : words) {
             out.put(word);
             out.put("\n");
         }
         return finish(out, err, err_encoding, ExitStatus::ok);
+    }
     case Action::list:
         break;
     }

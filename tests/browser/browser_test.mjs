@@ -11,6 +11,7 @@ import { spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 
 const [webFolder, nativeProgram, sample, singleFile] = process.argv.slice(2).map((arg) => resolve(arg));
@@ -95,6 +96,30 @@ writeFileSync(join(work, 'disks/c/old.chd'), Buffer.concat([Buffer.from('MComprH
   }
   volume.copy(nfd, header);
   writeFileSync(join(work, 'FLOPPY.DAT'), nfd);
+  // The same floppy as a D88, zipped by zip; the sample disk gzipped.
+  const tracks = Math.ceil(volume.length / (8 * 1024));
+  const d88 = Buffer.alloc(0x2B0 + tracks * 8 * (16 + 1024));
+  d88[0x1B] = 0x20;  // 2HD
+  d88.writeUInt32LE(d88.length, 0x1C);
+  for (let track = 0; track < tracks; track += 1) {
+    const start = 0x2B0 + track * 8 * (16 + 1024);
+    d88.writeUInt32LE(start, 0x20 + 4 * track);
+    for (let sector = 0; sector < 8; sector += 1) {
+      const at = start + sector * (16 + 1024);
+      d88[at] = track >> 1;
+      d88[at + 1] = track & 1;
+      d88[at + 2] = sector + 1;
+      d88[at + 3] = 3;
+      d88.writeUInt16LE(8, at + 4);
+      d88.writeUInt16LE(1024, at + 14);
+      volume.copy(d88, at + 16, (track * 8 + sector) * 1024, (track * 8 + sector + 1) * 1024);
+    }
+  }
+  mkdirSync(join(work, 'zipped'));
+  writeFileSync(join(work, 'zipped/GAME.D88'), d88);
+  const zipped = spawnSync('zip', ['-q', '-9', '../GAMES.ZIP', 'GAME.D88'], { cwd: join(work, 'zipped') });
+  check(zipped.status === 0, `zip makes the ZIP (${zipped.stderr})`);
+  writeFileSync(join(work, 'SAMPLE.HDI.gz'), gzipSync(readFileSync(join(dirname(sample), 'SAMPLE.HDI'))));
 }
 for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
   utimesSync(join(work, name), written, written);
@@ -292,6 +317,20 @@ try {
   check(nativeListing.status === 0 && nativeListing.out.length > 0, 'the native program writes the DOS bytes');
   check(Buffer.compare(readFileSync(await imageListing.path()), nativeListing.out) === 0,
         'the DOS listing of the file in the image is the native program\'s --sjis bytes');
+
+  // Archives: a ZIP of a D88 and a gzip of an HDI, each environment file
+  // in them listed as the native program lists it, by the same name.
+  for (const [picked, inArchive] of [['GAMES.ZIP', 'GAMES.ZIP::GAME.D88::\\ATOK\\SAMPLE.UCF'],
+                                     ['SAMPLE.HDI.gz', 'SAMPLE.HDI.gz::\\ATOK\\SAMPLE.UCF']]) {
+    await page.setInputFiles('#files', join(work, picked));
+    await page.waitForFunction((prefix) => [...document.querySelectorAll('.listing .name')]
+      .some((name) => name.textContent.startsWith(prefix)), `${picked}::`);
+    const nativeArchive = native(['-u', '--wide-ambiguous', inArchive]);
+    check(nativeArchive.status === 0, `the native program lists ${inArchive}`);
+    check(await page.textContent('.listing .name') === inArchive, `the file in ${picked} is titled ${inArchive}`);
+    check(await page.textContent('.listing pre.text') === nativeArchive.out.toString('utf8'),
+          `the page lists the file in ${picked} as the native program does`);
+  }
 
   // A folder picked lists what -r lists, entry by entry, and counts the
   // compressed image it leaves out.

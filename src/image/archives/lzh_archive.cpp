@@ -183,13 +183,14 @@ std::optional<Archive> list_lzh(RandomAccess& file, Failure& why) {
         if (member.folder) {
             member.size = 0;
         }
+        const std::uint64_t packed = member.packed;
         if (!member.name.empty()) {
             archive.members.push_back(std::move(member));
         }
-        if (data > size || member.packed > size - data) {
+        if (data > size || packed > size - data) {
             break;  // the last is cut short, and fails when it is read
         }
-        at = data + archive.members.back().packed;
+        at = data + packed;
     }
     return archive;
 }
