@@ -3,11 +3,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "facts/exit_status.hpp"
 #include "facts/keys_digest.hpp"
 #include "outputs/failure_text.hpp"
 #include "outputs/file_name_text.hpp"
+#include "text/cp932.hpp"
+#include "text/utf8_text.hpp"
 
 namespace bindlist {
 
@@ -90,11 +93,51 @@ const std::string& JsonRenderer::key_text(const KeyName& name, std::int16_t shif
     return text;
 }
 
+namespace {
+
+// Where a file in a disk image or an archive lies, as structure: the file
+// on the host, the archives' members on the way (the last the file itself,
+// where it is a member), the volume and the path's names in the image.
+void append_inside(std::string& out, const StoredPath& path) {
+    const auto list = [&out](const std::vector<std::string>& names) {
+        out += '[';
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i != 0) {
+                out += ", ";
+            }
+            append_json_string(out, valid_utf8(from_cp932(names[i])));
+        }
+        out += ']';
+    };
+    out += ",\n    \"inside\": {\"file\": ";
+    append_json_string(out, valid_utf8(path.image));
+    out += ", \"members\": ";
+    std::vector<std::string> members = path.members;
+    if (path.in_archive) {
+        members.insert(members.end(), path.names.begin(), path.names.end());
+    }
+    list(members);
+    out += ", \"volume\": ";
+    if (path.volume) {
+        out += std::to_string(*path.volume);
+    } else {
+        out += "null";
+    }
+    out += ", \"names\": ";
+    list(path.in_archive ? std::vector<std::string>() : path.names);
+    out += '}';
+}
+
+}  // namespace
+
 void JsonRenderer::write_file(const FileFacts& facts) {
     // The file's object is made in one text and written at once.
     text_.assign(any_ ? ",\n  {\n    \"path\": " : "[\n  {\n    \"path\": ");
     any_ = true;
     append_json_string(text_, name_text(facts.name, NameForm::json));
+    if (facts.name.stored) {
+        append_inside(text_, *facts.name.stored);
+    }
     if (!facts.listed()) {
         text_ += ",\n    \"status\": ";
         append_number(text_, static_cast<int>(status_of(facts.scan)));

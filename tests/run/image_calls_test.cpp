@@ -836,8 +836,11 @@ TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
         EXPECT_NE(tsv.err.find("broken.img" + path + " "), std::string::npos) << tsv.err;
         EXPECT_NE(tsv.err.find(std::string("(") + c.reason + ")"), std::string::npos) << tsv.err;
         const Ran json = run_words({"-f", "json", image + "::"});
-        EXPECT_NE(json.out.find("broken.img" + in_json + "\",\n    \"status\": 255,\n    \"reason\": \"bad-folder\""),
-                  std::string::npos) << json.out.substr(json.out.size() > 600 ? json.out.size() - 600 : 0);
+        // Its object: the path, where it lies, then why it fails.
+        const std::size_t at = json.out.find("broken.img" + in_json + "\",\n    \"inside\": {");
+        EXPECT_NE(at, std::string::npos) << json.out.substr(json.out.size() > 600 ? json.out.size() - 600 : 0);
+        EXPECT_NE(json.out.find("},\n    \"status\": 255,\n    \"reason\": \"bad-folder\"", at), std::string::npos)
+            << json.out.substr(json.out.size() > 600 ? json.out.size() - 600 : 0);
         const Ran placed = run_words({"-f", "tsv", image + "::" + c.place});
         EXPECT_EQ(placed.status, 255);
         EXPECT_NE(placed.err.find(std::string("(") + c.reason + ")"), std::string::npos) << placed.err;
