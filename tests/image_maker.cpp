@@ -43,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "archive_writer.hpp"
 #include "image_writer.hpp"
 
 namespace {
@@ -495,7 +496,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: image_maker CONTAINER TABLE VOLUME OUT\n       image_maker folder COUNT FILE OUT\n"
                      "       image_maker crosslinked FOLDERS TAIL OUT\n       image_maker tree FANOUT LEVELS OUT\n"
                      "       image_maker spread FOLDERS PER FILE OUT\n"
-                     "       image_maker d88disks BYTES repeat|distinct OUT\n       image_maker claims VOLUMES CLUSTERS OUT\n";
+                     "       image_maker d88disks BYTES repeat|distinct OUT\n       image_maker claims VOLUMES CLUSTERS OUT\n"
+                     "       image_maker zipclaims BYTES MEMBER OUT\n";
         return 64;
     }
     if (std::string(argv[1]) == "crosslinked") {
@@ -508,6 +510,15 @@ int main(int argc, char** argv) {
     if (std::string(argv[1]) == "claims") {
         return claims(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])),
                       argv[4]);
+    }
+    if (std::string(argv[1]) == "zipclaims") {
+        // A ZIP64 whose one member says it unpacks to BYTES: a bomb's
+        // directory, its member's packed bytes a few of deflate.
+        std::ofstream out(argv[4], std::ios::binary);
+        out << bindlist::test::zip({{argv[3], "", 8, false, 0x1C67, 0x48AF, false, bindlist::test::deflate_zeros(1000), 0,
+                                     std::stoull(argv[2])}},
+                                   true);
+        return out ? 0 : 1;
     }
     if (std::string(argv[1]) == "tree") {
         return tree(static_cast<std::uint32_t>(std::stoul(argv[2])), static_cast<std::uint32_t>(std::stoul(argv[3])), argv[4]);

@@ -194,6 +194,15 @@ TEST(Archives, InflateStopsAtItsLimit) {
     test::put32(trailer, 4, 1 << 20);
     EXPECT_EQ(read_all(bomb + trailer, 4096).bytes, std::vector<std::string>{fault(Fault::member_past_bound)});
     EXPECT_EQ(read_all(bomb + trailer).bytes, std::vector<std::string>{std::string(1 << 20, '\0')});
+    // One that says it is past the bound, in as many packed bytes as could
+    // be, is refused before a byte is inflated; said by bytes too few to
+    // hold so much (a file cut short ends in other bytes), it is read.
+    Bytes big = test::gzip(std::string(3 << 20, 'x'));
+    test::put32(big, big.size() - 4, 0xC0000000U);
+    EXPECT_EQ(read_all(big).bytes, std::vector<std::string>{fault(Fault::member_past_bound)});
+    Bytes small = test::gzip("xyz");
+    test::put32(small, small.size() - 4, 0xC0000000U);
+    EXPECT_EQ(read_all(small).bytes, std::vector<std::string>{fault(Fault::member_size)});
 }
 
 // LZH's compressed methods, as an LZH archiver wrote them: every method at

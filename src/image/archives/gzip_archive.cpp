@@ -109,9 +109,23 @@ std::optional<Archive> list_gzip(RandomAccess& file, Failure& why) {
     return Archive{ArchiveKind::gzip, {std::move(member)}};
 }
 
-std::optional<std::string> unpack_gzip(RandomAccess& file, const ArchiveMember& /*member*/, std::uint64_t limit,
+std::optional<std::string> unpack_gzip(RandomAccess& file, const ArchiveMember& member, std::uint64_t limit,
                                        Failure& why) {
+    // The last member's size (modulo 2^32) is said at the end, where a
+    // file cut short has other bytes: a size deflate can reach from the
+    // packed bytes (at most 1,032 times them) is taken as said, so that one
+    // past the limit is refused before a byte is inflated, and the one
+    // member most files hold is made in place.
+    constexpr std::uint64_t kMostRatio = 1032;
+    const bool plausible = member.size / kMostRatio <= file.size();
+    if (plausible && member.size > limit) {
+        why = Fault::member_past_bound;
+        return std::nullopt;
+    }
     std::string bytes;
+    if (plausible) {
+        bytes.reserve(static_cast<std::size_t>(member.size));
+    }
     std::uint64_t at = 0;
     for (bool first = true;; first = false) {
         const std::optional<Header> header = header_at(file, at);
