@@ -160,8 +160,9 @@ public:
                 if (std::unique_ptr<InputSource> entry = inner_->next()) {
                     // A member that holds nothing is passed over, as in a walk
                     // of folders; its disks are counted.
-                    if (!entry->is_open() && holds_none(entry->failure())) {
-                        images_ += *holds_none(entry->failure());
+                    if (const std::optional<std::size_t> disks = entry->is_open() ? std::nullopt
+                                                                                 : holds_none(entry->failure())) {
+                        images_ += *disks;
                         continue;
                     }
                     ++handed_;
@@ -508,7 +509,7 @@ std::vector<std::string> archive_completions(std::string_view word) {
                                         : member.folder         ? member.name + "/"
                                         : names_environment_file(member.name) ? member.name
                                                                                : member.name + "::";
-                    shown = base + from_cp932(shown);
+                    shown = std::string(base).append(from_cp932(shown));
                     if (std::find(words.begin(), words.end(), shown) == words.end()) {
                         words.push_back(std::move(shown));
                     }

@@ -16,6 +16,8 @@ if [ -n "${3:-}" ]; then
 fi
 cp -r "$examples" "$work/examples"
 printf 'x' > "$work/examples/notes.txt"
+mkdir "$work/packed"
+tar -czf "$work/packed/set.tgz" -C "$examples" SAMPLE.HDI SAMPLE.UCF
 mkdir "$work/my dir" "$work/home"
 cp "$examples/SAMPLE.UCF" "$work/my dir/KEYS.UCF"
 cp "$examples/SAMPLE.UCF" "$work/home/HOME.UCF"
@@ -84,6 +86,11 @@ for with in no yes; do
         expect $with "a volume's folders" "ATOK/ " -u "examples/SAMPLE.HDI::1:"
         expect $with "nothing for a volume the image lacks" "" -u "examples/SAMPLE.HDI::2:"
         expect $with "nothing in a file that is no image" "" -u "examples/SAMPLE.UCF::"
+        # In an archive: its *.UCF members, and each other member with
+        # "::" to go on into it; then inside a member that is an image.
+        expect $with "an archive's members" "SAMPLE.HDI:: SAMPLE.UCF " -u "packed/set.tgz::"
+        expect $with "a member by the start of its name, in any case" "SAMPLE.UCF " -u "packed/set.tgz::sample.u"
+        expect $with "the folders of an image in an archive" "ATOK/ " -u "packed/set.tgz::SAMPLE.HDI::"
     fi
 
 done

@@ -18,7 +18,8 @@ struct ArchiveRow {
     ArchiveKind kind;
     std::size_t at;          // cppcheck-suppress unusedStructMember
     std::string_view mark;   // cppcheck-suppress unusedStructMember
-    std::optional<Archive> (*list)(RandomAccess&, Failure&);
+    std::optional<Archive> (*list)(RandomAccess&, Failure&);  // cppcheck-suppress unusedStructMember
+    // cppcheck-suppress unusedStructMember
     std::optional<std::string> (*unpack)(RandomAccess&, const ArchiveMember&, std::uint64_t, Failure&);
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <numeric>
 
 namespace bindlist {
 
@@ -70,11 +71,9 @@ std::uint32_t crc32_of(std::span<const char> bytes, std::uint32_t crc) {
 }
 
 std::uint16_t crc16_of(std::span<const char> bytes, std::uint16_t crc) {
-    std::uint32_t c = crc;
-    for (const char byte : bytes) {
-        c = kCrc16[(c ^ static_cast<unsigned char>(byte)) & 0xFFU] ^ (c >> 8);
-    }
-    return static_cast<std::uint16_t>(c);
+    return std::accumulate(bytes.begin(), bytes.end(), crc, [](std::uint16_t c, char byte) {
+        return static_cast<std::uint16_t>(kCrc16[(c ^ static_cast<unsigned char>(byte)) & 0xFFU] ^ (c >> 8U));
+    });
 }
 
 }  // namespace bindlist

@@ -128,7 +128,7 @@ Inflated inflate_raw(RandomAccess& in, std::uint64_t offset, std::uint64_t avail
                 result.end = InflateEnd::past_limit;
                 break;
             }
-            const std::size_t grow = static_cast<std::size_t>(
+            const auto grow = static_cast<std::size_t>(
                 std::min<std::uint64_t>(room, std::clamp<std::uint64_t>(made, kPiece, kGrowth)));
             out.resize(start + made + grow);
             stream.next_out = reinterpret_cast<Bytef*>(out.data() + start + made);

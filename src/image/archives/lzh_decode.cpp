@@ -117,6 +117,7 @@ public:
         std::array<std::uint16_t, kMostCodeLength + 2> index{};
         for (unsigned length = 1; length <= kMostCodeLength; ++length) {
             first_[length] = code;
+            // cppcheck-suppress containerOutOfBounds ; index holds kMostCodeLength + 2
             index[length + 1] = static_cast<std::uint16_t>(index[length] + count_[length]);
             code += count_[length];
             if (code > (std::uint32_t{1} << length)) {
