@@ -243,17 +243,6 @@ std::unique_ptr<Entries> numbered(std::unique_ptr<Entries> all, std::size_t numb
     return one(std::make_unique<Unopened>(std::move(none)));
 }
 
-// "*3": the third entry that ARCHIVE:: lists.
-std::optional<std::size_t> entry_number(std::string_view inside) {
-    if (inside.size() < 2 || inside[0] != '*' ||
-        !std::all_of(inside.begin() + 1, inside.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    if (inside.size() > 10) {
-        return 0;
-    }
-    return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
-}
 
 // The entries of inside, in an archive opened.
 std::unique_ptr<Entries> archive_entries(const std::shared_ptr<OpenedArchive>& opened, const Place& place,

@@ -309,19 +309,6 @@ std::optional<VolumePick> volume_prefix(std::string_view& inside) {
     return pick;
 }
 
-// "*3": the third entry that IMAGE:: lists, for a name that cannot be typed;
-// '*' is in no DOS name. Nothing for any other path; a number too long for
-// any image is 0, which names no entry.
-std::optional<std::size_t> entry_number(std::string_view inside) {
-    if (inside.size() < 2 || inside[0] != '*' ||
-        !std::all_of(inside.begin() + 1, inside.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    if (inside.size() > 10) {
-        return 0;
-    }
-    return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
-}
 
 // What a lookup finds: the files, or why there are none; and what the
 // entries say where they hand on nothing (a folder's: that it holds none).
@@ -462,6 +449,17 @@ std::vector<std::string> image_completions_in(std::unique_ptr<RandomAccess> file
                            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; });
     });
     return words;
+}
+
+std::optional<std::size_t> entry_number(std::string_view inside) {
+    if (inside.size() < 2 || inside[0] != '*' ||
+        !std::all_of(inside.begin() + 1, inside.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    if (inside.size() > 10) {
+        return 0;
+    }
+    return static_cast<std::size_t>(std::stoull(std::string(inside.substr(1))));
 }
 
 bool names_whole_image(const ImageWord& word) {

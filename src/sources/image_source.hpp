@@ -57,6 +57,11 @@ std::vector<std::string> image_completions(std::string_view word);
 std::vector<std::string> image_completions_in(std::unique_ptr<RandomAccess> file, const std::string& base,
                                               std::string_view inside);
 
+// "*3": the third entry that IMAGE:: (or ARCHIVE::) lists, for a name that
+// cannot be typed; '*' is in no DOS name. Nothing for any other path; a
+// number too long for any image is 0, which names no entry.
+std::optional<std::size_t> entry_number(std::string_view inside);
+
 // Whether the word names the whole image (IMAGE::, IMAGE::\, IMAGE::*),
 // whose entries IMAGE::*N numbers.
 bool names_whole_image(const ImageWord& word);

@@ -140,20 +140,8 @@ std::optional<std::string> unpack_gzip(RandomAccess& file, const ArchiveMember& 
         }
         const std::size_t start = bytes.size();
         const Inflated inflated = inflate_raw(file, header->data, file.size() - header->data, bytes, limit - start);
-        switch (inflated.end) {
-        case InflateEnd::done:
-            break;
-        case InflateEnd::past_limit:
-            why = Fault::member_past_bound;
-            return std::nullopt;
-        case InflateEnd::cut_short:
-            why = Fault::member_cut_short;
-            return std::nullopt;
-        case InflateEnd::corrupt:
-            why = Fault::member_damaged;
-            return std::nullopt;
-        case InflateEnd::unavailable:
-            why = Failure(Fault::member_method, "Deflate");
+        if (inflated.end != InflateEnd::done) {
+            why = inflate_failure(inflated.end, Fault::member_past_bound);
             return std::nullopt;
         }
         at = header->data + inflated.consumed;

@@ -12,6 +12,22 @@
 
 namespace bindlist {
 
+Failure inflate_failure(InflateEnd end, Fault past_limit) {
+    switch (end) {
+    case InflateEnd::done:
+        break;
+    case InflateEnd::past_limit:
+        return past_limit;
+    case InflateEnd::cut_short:
+        return Fault::member_cut_short;
+    case InflateEnd::corrupt:
+        return Fault::member_damaged;
+    case InflateEnd::unavailable:
+        return {Fault::member_method, "Deflate"};
+    }
+    return {};
+}
+
 #ifdef __EMSCRIPTEN__
 
 // The port's Inflate, pushed the packed bytes a piece at a time; its output

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "facts/failure.hpp"
 #include "image/random_access.hpp"
 
 namespace bindlist {
@@ -29,5 +30,10 @@ struct Inflated {
 // bytes: memory and time stay within the limit whatever the stream says.
 Inflated inflate_raw(RandomAccess& in, std::uint64_t offset, std::uint64_t available, std::string& out,
                      std::uint64_t limit);
+
+// Why a member whose stream ended so cannot be listed; none where it is
+// done. past_limit: the member's own kind of it (past the bound, or a
+// size that lies, where the limit was the size it said).
+Failure inflate_failure(InflateEnd end, Fault past_limit);
 
 }  // namespace bindlist

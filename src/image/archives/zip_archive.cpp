@@ -231,20 +231,8 @@ std::optional<std::string> unpack_zip(RandomAccess& file, const ArchiveMember& m
     } else {
         bytes.reserve(static_cast<std::size_t>(member.size));
         const Inflated inflated = inflate_raw(file, data, member.packed, bytes, member.size);
-        switch (inflated.end) {
-        case InflateEnd::done:
-            break;
-        case InflateEnd::past_limit:
-            why = Fault::member_size;
-            return std::nullopt;
-        case InflateEnd::cut_short:
-            why = Fault::member_cut_short;
-            return std::nullopt;
-        case InflateEnd::corrupt:
-            why = Fault::member_damaged;
-            return std::nullopt;
-        case InflateEnd::unavailable:
-            why = Failure(Fault::member_method, "Deflate");
+        if (inflated.end != InflateEnd::done) {
+            why = inflate_failure(inflated.end, Fault::member_size);
             return std::nullopt;
         }
         if (bytes.size() != member.size) {
