@@ -142,14 +142,15 @@ Bytes zip(const std::vector<ZipMember>& members, bool zip64) {
         put16(entry, 12, m.time);
         put16(entry, 14, m.date);
         put32(entry, 16, crc);
-        Bytes extra;
+        Bytes extra = m.extra;
         if (zip64) {
-            extra.assign(4 + 24, '\0');
-            put16(extra, 0, 1);
-            put16(extra, 2, 24);
-            put64(extra, 4, size);
-            put64(extra, 12, packed.size());
-            put64(extra, 20, offset);
+            Bytes sizes(4 + 24, '\0');
+            put16(sizes, 0, 1);
+            put16(sizes, 2, 24);
+            put64(sizes, 4, size);
+            put64(sizes, 12, packed.size());
+            put64(sizes, 20, offset);
+            extra = sizes + extra;
             put32(entry, 20, 0xFFFFFFFFU);
             put32(entry, 24, 0xFFFFFFFFU);
             put32(entry, 42, 0xFFFFFFFFU);
@@ -186,6 +187,15 @@ Bytes zip(const std::vector<ZipMember>& members, bool zip64) {
     put32(end, 12, zip64 ? 0xFFFFFFFFU : static_cast<std::uint32_t>(central.size()));
     put32(end, 16, zip64 ? 0xFFFFFFFFU : static_cast<std::uint32_t>(at));
     return out + end;
+}
+
+Bytes unicode_path_extra(const std::string& stored, const std::string& utf8) {
+    Bytes field(9, '\0');
+    put16(field, 0, 0x7075);
+    put16(field, 2, static_cast<std::uint32_t>(5 + utf8.size()));
+    field[4] = 1;
+    put32(field, 5, crc32(stored));
+    return field + utf8;
 }
 
 Bytes gzip(const Bytes& bytes, const std::string& name, std::uint32_t mtime) {

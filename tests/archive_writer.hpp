@@ -32,7 +32,10 @@ struct ZipMember {
     std::optional<Bytes> packed{};  // the packed bytes, where not made from data
     std::optional<std::uint32_t> crc{};  // where not data's
     std::optional<std::uint64_t> size{};  // the size said, where not data's
+    Bytes extra{};  // the central directory's extra fields, as given
 };
+// Info-ZIP's extra field of a UTF-8 name, for the member stored as stored.
+Bytes unicode_path_extra(const std::string& stored, const std::string& utf8);
 // A ZIP of the members, with ZIP64's records and sizes where zip64.
 Bytes zip(const std::vector<ZipMember>& members, bool zip64 = false);
 
