@@ -11,6 +11,7 @@
 #include "archive_writer.hpp"
 #include "image/disks.hpp"
 #include "outputs/file_name_text.hpp"
+#include "sources/host.hpp"
 #include "sources/memory_host.hpp"
 #include "sources/sources.hpp"
 #include "sources/tree_source.hpp"
@@ -119,6 +120,40 @@ TEST(ArchiveSource, EachWordNamesItsEntriesByTheirPlaces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(entries(host, c.word), c.entries);
+    }
+}
+
+// A member's stamp is its archive's: DOS's words where ZIP and LZH's
+// lower levels keep them, and a time in seconds (tar, gzip, LZH's level 2)
+// in local time, as the host gives a file of that time.
+TEST(ArchiveSource, AMembersStampIsTheOneItsArchiveKeeps) {
+    constexpr std::uint32_t kWritten = 762505530;  // the writer's tar and LZH level 2 time
+    test::TempDir dir;
+    const auto host_file = dir.write("host.ucf", "x");
+    test::set_mtime(host_file, kWritten);
+    const std::optional<DosDateTime> local = host::InputFile(host_file.string().c_str()).last_write();
+    ASSERT_TRUE(local.has_value());
+    test::MemoryHost host;
+    host.file("t.tar", test::tar({{"K.UCF", keys("tar-1"), '0', kWritten}}));
+    host.file("g.gz", test::gzip(keys("gz--1"), "K.UCF", kWritten));
+    host.file("l2.lzh", test::lzh_stored({{"K.UCF", keys("lzh-2"), 2}}));
+    host.file("l0.lzh", test::lzh_stored({{"K.UCF", keys("lzh-0"), 0, 0x1C67, 0x48AF}}));
+    host.file("z.zip", test::zip({{"K.UCF", keys("zip-1"), 0, false, 0x1C67, 0x48AF}}));
+    for (const char* word : {"t.tar::K.UCF", "g.gz::", "l2.lzh::K.UCF"}) {
+        SCOPED_TRACE(word);
+        const std::unique_ptr<InputSource> entry = open_word(host, word)->next();
+        ASSERT_TRUE(entry && entry->is_open());
+        const std::optional<DosDateTime> stamp = entry->last_write();
+        ASSERT_TRUE(stamp.has_value());
+        EXPECT_EQ(stamp->date, local->date);
+        EXPECT_EQ(stamp->time, local->time);
+    }
+    for (const char* word : {"l0.lzh::K.UCF", "z.zip::K.UCF"}) {
+        SCOPED_TRACE(word);
+        const std::unique_ptr<InputSource> entry = open_word(host, word)->next();
+        ASSERT_TRUE(entry && entry->last_write());
+        EXPECT_EQ(entry->last_write()->date, 0x1C67);
+        EXPECT_EQ(entry->last_write()->time, 0x48AF);
     }
 }
 
