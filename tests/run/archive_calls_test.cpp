@@ -18,13 +18,19 @@ using Ran = test::InProcessRun;
 
 TEST(ArchiveCalls, JsonSaysWhereEachFileLies) {
     test::TempDir dir;
-    const std::string zip = dir.write("set.zip", test::zip({{"DISKS/A.FDI", test::disks::good_floppy().bytes},
-                                                             {"KEYS.UCF", test::disks::sample()}}))
+    const std::string floppy = test::disks::good_floppy().bytes;
+    const std::string zip = dir.write("set.zip", test::zip({{"DISKS/A.FDI", floppy},
+                                                             {"KEYS.UCF", test::disks::sample()},
+                                                             {"SET.D88", test::disks::d88_of(floppy) + test::disks::d88_of(floppy)}}))
                                 .string();
     const Ran ran = test::run_in_process({"-f", "json", zip + "::"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     const nlohmann::json files = nlohmann::json::parse(ran.out);
-    ASSERT_EQ(files.size(), 2U);
+    ASSERT_EQ(files.size(), 4U);
+    // The second floppy of a set in the archive, by its number.
+    EXPECT_EQ(files[3]["path"], zip + "::SET.D88::2:\\ATOK\\KEYS.UCF");
+    EXPECT_EQ(files[3]["inside"]["volume"], 2);
+    EXPECT_EQ(files[3]["inside"]["members"], nlohmann::json::parse(R"(["SET.D88"])"));
     EXPECT_EQ(files[0]["path"], zip + "::DISKS/A.FDI::\\ATOK\\KEYS.UCF");
     const nlohmann::json inside = {{"file", zip},
                                    {"members", {"DISKS/A.FDI"}},
