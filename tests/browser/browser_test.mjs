@@ -119,6 +119,9 @@ writeFileSync(join(work, 'disks/c/old.chd'), Buffer.concat([Buffer.from('MComprH
   writeFileSync(join(work, 'zipped/GAME.D88'), d88);
   const zipped = spawnSync('zip', ['-q', '-9', '../GAMES.ZIP', 'GAME.D88'], { cwd: join(work, 'zipped') });
   check(zipped.status === 0, `zip makes the ZIP (${zipped.stderr})`);
+  // And the sample zipped in the folder a pick walks, found by its content.
+  const inFolder = spawnSync('zip', ['-q', '-j', join(work, 'disks/c/keys.zip'), sample]);
+  check(inFolder.status === 0, `zip makes the folder's ZIP (${inFolder.stderr})`);
   writeFileSync(join(work, 'SAMPLE.HDI.gz'), gzipSync(readFileSync(join(dirname(sample), 'SAMPLE.HDI'))));
 }
 for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
@@ -335,9 +338,10 @@ try {
   // A folder picked lists what -r lists, entry by entry, and counts the
   // compressed image it leaves out.
   await page.setInputFiles('#folder', join(work, 'disks'));
-  await page.waitForFunction(() => /of 2 environment files listed/.test(document.getElementById('status').textContent));
+  await page.waitForFunction(() => /of 3 environment files listed/.test(document.getElementById('status').textContent));
   const folderNames = await page.evaluate(() => [...document.querySelectorAll('.listing .name')].map((n) => n.textContent));
-  check(JSON.stringify(folderNames) === JSON.stringify(['disks/a/keys.ucf', 'disks/b/disk.bin::\\ATOK\\SAMPLE.UCF']),
+  check(JSON.stringify(folderNames) === JSON.stringify(['disks/a/keys.ucf', 'disks/b/disk.bin::\\ATOK\\SAMPLE.UCF',
+                                                        'disks/c/keys.zip::SAMPLE.UCF']),
         `a picked folder lists its environment files as -r walks them (${folderNames.join(', ')})`);
   const walked = native(['-r', '-u', '--wide-ambiguous', 'disks']);
   const folderTexts = await page.evaluate(() => [...document.querySelectorAll('.listing pre.text')].map((p) => p.textContent));
