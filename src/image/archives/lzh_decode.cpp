@@ -37,7 +37,8 @@ static_assert(kShapes[0].positions == 13 + 1 && kShapes[1].positions == 15 + 1 &
 class BitReader {
 public:
     BitReader(RandomAccess& in, std::uint64_t offset, std::uint64_t packed)
-        : in_(in), offset_(offset), left_(packed), bits_(packed * 8), piece_(std::min<std::uint64_t>(packed, 65536) + 8) {}
+        : in_(in), offset_(offset), left_(packed), bits_(packed * 8),
+          piece_(static_cast<std::size_t>(std::min<std::uint64_t>(packed, 65536)) + 8) {}
 
     unsigned peek(unsigned bits) {
         fill();
