@@ -162,6 +162,7 @@ if (!inWorker) {
       mozc: 'Mozc keymap',
       mozcTitle: 'The keys as a Mozc keymap, for Mozc\'s keymap editor to import',
       svgTitle: 'The picture of the keyboard below, as an SVG file',
+      ucfTitle: 'The environment file itself, byte for byte, as taken out of its disk image or archive',
       layer: 'Layer',
       allLayers: 'all at once',
       plainLayer: 'plain',
@@ -221,6 +222,7 @@ if (!inWorker) {
       mozc: 'Mozc のキーマップ',
       mozcTitle: 'キーを Mozc のキーマップにして、キーマップの編集画面で取り込めるようにします',
       svgTitle: '下のキーボードの図を SVG ファイルにします',
+      ucfTitle: '環境ファイルそのものを、ディスクイメージや書庫から取り出したとおりのバイト列で保存します',
       layer: '修飾キー',
       allLayers: 'すべて',
       plainLayer: 'なし',
@@ -523,6 +525,8 @@ if (!inWorker) {
           ? { args: ['-f', 'mozc', `--mozc-base=${kMozcBaseName}`], files: [mozcBase] }
           : { args: ['-f', 'mozc'], files: [] }), entry.base + '.keymap.txt', 'text/tab-separated-values');
         offer('.svg', ['-f', 'svg'], entry.base + '.svg', 'image/svg+xml');
+        // The file itself, byte for byte, taken out of its image or archive.
+        offer('.ucf', ['-f', 'ucf'], entry.base + '.UCF', 'application/octet-stream');
         if (run.status === 0) {
           // The picture is drawn when its listing comes near the window:
           // an image of hundreds of files is listed without drawing a

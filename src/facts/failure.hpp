@@ -23,6 +23,7 @@ enum class Fault : std::uint8_t {
     names_differ_in_case,  // names: the folder's entries a name could be
     // the file's own
     no_key_line,
+    file_too_large_to_copy,    // subject: the most that is copied, in MiB (-f ucf)
     // what a word names
     image_named_as_file,       // subject: the word
     image_in_dos_call,         // subject: the word

@@ -1,18 +1,62 @@
 // Reads one opened file into its facts, once.
 #include "facts/file_facts.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 
 namespace bindlist {
 
-FileFacts read_facts(std::string_view word, InputSource& input) {
+namespace {
+
+// The bytes the scan reads, kept as they pass; then the rest of them.
+class Keeping final : public ByteSource {
+public:
+    Keeping(ByteSource& source, std::string& kept) : source_(source), kept_(kept) {}
+    std::size_t read(std::span<char> buffer) override {
+        const std::size_t got = source_.read(buffer);
+        if (kept_.size() + got > kKeptBytes) {
+            past_ = true;
+        } else {
+            kept_.append(buffer.data(), got);
+        }
+        return got;
+    }
+    // The bytes past where the scan stopped; false where there are more
+    // than are kept.
+    bool rest() {
+        std::array<char, 8192> piece{};
+        while (!past_ && read(piece) != 0) {
+        }
+        return !past_;
+    }
+
+private:
+    ByteSource& source_;
+    std::string& kept_;
+    bool past_ = false;
+};
+
+}  // namespace
+
+FileFacts read_facts(std::string_view word, InputSource& input, bool keep_bytes) {
     FileFacts facts;
     facts.name = input.name() != nullptr ? *input.name() : FileName{std::string(word), std::nullopt};
 
     LineBuffer line;
     if (input.is_open()) {
-        facts.scan = find_key_line(input, line);
+        if (keep_bytes) {
+            Keeping keeping(input, facts.bytes);
+            facts.scan = find_key_line(keeping, line);
+            if (!keeping.rest()) {
+                facts.bytes.clear();
+                facts.scan = ScanResult::cannot_open;
+                facts.failure = Failure(Fault::file_too_large_to_copy, std::to_string(kKeptBytes >> 20U));
+                return facts;
+            }
+        } else {
+            facts.scan = find_key_line(input, line);
+        }
         if (const std::optional<DosDateTime> written = input.last_write()) {
             facts.stamp = unpack_dos_date_time(*written);
         }

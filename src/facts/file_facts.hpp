@@ -67,6 +67,9 @@ struct FileFacts {
     std::vector<int> not_hexadecimal;
     // The functions whose slot the line ends before, read as 0 from there.
     std::vector<int> past_line_end;
+    // The file's own bytes, where they were asked for (-f ucf) and the file
+    // opened: every byte, the key-definition line or not.
+    std::string bytes;
 
     bool listed() const { return scan == ScanResult::found; }
 };
@@ -74,6 +77,9 @@ struct FileFacts {
 // Reads what input opened, as the DOS program did: the scan, then the stamp
 // of any input that opened, then the decoding. Word is the word of the
 // command line that named it, which is its name unless input has one.
-FileFacts read_facts(std::string_view word, InputSource& input);
+// With keep_bytes, the file's bytes are kept too, up to kKeptBytes of
+// them: a larger file fails (file_too_large_to_copy).
+inline constexpr std::size_t kKeptBytes = std::size_t{16} << 20;
+FileFacts read_facts(std::string_view word, InputSource& input, bool keep_bytes = false);
 
 }  // namespace bindlist

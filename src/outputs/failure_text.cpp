@@ -47,6 +47,8 @@ constexpr auto kWords = std::to_array<FaultWords>({
     {Fault::windows_error, "system-error", to_translate("Windows error %s")},
     {Fault::names_differ_in_case, "names-differ-in-case", to_translate("names that differ only in letter case: %s")},
     {Fault::no_key_line, "no-key-line", ""},
+    {Fault::file_too_large_to_copy, "too-large",
+     to_translate("it is larger than %s MiB, which -f ucf does not copy")},
     {Fault::image_named_as_file, "disk-image",
      to_translate("a disk image: name a file in it as %1$s::PATH, or every environment file as %1$s::")},
     {Fault::image_in_dos_call, "disk-image",

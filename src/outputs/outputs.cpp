@@ -9,6 +9,7 @@
 #include "outputs/mozc/mozc_output.hpp"
 #include "outputs/svg/svg_output.hpp"
 #include "outputs/tsv_output.hpp"
+#include "outputs/ucf_output.hpp"
 #include "text/ascii.hpp"
 #include "text/words.hpp"
 
@@ -32,17 +33,20 @@ std::unique_ptr<Renderer> make_listing(const RenderTarget& target, std::string& 
 
 // The first row is what a run writes when no -f is given.
 constexpr auto kOutputs = std::to_array<Output>({
-    // name, follows the terminal, UTF-8 by its standard, one file's document, its option, what that names
-    {"list", true, false, false, {}, {}, &make_listing},
-    {"tsv", false, false, false, {}, {}, &make_plain<TsvRenderer>},
-    {"json", false, true, false, {}, {}, &make_worded<JsonRenderer>},
-    {"mozc", false, false, true, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
-    {"svg", false, false, true, {}, {}, &make_worded<SvgRenderer>},
+    // name, follows the terminal, UTF-8 by its standard, one file's document, its own bytes, its option, what that names
+    {"list", true, false, false, false, {}, {}, &make_listing},
+    {"tsv", false, false, false, false, {}, {}, &make_plain<TsvRenderer>},
+    {"json", false, true, false, false, {}, {}, &make_worded<JsonRenderer>},
+    {"mozc", false, false, true, false, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
+    {"svg", false, false, true, false, {}, {}, &make_worded<SvgRenderer>},
+    {"ucf", false, false, true, true, {}, {}, &make_plain<UcfRenderer>},
 });
 static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),
               "the default output is the listing, which takes no option of its own");
 static_assert(std::none_of(kOutputs.begin(), kOutputs.end(), [](const Output& o) { return o.follows_terminal && o.utf8_by_standard; }),
               "an output that follows the terminal may be the DOS bytes");
+static_assert(std::all_of(kOutputs.begin(), kOutputs.end(), [](const Output& o) { return !o.own_bytes || o.one_file; }),
+              "a file's own bytes are a document of that one file");
 
 }  // namespace
 

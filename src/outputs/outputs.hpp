@@ -24,6 +24,9 @@ struct Output {
     bool utf8_by_standard;
     // A document that holds one file only, which a run must name alone.
     bool one_file;
+    // A document of the file's own bytes, which its facts keep, and which
+    // is never written to a terminal.
+    bool own_bytes;
     // The long option, its own, that names a file this output reads before
     // any file is listed ("mozc-base"), and what that file is, for messages
     // ("the Mozc keymap"); empty for an output without one.

@@ -8,7 +8,7 @@
 //
 //   -u, --utf-8           the listing and messages in UTF-8, wherever they go
 //       --sjis            the DOS bytes, even to a terminal
-//   -f, --format=FORMAT   an output's name: list, tsv, json, mozc or svg
+//   -f, --format=FORMAT   an output's name: list, tsv, json, mozc, svg or ucf
 //       --mozc-base=FILE  with -f mozc: the Mozc keymap to put the keys into
 //                         (an output's own option, from the outputs' table)
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8

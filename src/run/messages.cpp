@@ -56,9 +56,10 @@ constexpr auto kHelp = std::to_array<std::string_view>({
                  "                          wherever they go\n"),
     to_translate("      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"),
     to_translate("  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'mozc' (one\n"
-                 "                          FILE's keys as a Mozc keymap) or 'svg' (a picture of\n"
-                 "                          one FILE's keys on the keyboard); all but 'list' are\n"
-                 "                          always UTF-8\n"),
+                 "                          FILE's keys as a Mozc keymap), 'svg' (a picture of\n"
+                 "                          one FILE's keys on the keyboard) or 'ucf' (one\n"
+                 "                          FILE's own bytes, to take it out of an image: not to\n"
+                 "                          a terminal); all but 'list' are always UTF-8\n"),
     to_translate("      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
                  "                          exported from Mozc, rather than alone\n"),
     to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"

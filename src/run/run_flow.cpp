@@ -294,7 +294,7 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
         const bool look = settings.kind == CallKind::dos && err_encoding == Encoding::utf8;
         std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::exchange(first, nullptr)))
                                                : parts_of(settings, word, tree, look);
-        ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1);
+        ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1, settings.output->own_bytes);
         ProgressLine line(err, err_encoding, progress && tree, columns);
         line.show(each.progress());
         while (const FileFacts* facts = each.next(left_out)) {
@@ -384,6 +384,16 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     }
     case Action::list:
         break;
+    }
+    // A file's own bytes are no text for a terminal, as gzip writes no
+    // compressed data to one: they go to a file or a pipe.
+    if (output->own_bytes && out_sink.is_terminal()) {
+        print_usage_error(err,
+                          tr_format("format %s writes the file's own bytes, which are not written to a terminal: "
+                                    "redirect them (bindlist -f %s FILE > KEYS.UCF)",
+                                    {quoted_ascii(output->name), std::string(output->name)}),
+                          text_encoding(settings));
+        return finish(out, err, err_encoding, ExitStatus::usage_error);
     }
     // The file the output's own option names is opened as any word is, and
     // read by the output, before any file is listed.

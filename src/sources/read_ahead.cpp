@@ -30,7 +30,7 @@ constexpr std::size_t kAhead = 4;
 // Opens part into into: the first entry read, so that the reading is the
 // thread's; the second only opened, so that a part of one entry is done
 // with here and one of many holds no more than one entry's facts.
-void open_part(Part& part, const std::string& word, ReadAhead::Opened& into) {
+void open_part(Part& part, const std::string& word, bool keep_bytes, ReadAhead::Opened& into) {
     PartEntries opened = part.open();
     into.left_out = std::move(opened.left_out);
     into.image = opened.image;
@@ -38,7 +38,7 @@ void open_part(Part& part, const std::string& word, ReadAhead::Opened& into) {
         return;
     }
     if (const std::unique_ptr<InputSource> input = opened.entries->next()) {
-        into.first = std::make_unique<FileFacts>(read_facts(word, *input));
+        into.first = std::make_unique<FileFacts>(read_facts(word, *input, keep_bytes));
         into.second = opened.entries->next();
         if (into.second) {
             into.rest = std::move(opened.entries);
@@ -48,8 +48,8 @@ void open_part(Part& part, const std::string& word, ReadAhead::Opened& into) {
 
 }  // namespace
 
-ReadAhead::ReadAhead(std::unique_ptr<Parts> parts, std::string word, unsigned jobs)
-    : parts_(std::move(parts)), word_(std::move(word)) {
+ReadAhead::ReadAhead(std::unique_ptr<Parts> parts, std::string word, unsigned jobs, bool keep_bytes)
+    : parts_(std::move(parts)), word_(std::move(word)), keep_bytes_(keep_bytes) {
 #ifdef __EMSCRIPTEN__
     jobs = 1;  // built without threads
 #endif
@@ -89,7 +89,7 @@ ReadAhead::Opened* ReadAhead::take_and_open(std::unique_lock<std::mutex>& lock) 
     queue_.push_back(std::make_unique<Opened>());
     Opened* into = queue_.back().get();
     lock.unlock();
-    open_part(*part, word_, *into);
+    open_part(*part, word_, keep_bytes_, *into);
     part.reset();
     lock.lock();
     into->done = true;
@@ -129,7 +129,7 @@ const FileFacts* ReadAhead::next(std::vector<LeftOut>& left_out) {
             if (!current_) {
                 current_ = std::make_unique<FileFacts>();
             }
-            *current_ = read_facts(word_, *input);
+            *current_ = read_facts(word_, *input, keep_bytes_);
             return current_.get();
         }
         std::unique_lock lock(mutex_);

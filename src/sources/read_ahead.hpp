@@ -27,8 +27,9 @@ namespace bindlist {
 
 class ReadAhead {
 public:
-    // Word names the entries that have no name of their own.
-    ReadAhead(std::unique_ptr<Parts> parts, std::string word, unsigned jobs);
+    // Word names the entries that have no name of their own; keep_bytes:
+    // each file's facts keep its bytes (read_facts).
+    ReadAhead(std::unique_ptr<Parts> parts, std::string word, unsigned jobs, bool keep_bytes = false);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -55,6 +56,7 @@ private:
 
     std::unique_ptr<Parts> parts_;
     std::string word_;
+    bool keep_bytes_;
     std::unique_ptr<FileFacts> handed_;   // the first facts of a part, last handed out
     std::unique_ptr<FileFacts> current_;  // the facts of an entry read here, last handed out
     std::unique_ptr<InputSource> second_;  // the front part's second entry, opened

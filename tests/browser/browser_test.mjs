@@ -314,6 +314,12 @@ try {
   const [imageDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .mozc')]);
   check(Buffer.compare(readFileSync(await imageDownload.path()), native(['-f', 'mozc', inImage]).out) === 0,
         'the Mozc keymap of the file in the image is the native program\'s bytes');
+  // The file itself, taken out of the image, is -f ucf's bytes.
+  const [ucfDownload] = await Promise.all([page.waitForEvent('download'), page.click('.listing .ucf')]);
+  const nativeUcf = native(['-f', 'ucf', inImage]);
+  check(nativeUcf.status === 0 && nativeUcf.out.length > 0, 'the native program takes the file out');
+  check(Buffer.compare(readFileSync(await ucfDownload.path()), nativeUcf.out) === 0,
+        'the .UCF download of the file in the image is -f ucf\'s bytes');
   // Its DOS listing is what --sjis writes, since the DOS call knows no images.
   const [imageListing] = await Promise.all([page.waitForEvent('download'), page.click('.listing .dos')]);
   const nativeListing = native(['--sjis', inImage]);

@@ -46,6 +46,12 @@ for word in set.zip::GAME.D88::ATOK/KEYS.UCF set.zip::KEYS.UCF stored.zip::GAME.
             streamed.zip::GAME.D88::ATOK/KEYS.UCF zip64.zip::-::ATOK/KEYS.UCF; do
     [ "$(rows "$word")" = "$expected" ] || fail "$word does not list as the sample: $("$exe" -f tsv "$word" 2>&1 | head -3)"
 done
+# A file taken out with -f ucf is the bytes mtools' mtype gives, from
+# the image and from the image in the archive.
+mtype -i fd.vol ::ATOK/KEYS.UCF > mtyped.ucf
+for word in GAME.D88::ATOK/KEYS.UCF set.zip::GAME.D88::ATOK/KEYS.UCF; do
+    "$exe" -f ucf "$word" | cmp -s - mtyped.ucf || fail "-f ucf $word is not mtype's bytes"
+done
 # What unzip unpacks lists the same.
 unzip -p set.zip GAME.D88 > unzipped.d88
 [ "$(rows set.zip::GAME.D88::)" = "$(rows unzipped.d88::)" ] || fail "set.zip::GAME.D88:: differs from unzip's GAME.D88"

@@ -105,5 +105,14 @@ for into in file pipe terminal; do
     fi
 done
 
+# A file's own bytes go to a file or a pipe, never to a terminal (64),
+# which is told how to redirect them.
+shown=$(on_terminal C.UTF-8 "$exe" -f ucf SAMPLE.UCF; echo "status $?")
+if [[ $shown != *"redirect them (bindlist -f ucf FILE > KEYS.UCF)"* || $shown != *"status 64" ]]; then
+    echo "FAIL: -f ucf to a terminal shows: $shown"
+    failed=1
+fi
+"$exe" -f ucf SAMPLE.UCF | cmp -s - SAMPLE.UCF || { echo "FAIL: -f ucf into a pipe is not the file's bytes"; failed=1; }
+
 [ "$failed" = 0 ] && echo "terminal rule: all cases passed"
 exit "$failed"
