@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <optional>
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,12 +203,13 @@ TEST(OutputFormats, TsvEscapesItsFieldsAndAgreesWithTheListing) {
 }
 
 TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
-    const FileFacts listed = made_facts("keys/\x83\x61.ucf");
-    const FileFacts missing = failed_facts("missing.ucf", Fault::not_found);
-    const FileFacts unstamped = made_facts("-", std::nullopt);
+    // On the heap, as the run keeps facts: the node build's stack is small.
+    const auto listed = std::make_unique<FileFacts>(made_facts("keys/\x83\x61.ucf"));
+    const auto missing = std::make_unique<FileFacts>(failed_facts("missing.ucf", Fault::not_found));
+    const auto unstamped = std::make_unique<FileFacts>(made_facts("-", std::nullopt));
     test::StringSink sink;
     TextWriter out(sink, LineEnd::lf);
-    rendered(JsonRenderer(out, test::kEnglish), sink, out, {&listed, &missing, &unstamped});
+    rendered(JsonRenderer(out, test::kEnglish), sink, out, {listed.get(), missing.get(), unstamped.get()});
     ASSERT_EQ(sink.text.back(), '\n');
     const nlohmann::json doc = nlohmann::json::parse(sink.text);  // throws on anything but JSON
     ASSERT_TRUE(doc.is_array());
@@ -335,17 +337,18 @@ TEST(OutputFormats, JsonIsLaidOutAsNlohmannDumpsIt) {
     for (char c = 1; c < 0x20; ++c) {
         every_control += c;
     }
-    const FileFacts controls = made_facts(every_control + "\x7F\"quoted\"\\back.ucf");
-    const FileFacts invalid = failed_facts("\xFF\xC3(.ucf", system_failure(EACCES));
-    const FileFacts no_key = test::facts_of("plain.ucf", "/DIC=A\r\n");
+    // On the heap, as the run keeps facts: the node build's stack is small.
+    const auto controls = std::make_unique<FileFacts>(made_facts(every_control + "\x7F\"quoted\"\\back.ucf"));
+    const auto invalid = std::make_unique<FileFacts>(failed_facts("\xFF\xC3(.ucf", system_failure(EACCES)));
+    const auto no_key = std::make_unique<FileFacts>(test::facts_of("plain.ucf", "/DIC=A\r\n"));
     struct Case {
         const char* what;
         std::initializer_list<const FileFacts*> files;
     };
     const Case cases[] = {
         {"no file at all", {}},
-        {"one file", {&controls}},
-        {"listed and failed files", {&controls, &invalid, &no_key, &controls}},
+        {"one file", {controls.get()}},
+        {"listed and failed files", {controls.get(), invalid.get(), no_key.get(), controls.get()}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
