@@ -54,8 +54,10 @@ FileFacts read_facts(std::string_view word, InputSource& input, bool keep_bytes)
                 facts.failure = Failure(Fault::file_too_large_to_copy, std::to_string(kKeptBytes >> 20U));
                 return facts;
             }
+            facts.size = facts.bytes.size();
         } else {
             facts.scan = find_key_line(input, line);
+            facts.size = input.known_size();
         }
         if (const std::optional<DosDateTime> written = input.last_write()) {
             facts.stamp = unpack_dos_date_time(*written);

@@ -61,6 +61,8 @@ struct FileFacts {
     // The last write, where the source has one, as the numbers of its DOS
     // date and time words.
     std::optional<StampNumbers> stamp;
+    // Its size in bytes, where the source knows it (not a pipe's).
+    std::optional<std::uint64_t> size;
     std::array<FunctionRow, kFunctionCount> rows{};  // rows[n - 1] is function n, once listed
     // The functions whose slot holds characters that are not hexadecimal
     // digits, read as 0, in function-number order.

@@ -44,6 +44,9 @@ public:
     // What was opened, told apart from every other file; nothing where the
     // host cannot say (or nothing was opened).
     virtual std::optional<FileIdentity> identity() const { return std::nullopt; }
+    // Its size in bytes where the source knows it without reading it all:
+    // a file's, a file's in an image or an archive; nothing for a pipe.
+    virtual std::optional<std::uint64_t> known_size() const { return std::nullopt; }
 
 private:
     std::optional<FileName> name_;

@@ -155,6 +155,8 @@ void JsonRenderer::write_file(const FileFacts& facts) {
     } else {
         text_ += "null";
     }
+    text_ += ",\n    \"size\": ";
+    text_ += facts.size ? std::to_string(*facts.size) : std::string("null");
     text_ += ",\n    \"keys\": ";
     append_json_string(text_, keys_digest(facts));
     text_ += ",\n    \"functions\": [";

@@ -3,14 +3,15 @@
 // One document per run, UTF-8: an array with one object per file, in order,
 // indented by two blanks as nlohmann::json's dump(2) lays it out.
 //
-//   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10", "keys": "3f1c...",
+//   [{"path": "KEYS.UCF", "modified": "1994-03-07T09:02:10", "size": 1407, "keys": "3f1c...",
 //     "functions": [{"number": 1, "name": "変換(次候補)１",
 //                    "keys": [{"name": "[XFER]", "shift": 0, "key": 96},
 //                             {"name": null, "shift": 255, "key": 255}]}, ...]},
 //    {"path": "missing.ucf", "status": 255, "reason": "not-found", "error": "..."}]
 //
 // modified is the listing's stamp as ISO 8601 without a zone (the DOS range,
-// even seconds), null where it could not be read; a key's name is null where
+// even seconds), null where it could not be read; size is the file's bytes,
+// null where its source does not say (a pipe); a key's name is null where
 // the listing shows " -- "; keys is the digest of the bindings
 // (facts/keys_digest.hpp), equal for files that bind alike. A file that failed carries its status, the
 // code of its reason, the same in every language, and its message. Each file's object is written as soon as its facts are ready, so

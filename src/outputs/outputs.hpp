@@ -3,6 +3,7 @@
 // row of the table in outputs.cpp, with any option of its own.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,8 +23,9 @@ struct Output {
     // --sjis cannot go with; with any other, --sjis makes the messages and
     // notes the DOS bytes.
     bool utf8_by_standard;
-    // A document that holds one file only, which a run must name alone.
-    bool one_file;
+    // The files a document holds, which a run must name exactly: 1 for one
+    // file's document, 2 for two compared; 0 for any number.
+    std::size_t files;
     // A document of the file's own bytes, which its facts keep, and which
     // is never written to a terminal.
     bool own_bytes;

@@ -48,7 +48,7 @@ public:
 // What a renderer is made with: its stream and how text is written there,
 // where its notes go, the words of the language it speaks, and the file
 // its output's own option names (its word as given, and the file opened),
-// where the output has one and it was given.
+// where the output has one and it was given, and whether a terminal reads it.
 struct RenderTarget {
     TextWriter& out;
     TextForm form;
@@ -56,6 +56,8 @@ struct RenderTarget {
     const Words& words;
     std::string_view option_word;
     InputSource* option_file = nullptr;
+    // Whether the stream is a terminal, which a table lines up for.
+    bool terminal = false;
 };
 
 // begin() once, file() for each file in turn, end() once.

@@ -48,10 +48,6 @@ void escaped(std::string_view field, Put put) {
     put(field.substr(start));
 }
 
-void escape_field(std::string& text, std::string_view field) {
-    escaped(field, [&text](std::string_view part) { text += part; });
-}
-
 void put_code(std::string& text, std::int16_t code) {
     static constexpr std::string_view kHex = "0123456789ABCDEF";
     const auto value = static_cast<unsigned>(code) & 0xFFU;
@@ -64,6 +60,10 @@ std::string_view key_field(const KeyName& name) {
 }
 
 }  // namespace
+
+void escape_field(std::string& text, std::string_view field) {
+    escaped(field, [&text](std::string_view part) { text += part; });
+}
 
 void TsvRenderer::begin() {
     out_.put(kHeader);

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "facts/file_facts.hpp"
 #include "outputs/renderer.hpp"
@@ -36,5 +37,9 @@ private:
     std::string text_;  // a file's rows, kept for the next file's
     std::array<std::string, kFunctionCount> heads_;  // "\t1\t変換(次候補)１\t" and the like
 };
+
+// Appends field to text as a TSV field: a tab, LF, CR or backslash as
+// \t, \n, \r or \\.
+void escape_field(std::string& text, std::string_view field);
 
 }  // namespace bindlist

@@ -254,13 +254,14 @@ Settings parse_modern_call(std::span<const char* const> args) {
 
 std::string count_error(const Settings& settings, std::size_t count, std::string_view word,
                         std::span<const std::string> named) {
-    if (!settings.output->one_file || count <= 1) {
+    const std::size_t wanted = settings.output->files;
+    const bool found = !named.empty() || !word.empty();  // the entries, not the words, were counted
+    // Words are counted before they are opened, as one may stand for more
+    // files; a word that stands for none is the run's message, not this.
+    if (wanted == 0 || count == wanted || (count < wanted && (wanted == 1 || !found))) {
         return {};
     }
     const std::string name = quoted_ascii(settings.output->name);
-    if (word.empty()) {
-        return tr_format("format %s is one file's document, and %s files are given", {name, std::to_string(count)});
-    }
     std::string list;
     for (const std::string& one : named) {
         if (!list.empty()) {
@@ -270,6 +271,21 @@ std::string count_error(const Settings& settings, std::size_t count, std::string
     }
     if (count > named.size()) {
         list = tr_format("%s and %s more", {list, std::to_string(count - named.size())});
+    }
+    if (wanted == 2) {
+        if (!found) {
+            return tr_format("format %s compares two files, and %s files are given", {name, std::to_string(count)});
+        }
+        if (count == 0) {
+            return tr_format("format %s compares two files, and no file is found", {name});
+        }
+        if (count == 1) {
+            return tr_format("format %s compares two files, and only one is found: %s", {name, list});
+        }
+        return tr_format("format %s compares two files, and %s are found: %s", {name, std::to_string(count), list});
+    }
+    if (!found) {
+        return tr_format("format %s is one file's document, and %s files are given", {name, std::to_string(count)});
     }
     return tr_format("format %s is one file's document, and %s names %s files: %s",
                      {name, quoted_ascii(word), std::to_string(count), list});

@@ -8,7 +8,7 @@
 //
 //   -u, --utf-8           the listing and messages in UTF-8, wherever they go
 //       --sjis            the DOS bytes, even to a terminal
-//   -f, --format=FORMAT   an output's name: list, tsv, json, mozc, svg or ucf
+//   -f, --format=FORMAT   an output's name: list, tsv, json, files, diff, mozc, svg or ucf
 //       --mozc-base=FILE  with -f mozc: the Mozc keymap to put the keys into
 //                         (an output's own option, from the outputs' table)
 //       --wide-ambiguous  ■ and the arrows two columns wide in UTF-8
@@ -68,10 +68,11 @@ struct Settings {
 // args: the program's word and its arguments.
 Settings parse_command_line(std::span<const char* const> args);
 
-// The usage error of a one-file document given more than one file: count
-// words, or, where word is not empty, that word naming count entries (an
-// image's *.UCF files), the first of which named as one can name them
-// alone; empty where the count is right for the output.
+// The usage error of a document of one file or of two given another number
+// of them: count words, or, where word or named is not empty, the entries
+// the words name (an image's *.UCF files), the first of which named as
+// one can name them alone (word: the one word they came from); empty where
+// the count is right for the output.
 std::string count_error(const Settings& settings, std::size_t count, std::string_view word = {},
                         std::span<const std::string> named = {});
 

@@ -55,11 +55,14 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     to_translate("  -u, --utf-8           the listing and messages in UTF-8 with LF line ends,\n"
                  "                          wherever they go\n"),
     to_translate("      --sjis            the DOS bytes (Shift-JIS, CR LF), even to a terminal\n"),
-    to_translate("  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'mozc' (one\n"
-                 "                          FILE's keys as a Mozc keymap), 'svg' (a picture of\n"
-                 "                          one FILE's keys on the keyboard) or 'ucf' (one\n"
-                 "                          FILE's own bytes, to take it out of an image: not to\n"
-                 "                          a terminal); all but 'list' are always UTF-8\n"),
+    to_translate("  -f, --format=FORMAT   'list' (the default), 'tsv', 'json', 'files' (a line\n"
+                 "                          for each FILE: its stamp, size, keys' digest and\n"
+                 "                          the first FILE with the same keys), 'diff' (two\n"
+                 "                          FILEs' keys compared), 'mozc' (one FILE's keys as a\n"
+                 "                          Mozc keymap), 'svg' (a picture of one FILE's keys\n"
+                 "                          on the keyboard) or 'ucf' (one FILE's own bytes, to\n"
+                 "                          take it out of an image: not to a terminal); all\n"
+                 "                          but 'list' are always UTF-8\n"),
     to_translate("      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
                  "                          exported from Mozc, rather than alone\n"),
     to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
@@ -76,9 +79,10 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     to_translate("  -V, --version         show the version and exit\n"),
     to_translate("  --                    end the options, for a FILE that begins with '-'\n"),
     "",
-    to_translate("The environment files under DISKS that bind otherwise than SAMPLE.UCF:\n"
-                 "  k=$(bindlist -f json SAMPLE.UCF | jq -r '.[0].keys')\n"
-                 "  bindlist -r -f json DISKS | jq -r --arg k \"$k\" '.[]|select(.keys!=$k).path'\n"),
+    to_translate("The environment files under DISKS, each with the first that has the same\n"
+                 "keys, and what two of them bind otherwise:\n"
+                 "  bindlist -r -f files DISKS\n"
+                 "  bindlist -f diff DISKS/A.D88::ATOK/KEYS.UCF DISKS/B.HDI::ATOK/KEYS.UCF\n"),
     "",
     to_translate("Exit status:\n"),
     to_translate("  0    every FILE was listed\n"),

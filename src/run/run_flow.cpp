@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -223,47 +224,59 @@ private:
     std::chrono::steady_clock::time_point drawn_;
 };
 
-// The one file a document is made of: the entries of its one word, counted,
-// as a word that names several is the usage error that several words are;
-// and the option's file and the file listed told apart by what was opened,
-// not by how they were named (standard input as /dev/stdin is standard
-// input still). The usage error's text, or none; the first entry, kept.
-std::string check_one_file(const Settings& settings, const InputSource* option_file,
-                           std::unique_ptr<InputSource>& first, std::vector<LeftOut>& left_out) {
-    const std::string& word = settings.files.front();
-    const std::unique_ptr<Entries> entries =
-        entries_of(parts_of(settings, word, settings.recursive && is_host_folder(word)), left_out);
-    first = entries->next();
-    if (!first) {
-        return {};
-    }
-    // The first few entries, as one can name each alone: in the whole image
-    // by its place, else by its path.
-    const std::optional<ImageWord> image = image_word(word);
-    const bool placed = image && names_whole_image(*image);
-    const auto name_of = [&](const InputSource& input, std::size_t number) {
-        const FileName* name = input.name();
-        if (name == nullptr || !name->stored) {
-            return name != nullptr ? quoted_ascii(name->typed) : quoted_ascii(word);
-        }
-        if (placed) {
-            return image->image + "::*" + std::to_string(number) + " (" + inside_text(*name->stored) + ")";
-        }
-        return name_text(*name, NameForm::shown);
-    };
+// An entry a document's words were counted for, kept to be listed, with
+// the word that named it.
+struct Kept {
+    std::string word;
+    std::unique_ptr<InputSource> input;
+};
+
+// The files a document of one file or of two is made of: the entries of
+// its words, counted, as a word that names several is the usage error
+// that several words are; and the option's file and the file listed told
+// apart by what was opened, not by how they were named (standard input as
+// /dev/stdin is standard input still). The usage error's text, or none;
+// the entries counted for, kept.
+std::string check_counted(const Settings& settings, const InputSource* option_file, std::vector<Kept>& kept,
+                          std::vector<LeftOut>& left_out) {
+    const std::size_t wanted = settings.output->files;
     constexpr std::size_t kNamed = 8;
-    std::vector<std::string> named{name_of(*first, 1)};
-    std::size_t count = 1;
-    while (const std::unique_ptr<InputSource> more = entries->next()) {
-        if (++count <= kNamed) {
-            named.push_back(name_of(*more, count));
+    std::vector<std::string> named;
+    std::size_t count = 0;
+    for (const std::string& word : settings.files) {
+        const std::unique_ptr<Entries> entries =
+            entries_of(parts_of(settings, word, settings.recursive && is_host_folder(word)), left_out);
+        // The first few entries, as one can name each alone: in the whole
+        // image by its place, else by its path.
+        const std::optional<ImageWord> image = image_word(word);
+        const bool placed = image && names_whole_image(*image);
+        std::size_t number = 0;
+        const auto name_of = [&](const InputSource& input) {
+            const FileName* name = input.name();
+            if (name == nullptr || !name->stored) {
+                return name != nullptr ? quoted_ascii(name->typed) : quoted_ascii(word);
+            }
+            if (placed) {
+                return image->image + "::*" + std::to_string(number) + " (" + inside_text(*name->stored) + ")";
+            }
+            return name_text(*name, NameForm::shown);
+        };
+        while (std::unique_ptr<InputSource> entry = entries->next()) {
+            ++number;
+            if (++count <= kNamed) {
+                named.push_back(name_of(*entry));
+            }
+            if (kept.size() < wanted) {
+                kept.push_back({word, std::move(entry)});
+            }
         }
     }
+    const std::string_view word = settings.files.size() == 1 ? std::string_view(settings.files.front()) : "";
     if (std::string wrong = count_error(settings, count, word, named); !wrong.empty()) {
         return wrong;
     }
     const std::optional<FileIdentity> same = option_file != nullptr ? option_file->identity() : std::nullopt;
-    if (same && first->identity() == same) {
+    if (same && !kept.empty() && kept.front().input->identity() == same) {
         return tr_format("the file and %s are one file", {tr(settings.output->file_option_is)});
     }
     return {};
@@ -277,22 +290,28 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
                       Notes& notes, const InputSource* option_file, bool progress, std::size_t columns) {
     ExitStatus status = ExitStatus::ok;
     std::vector<LeftOut> left_out;
-    std::unique_ptr<InputSource> first;
-    if (settings.output->one_file) {
-        if (const std::string wrong = check_one_file(settings, option_file, first, left_out); !wrong.empty()) {
+    std::vector<Kept> kept;
+    if (settings.output->files != 0) {
+        if (const std::string wrong = check_counted(settings, option_file, kept, left_out); !wrong.empty()) {
             print_usage_error(err, wrong, text_encoding(settings));
             return ExitStatus::usage_error;
         }
     }
+    // The words, or the entries a document's words were counted for.
+    std::vector<std::string> words;
+    if (kept.empty()) {
+        words = settings.files;
+    }
+    std::transform(kept.begin(), kept.end(), std::back_inserter(words), [](const Kept& one) { return one.word; });
     renderer.begin();
-    for (const std::string& word : settings.files) {
-        // The one entry a document's word was counted for, kept.
-        const bool counted = first != nullptr;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const std::string& word = words[index];
+        const bool counted = !kept.empty();
         const bool tree = !counted && settings.recursive && is_host_folder(word);
         // A UTF-8 terminal hears more than DOS said: how a disk image is
         // read, where the DOS call's file is one.
         const bool look = settings.kind == CallKind::dos && err_encoding == Encoding::utf8;
-        std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::exchange(first, nullptr)))
+        std::unique_ptr<Parts> parts = counted ? one_part(std::make_unique<OneEntry>(std::move(kept[index].input)))
                                                : parts_of(settings, word, tree, look);
         ReadAhead each(std::move(parts), word, tree ? jobs_of(settings) : 1, settings.output->own_bytes);
         ProgressLine line(err, err_encoding, progress && tree, columns);
@@ -406,7 +425,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const Words words(current_language());
     const std::unique_ptr<Renderer> renderer =
         output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes, words,
-                      settings.option_file.value_or(std::string()), option_file.get()},
+                      settings.option_file.value_or(std::string()), option_file.get(), out_sink.is_terminal()},
                      error);
     if (!renderer) {
         print_usage_error(err, error, text_encoding(settings));

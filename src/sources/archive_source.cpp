@@ -72,6 +72,9 @@ public:
     }
     const Failure& failure() const override { return why_; }
     std::optional<DosDateTime> last_write() const override { return open_ ? stamp_ : std::nullopt; }
+    std::optional<std::uint64_t> known_size() const override {
+        return open_ ? std::optional<std::uint64_t>(bytes_.size()) : std::nullopt;
+    }
 
 private:
     void named(const StoredPath& path) { give_name(FileName{path.image, path}); }

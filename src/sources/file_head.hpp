@@ -38,6 +38,7 @@ public:
     const Failure& failure() const override { return file_->failure(); }
     std::optional<DosDateTime> last_write() const override { return file_->last_write(); }
     std::optional<FileIdentity> identity() const override { return file_->identity(); }
+    std::optional<std::uint64_t> known_size() const override { return file_->known_size(); }
     bool read_at(std::uint64_t offset, std::span<char> buffer) override;
     std::uint64_t size() const override { return size_; }
     std::span<const char> held() const override { return head_; }

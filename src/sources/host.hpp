@@ -50,6 +50,9 @@ public:
     // Whether it is a file that can be read by place (size is its own): not
     // a pipe, a terminal or a device.
     virtual bool by_place() const = 0;
+    std::optional<std::uint64_t> known_size() const override {
+        return by_place() ? std::optional(size()) : std::nullopt;
+    }
 };
 
 // A file opened read-only by its path, found as NameOrder says, or standard

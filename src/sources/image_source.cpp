@@ -116,9 +116,9 @@ std::shared_ptr<OpenedImage> open_image(std::unique_ptr<RandomAccess> file) {
 class ImageFileSource final : public InputSource {
 public:
     ImageFileSource(Failure why, std::optional<StoredPath> path) : failure_(std::move(why)) { named(std::move(path)); }
-    ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, DosDateTime stamp,
+    ImageFileSource(std::shared_ptr<OpenedImage> image, std::unique_ptr<ByteSource> bytes, const FatEntry& entry,
                     StoredPath path)
-        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(stamp) {
+        : image_(std::move(image)), bytes_(std::move(bytes)), stamp_(entry.stamp), size_(entry.size) {
         named(std::move(path));
     }
 
@@ -128,11 +128,16 @@ public:
     std::optional<DosDateTime> last_write() const override {
         return is_open() ? std::optional(stamp_) : std::nullopt;
     }
+    // The entry's, which its bytes are read up to.
+    std::optional<std::uint64_t> known_size() const override {
+        return is_open() ? std::optional<std::uint64_t>(size_) : std::nullopt;
+    }
 
 private:
     std::shared_ptr<OpenedImage> image_;
     std::unique_ptr<ByteSource> bytes_;
     DosDateTime stamp_;
+    std::uint32_t size_ = 0;
     Failure failure_;
 
     // A file in the image is named by its place there, beside the image's
@@ -254,7 +259,7 @@ public:
         if (!bytes) {
             return std::make_unique<ImageFileSource>(std::move(why), std::move(path));
         }
-        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file->entry.stamp, std::move(path));
+        return std::make_unique<ImageFileSource>(image_, std::move(bytes), file->entry, std::move(path));
     }
 
     // Keeps only the entry numbered (from 1), passing over those before it

@@ -105,9 +105,9 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"-\xE3\x81\x82"}, usage_error("unknown option '-\\xE3'")},
         {{"a", "-f"}, usage_error("option '-f' needs a value", modern({"a"}))},
         {{"a", "--format"}, usage_error("option '--format' needs a value", modern({"a"}))},
-        {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv, json, mozc, svg or ucf)")},
-        {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv, json, mozc, svg or ucf)")},
-        {{"-f", "x\x7F\\", "a"}, usage_error("unknown format 'x\\x7F\\x5C' (list, tsv, json, mozc, svg or ucf)")},  // DEL, backslash
+        {{"-f", "xml", "a"}, usage_error("unknown format 'xml' (list, tsv, json, files, diff, mozc, svg or ucf)")},
+        {{"-f", "", "a"}, usage_error("unknown format '' (list, tsv, json, files, diff, mozc, svg or ucf)")},
+        {{"-f", "x\x7F\\", "a"}, usage_error("unknown format 'x\\x7F\\x5C' (list, tsv, json, files, diff, mozc, svg or ucf)")},  // DEL, backslash
         {{"--help=yes"}, usage_error("option '--help' takes no value")},
         {{"-u"}, usage_error("no file given", modern({}, "list", EncodingChoice::utf8))},
         {{"--"}, usage_error("no file given")},

@@ -58,8 +58,8 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
         std::string english;
     } const calls[] = {
         {"help", {"--help"}, true, "使い方: bindlist [オプション]... ファイル...\n", "Usage: bindlist [OPTION]... FILE...\n"},
-        {"a usage error", {"-f", "xml", keys}, false, "bindlist: 不明な形式 'xml' です(list、tsv、json、mozc、svg、ucf のいずれか)",
-         "bindlist: unknown format 'xml' (list, tsv, json, mozc, svg or ucf)"},
+        {"a usage error", {"-f", "xml", keys}, false, "bindlist: 不明な形式 'xml' です(list、tsv、json、files、diff、mozc、svg、ucf のいずれか)",
+         "bindlist: unknown format 'xml' (list, tsv, json, files, diff, mozc, svg or ucf)"},
         {"the picture's legend", {"-f", "svg", keys}, true,
          "機能名の前の記号: S＝SHIFT、C＝CTRL、SC＝SHIFT+CTRL、G＝GRPH、GC＝GRPH+CTRL、SGC＝SHIFT+GRPH+CTRL、記号なし＝キーのみ",
          "Before a label: S: SHIFT, C: CTRL, SC: SHIFT+CTRL, G: GRPH, GC: GRPH+CTRL, SGC: SHIFT+GRPH+CTRL; none: the key alone"},
