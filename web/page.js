@@ -181,6 +181,17 @@ if (!inWorker) {
       unreadable: 'The file could not be read, or it is a disk image that holds no environment file: '
         + 'the message above says which.',
       status: (code) => `The program ended with status ${code}.`,
+      overview: 'The files at a glance',
+      overviewHint: 'Each file with its date and the first file that has the same keys; tick two to compare '
+        + 'their keys function by function, as <code>bindlist -f diff</code> does.',
+      compare: 'Compare',
+      file: 'File',
+      modified: 'Modified',
+      sameAs: 'Same keys as',
+      firstOfKeys: 'first with these keys',
+      notListed: 'not listed: see its listing',
+      compareLabel: (name) => `Compare ${name}`,
+      compared: (a, b) => `${a} (A) and ${b} (B) compared`,
       locale: 'en_US.UTF-8',
     },
     ja: {
@@ -240,6 +251,17 @@ if (!inWorker) {
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
       unreadable: 'ファイルが読めないか、環境ファイルのないディスクイメージです。上のメッセージをご覧ください。',
       status: (code) => `プログラムはステータス ${code} で終わりました。`,
+      overview: 'ファイルの一覧',
+      overviewHint: 'ファイルごとに、日時と、同じ割り当ての最初のファイルを示します。2 つにチェックを入れると、'
+        + '<code>bindlist -f diff</code> と同じく、キー割り当てを機能ごとに比べます。',
+      compare: '比較',
+      file: 'ファイル',
+      modified: '更新日時',
+      sameAs: '同じ割り当て',
+      firstOfKeys: 'この割り当ての最初のファイル',
+      notListed: '一覧にできません(そのファイルの欄をご覧ください)',
+      compareLabel: (name) => `${name} を比べる`,
+      compared: (a, b) => `${a}(A)と ${b}(B)の比較`,
       locale: 'ja_JP.UTF-8',
     },
   };
@@ -465,6 +487,8 @@ if (!inWorker) {
     const files = picked;
     let failed = 0;
     let total = 0;
+    const rows = [];
+    showOverview([], mine);
     for (const [index, file] of files.entries()) {
       if (files.length > 1) {
         status.textContent = t('listing')(index + 1, files.length);
@@ -482,6 +506,8 @@ if (!inWorker) {
           return;
         }
         const section = template.content.firstElementChild.cloneNode(true);
+        section.id = `listing-${total}`;
+        rows.push({ entry, section, listed: run.status === 0 });
         section.querySelector('.name').textContent = entry.title;
         const text = section.querySelector('.text');
         if (run.status === 0) {
@@ -532,7 +558,13 @@ if (!inWorker) {
           // an image of hundreds of files is listed without drawing a
           // keyboard for each.
           section.drawPicture = async () => {
-            const picture = await fetchRun(['-f', 'svg']);
+            // As wide as the page, where the keyboard side by side is wider:
+            // the program then draws the cursor and editing keys under the
+            // main block, its labels still 11 pixels; a window narrower than
+            // its narrowest picture scrolls the whole keyboard sideways.
+            const fitted = await runBindlist(['-f', 'svg', `--svg-width=${Math.floor(listings.clientWidth)}`, entry.word],
+                                             entry.files, entry.images);
+            const picture = fitted.status === 0 ? fitted.out : await fetchRun(['-f', 'svg']);
             if (picture && mine === showing) {  // else a newer showing came while it was drawn
               showPicture(section, picture);
             }
@@ -544,6 +576,106 @@ if (!inWorker) {
     }
     const listed = total - failed;
     status.textContent = t('listed')(listed, total);
+    await showOverview(rows, mine);
+  }
+
+  // The files and images the given rows' entries need, each once.
+  function needed(rows) {
+    const files = new Map();
+    const images = new Map();
+    for (const { entry } of rows) {
+      entry.files.forEach((file) => files.set(file.name, file));
+      entry.images.forEach((image) => images.set(image.name, image));
+    }
+    return [[...files.values()], [...images.values()]];
+  }
+
+  // Over several entries, a table at the top as -f files gives it: each
+  // file with its date and the first before it with the same keys, leading
+  // to its listing; a file not listed says so. Two ticked are compared as
+  // -f diff compares them.
+  async function showOverview(rows, mine) {
+    const overview = document.getElementById('overview');
+    const compared = overview.querySelector('.diff');
+    compared.hidden = true;
+    overview.hidden = rows.length < 2;
+    const body = overview.querySelector('tbody');
+    body.replaceChildren();
+    if (rows.length < 2) {
+      return;
+    }
+    const listed = rows.filter((row) => row.listed);
+    const filesArgs = ['-f', 'files'];
+    const run = listed.length === 0 ? null
+      : await runBindlist([...filesArgs, ...listed.map((row) => row.entry.word)], ...needed(listed));
+    if (mine !== showing) {
+      return;
+    }
+    // A line for each listed entry, in order: path, modified, size, keys, same_as.
+    const lines = run && run.status === 0 ? utf8.decode(run.out).split('\n').slice(1, -1) : [];
+    const byPath = new Map();
+    listed.forEach((row, index) => {
+      const [path, modified, , , same] = (lines[index] || '').split('\t');
+      row.modified = (modified || '').replace('T', ' ');
+      row.same = same ? byPath.get(same) : null;
+      if (path !== undefined && !byPath.has(path)) {
+        byPath.set(path, row);
+      }
+    });
+    const ticked = [];
+    const link = (row) => {
+      const to = document.createElement('a');
+      to.href = `#${row.section.id}`;
+      to.textContent = row.entry.title;
+      return to;
+    };
+    for (const row of rows) {
+      const line = document.createElement('tr');
+      const cells = Array.from({ length: 4 }, () => document.createElement('td'));
+      const tick = document.createElement('input');
+      tick.type = 'checkbox';
+      tick.disabled = !row.listed;
+      tick.setAttribute('aria-label', t('compareLabel')(row.entry.title));
+      tick.addEventListener('change', async () => {
+        if (tick.checked) {
+          ticked.push(row);
+          if (ticked.length > 2) {
+            ticked.shift().tick.checked = false;
+          }
+        } else {
+          ticked.splice(ticked.indexOf(row), 1);
+        }
+        compared.hidden = true;
+        if (ticked.length === 2) {
+          const [a, b] = ticked;
+          const diffArgs = ['-f', 'diff'];
+          const done = await runBindlist([...diffArgs, a.entry.word, b.entry.word], ...needed([a, b]));
+          if (mine !== showing || ticked[0] !== a || ticked[1] !== b) {
+            return;
+          }
+          compared.querySelector('h3').textContent = t('compared')(a.entry.title, b.entry.title);
+          compared.querySelector('pre').textContent = utf8.decode(done.status === 0 ? done.out : done.err);
+          compared.hidden = false;
+        }
+      });
+      row.tick = tick;
+      cells[0].append(tick);
+      cells[1].append(link(row));
+      if (row.listed) {
+        cells[2].textContent = row.modified;
+        if (row.same) {
+          cells[3].append(link(row.same));
+        } else {
+          cells[3].textContent = t('firstOfKeys');
+          cells[3].className = 'first';
+        }
+      } else {
+        cells[3].textContent = t('notListed');
+        line.className = 'error';
+      }
+      line.append(...cells);
+      body.append(line);
+    }
   }
 
   // The keymap exported from Mozc that the Mozc download keeps, under a name

@@ -50,7 +50,7 @@ constexpr auto kOutputs = std::to_array<Output>({
     {"files", false, false, 0, false, {}, {}, &make_files},
     {"diff", false, false, 2, false, {}, {}, &make_diff},
     {"mozc", false, false, 1, false, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
-    {"svg", false, false, 1, false, {}, {}, &make_worded<SvgRenderer>},
+    {"svg", false, false, 1, false, kSvgWidthOption, {}, &make_svg_renderer},
     {"ucf", false, false, 1, true, {}, {}, &make_plain<UcfRenderer>},
 });
 static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),

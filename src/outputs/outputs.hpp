@@ -29,9 +29,10 @@ struct Output {
     // A document of the file's own bytes, which its facts keep, and which
     // is never written to a terminal.
     bool own_bytes;
-    // The long option, its own, that names a file this output reads before
-    // any file is listed ("mozc-base"), and what that file is, for messages
-    // ("the Mozc keymap"); empty for an output without one.
+    // The long option, its own, that takes a value: a file this output
+    // reads before any file is listed ("mozc-base"), and what that file is,
+    // for messages ("the Mozc keymap"); or a setting, where what it is is
+    // empty ("svg-width"); empty for an output without one.
     std::string_view file_option;
     std::string_view file_option_is;
     // The renderer; nullptr, and a usage error's text, where the option's

@@ -58,6 +58,8 @@ struct RenderTarget {
     InputSource* option_file = nullptr;
     // Whether the stream is a terminal, which a table lines up for.
     bool terminal = false;
+    // Whether the output's option was given (option_word may be empty).
+    bool option_given = false;
 };
 
 // begin() once, file() for each file in turn, end() once.

@@ -151,7 +151,7 @@ std::string wrong_files(const Settings& settings) {
     if (&owner != settings.output) {
         return tr_format("option '--%s' goes with '-f %s'", {settings.option, owner.name});
     }
-    if (*settings.option_file == kStandardInput &&
+    if (!owner.file_option_is.empty() && *settings.option_file == kStandardInput &&
         std::find(settings.files.begin(), settings.files.end(), kStandardInput) != settings.files.end()) {
         return tr_format("standard input cannot be both the file and %s", {tr(owner.file_option_is)});
     }

@@ -65,6 +65,9 @@ constexpr auto kHelp = std::to_array<std::string_view>({
                  "                          but 'list' are always UTF-8\n"),
     to_translate("      --mozc-base=KEYMAP  with -f mozc: put the keys into KEYMAP, a keymap\n"
                  "                          exported from Mozc, rather than alone\n"),
+    to_translate("      --svg-width=PIXELS  with -f svg: fit the picture to PIXELS (1220 or\n"
+                 "                          more), the cursor keys under the others where it\n"
+                 "                          is narrower than the whole keyboard (1920)\n"),
     to_translate("      --wide-ambiguous  in UTF-8, align for a terminal that shows East Asian\n"
                  "                          ambiguous characters (the arrows) two columns wide\n"),
     to_translate("  -r, --recursive       a FILE that is a folder stands for every *.UCF file,\n"

@@ -417,7 +417,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     // The file the output's own option names is opened as any word is, and
     // read by the output, before any file is listed.
     std::unique_ptr<InputSource> option_file;
-    if (settings.option_file) {
+    if (settings.option_file && !output->file_option_is.empty()) {
         option_file = open_input(*settings.option_file);
     }
     ErrorStreamNotes notes(out, err, err_encoding, settings.verbose);
@@ -425,7 +425,8 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const Words words(current_language());
     const std::unique_ptr<Renderer> renderer =
         output->make({out, text_form(out_encoding, settings.wide_ambiguous), notes, words,
-                      settings.option_file.value_or(std::string()), option_file.get(), out_sink.is_terminal()},
+                      settings.option_file.value_or(std::string()), option_file.get(), out_sink.is_terminal(),
+                      settings.option_file.has_value()},
                      error);
     if (!renderer) {
         print_usage_error(err, error, text_encoding(settings));

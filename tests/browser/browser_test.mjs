@@ -366,6 +366,29 @@ try {
   check(await page.evaluate(() => document.querySelectorAll('.listing').length) === 3 &&
         (await page.textContent('.listing.error .name')) === 'THREE.IMG::\\B.UCF',
         'the entry without a key line is shown as failed');
+  // The overview at the top: each entry a row leading to its listing, the
+  // one that failed said, the copy with the first that has its keys.
+  await page.waitForSelector('#overview tbody tr:nth-child(3)');
+  const overview = await page.evaluate(() => [...document.querySelectorAll('#overview tbody tr')].map((row) => ({
+    cells: [...row.querySelectorAll('td')].map((cell) => cell.textContent),
+    to: row.querySelector('td:nth-child(2) a').getAttribute('href'),
+    failed: row.classList.contains('error'),
+  })));
+  check(!await page.isHidden('#overview') && overview.length === 3 &&
+        overview.map((row) => row.cells[1]).join() === 'THREE.IMG::\\A.UCF,THREE.IMG::\\B.UCF,THREE.IMG::\\C.UCF' &&
+        overview[1].failed && !overview[0].failed && overview[2].cells[3] === 'THREE.IMG::\\A.UCF',
+        `the overview names each entry, the failure and the copy (${JSON.stringify(overview)})`);
+  check(await page.evaluate((to) => document.querySelector(to).querySelector('.name').textContent, overview[2].to) ===
+        'THREE.IMG::\\C.UCF', 'an overview row leads to its listing');
+  const nativeFiles = native(['-f', 'files', 'THREE.IMG::A.UCF']).out.toString('utf8').split('\n')[1].split('\t');
+  check(overview[0].cells[2] === nativeFiles[1].replace('T', ' '), `the overview's date is -f files' (${overview[0].cells[2]})`);
+  // Two ticked are compared as -f diff compares them.
+  await page.check('#overview tbody tr:nth-child(1) input');
+  await page.check('#overview tbody tr:nth-child(3) input');
+  await page.waitForSelector('#overview .diff:not([hidden])');
+  const nativeDiff = native(['-f', 'diff', 'THREE.IMG::\\A.UCF', 'THREE.IMG::\\C.UCF']);
+  check(nativeDiff.status === 0 && await page.textContent('#overview .diff pre') === nativeDiff.out.toString('utf8'),
+        `two ticked rows are compared as -f diff compares them (${await page.textContent('#overview .diff pre')})`);
 
   // A raw dump of a PC-98 hard disk and an NFD floppy, named as no image
   // is: the page hands them over whatever their names, and each is listed
@@ -502,7 +525,8 @@ try {
     check((await japanese.textContent('header p[data-text="lead"]')).startsWith('環境ファイル'),
           'the first screen leads with picking a file');
     // At 1,280 by 900 the picture keeps its own size, its labels 11 pixels,
-    // and its box scrolls sideways to show the rest of it.
+    // and every key is in the window without scrolling sideways, in every
+    // layer's view: the cursor and editing keys under the main block.
     if (process.env.BINDLIST_SCREENSHOT) {
       await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-first.png') });
     }
@@ -512,10 +536,27 @@ try {
     check(japanesePicture.scale === 1 && japanesePicture.problems.length === 0,
           `under ja-JP at 1,280 pixels the picture is at its own size (scale ${japanesePicture.scale}; ` +
           `${japanesePicture.problems.slice(0, 3).join('; ')})`);
-    check(await japanese.evaluate(() => {
+    const keysOutOfView = () => japanese.evaluate(() => {
       const box = document.querySelector('.listing .keyboard');
-      return box.scrollWidth > box.clientWidth && getComputedStyle(box).overflowX === 'auto';
-    }), 'the picture scrolls sideways in a window narrower than it');
+      const out = [...box.querySelectorAll('.key rect')].filter((rect) => {
+        const seen = rect.getBoundingClientRect();
+        return seen.left < 0 || seen.right > document.documentElement.clientWidth;
+      }).map((rect) => rect.parentNode.id);
+      return box.scrollWidth > box.clientWidth || document.documentElement.scrollWidth > window.innerWidth
+        ? ['(it scrolls sideways)', ...out] : out;
+    });
+    for (const layer of ['', 'plain', 'shift', 'ctrl', 'grph', 'shift-ctrl', 'grph-ctrl', 'shift-grph-ctrl']) {
+      await japanese.selectOption('.listing .layer', layer);
+      const out = await keysOutOfView();
+      const measured = await measurePicture(japanese);
+      check(out.length === 0 && measured.problems.length === 0 && measured.scale === 1,
+            `under ja-JP at 1,280 by 900, the view of layer '${layer}' has every key in the window, its labels ` +
+            `11 pixels or more (${[...out, ...measured.problems].slice(0, 3).join('; ')})`);
+    }
+    check(await japanese.evaluate(() => document.querySelector('.listing .keyboard .key').ownerSVGElement
+      .querySelector('[id$="key-DOWN"] rect').getBoundingClientRect().top >
+      document.querySelector('.listing .keyboard [id$="key-SPACE"] rect').getBoundingClientRect().bottom),
+          'the cursor keys are under the main block');
     if (process.env.BINDLIST_SCREENSHOT) {
       await japanese.locator('.listing .picture').scrollIntoViewIfNeeded();
       await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-picture.png') });

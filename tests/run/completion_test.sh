@@ -67,7 +67,7 @@ for with in no yes; do
     expect $with "folders" "examples " "exa"
     expect $with "any file, whatever its name" "examples/notes.txt " "examples/n"
     expect $with "a lone - offers the options, not a file -x.UCF" \
-        "-- --dereference-recursive --format= --help --jobs= --mozc-base= --recursive --sjis --utf-8 --verbose --version --wide-ambiguous -R -V -f -h -j -r -u -v " "-"
+        "-- --dereference-recursive --format= --help --jobs= --mozc-base= --recursive --sjis --svg-width= --utf-8 --verbose --version --wide-ambiguous -R -V -f -h -j -r -u -v " "-"
     expect $with "after --, a file that begins with -" "-x.UCF " -- -
     # bash-completion splits such a word itself and completes the value.
     one_word=$([ "$with" = yes ] && echo "json " || echo "--format=json ")

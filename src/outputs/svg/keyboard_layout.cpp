@@ -139,6 +139,22 @@ constexpr bool keys_are_sound() {
 // Every key within the keyboard, none over another, each id and code once.
 static_assert(keys_are_sound());
 
+constexpr bool blocks_are_as_said() {
+    std::int16_t main_width = 0;
+    std::int16_t block_width = 0;
+    for (const KeyCap& key : kKeys) {
+        if (key.x < kCursorBlockX) {
+            main_width = std::max<std::int16_t>(main_width, static_cast<std::int16_t>(key.x + key.width));
+        } else {
+            block_width = std::max<std::int16_t>(block_width, static_cast<std::int16_t>(key.x + key.width - kCursorBlockX));
+        }
+    }
+    return main_width == kMainBlockWidth && block_width <= kMainBlockWidth;
+}
+// The main block ends where it is said to, and the block right of it fits
+// under it.
+static_assert(blocks_are_as_said());
+
 // Every key the keys' table names is on the keyboard, and every control
 // letter the listing names has its key: @, A..Z, [, ¥, ], ^, _.
 static_assert(std::all_of(kPc98Keys.begin(), kPc98Keys.end(), [](const Pc98Key& key) {

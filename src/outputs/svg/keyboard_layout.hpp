@@ -37,6 +37,10 @@ std::span<const KeyCap> keyboard();
 // The keyboard's size, in tenths of a key.
 inline constexpr std::int16_t kKeyboardWidth = 190;
 inline constexpr std::int16_t kKeyboardHeight = 65;
+// The cursor and editing block's keys begin here; the main block, left of
+// it, is this wide. A narrow picture draws the one under the other.
+inline constexpr std::int16_t kCursorBlockX = 160;
+inline constexpr std::int16_t kMainBlockWidth = 150;
 
 struct Placement {
     std::size_t key;  // in keyboard()

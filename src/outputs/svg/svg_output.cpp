@@ -19,14 +19,18 @@
 #include "text/words.hpp"
 #include "text/utf8_text.hpp"
 #include "outputs/file_name_text.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 
 namespace {
 
 // A key of one width is 100 pixels square: its legend, then six lines of
-// 11-pixel labels, each line holding eight full-width characters.
+// 11-pixel labels, each line holding eight full-width characters. In a
+// narrower picture it is 80 or 90 pixels, with four or five lines of seven
+// or eight characters, as the labels stay 11 pixels.
 constexpr int kScale = 10;  // pixels to a tenth of a key
+constexpr int kNarrowestScale = 8;
 constexpr int kMargin = 10;
 constexpr int kTop = 40;            // the keyboard's, below a title of one line
 constexpr int kTitleSize = 16;
@@ -260,8 +264,8 @@ struct KeyLabels {
     std::size_t more = 0;
 };
 
-std::size_t lines_on(const KeyCap& key) {
-    const int lines = (key.height * kScale - kFirstBaseline - 4) / kLineHeight + 1;
+std::size_t lines_on(const KeyCap& key, int scale) {
+    const int lines = (key.height * scale - kFirstBaseline - 4) / kLineHeight + 1;
     return static_cast<std::size_t>(lines);
 }
 
@@ -269,14 +273,14 @@ std::size_t lines_on(const KeyCap& key) {
 // shares out, the lines left over going in order to the labels that want
 // them to be read whole; a function in numbered shows its number, so that
 // it is not taken for another function whose shortened name reads the same.
-KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::set<int>& numbered) {
+KeyLabels lay_out(const KeyCap& key, const std::vector<Bound>& on, const std::set<int>& numbered, int scale) {
     KeyLabels laid;
-    const std::size_t lines = lines_on(key);
+    const std::size_t lines = lines_on(key, scale);
     const std::size_t shown = on.size() <= lines ? on.size() : lines - 1;
     laid.more = on.size() - shown;
     const std::size_t share = std::max<std::size_t>(1, lines / std::max<std::size_t>(shown, 1));
     std::size_t spare = lines - laid.more - std::min(lines - laid.more, share * shown);
-    const int room = key.width * kScale - 2 * kPadding;
+    const int room = key.width * scale - 2 * kPadding;
     for (std::size_t i = 0; i < on.size(); ++i) {
         const Bound& b = on[i];
         std::string text(layer_row(b.layer).tag);
@@ -321,11 +325,12 @@ void put_lines(std::string& svg, int x, int indent, const std::vector<std::strin
 // One key: its group, its tooltip with every binding whole, its cap in the
 // colour of its first function's kind, its legend and its labels.
 void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::vector<Bound>& on,
-             const KeyLabels& laid, const Words& words) {
-    const int x = kMargin + key.x * kScale;
-    const int y = keyboard_top + key.y * kScale;
-    const int w = key.width * kScale;
-    const int h = key.height * kScale;
+             const KeyLabels& laid, const Words& words, const SvgLayout& layout) {
+    const int x = kMargin + layout.x_of(key) * layout.scale;
+    const int y = keyboard_top + layout.y_of(key) * layout.scale;
+    const int w = key.width * layout.scale;
+    const int h = key.height * layout.scale;
+    const std::size_t lines = lines_on(key, layout.scale);
     const FunctionKind* kind = on.empty() ? nullptr : &kind_of(on.front().function);
     const std::string_view ink = kind != nullptr ? kind->text : "#000000";
     add(svg, {"<g id=\"key-", key.id, "\" class=\"key", on.empty() ? "" : " bound\" tabindex=\"0",
@@ -342,7 +347,7 @@ void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::v
     int line = 0;
     for (const Label& label : laid.labels) {
         const Bound& b = *label.bound;
-        const int top = y + kFirstBaseline + std::min<int>(line, static_cast<int>(lines_on(key)) - 1) * kLineHeight;
+        const int top = y + kFirstBaseline + std::min<int>(line, static_cast<int>(lines) - 1) * kLineHeight;
         add(svg, {"<text class=\"binding kind-", kind_of(b.function).id, "\" data-key=\"", key.id,
                   "\" data-layer=\"", layer_row(b.layer).id, "\" data-function=\"", number(b.function),
                   "\" data-lines=\"", number(static_cast<int>(label.lines.size())), "\" x=\"", number(x + kPadding),
@@ -365,7 +370,7 @@ void put_key(std::string& svg, int keyboard_top, const KeyCap& key, const std::v
     }
     if (laid.more > 0) {
         add(svg, {R"(<text class="more" data-key=")", key.id, "\" x=\"", number(x + kPadding), "\" y=\"",
-                  number(y + kFirstBaseline + static_cast<int>(lines_on(key) - 1) * kLineHeight), "\" font-size=\"",
+                  number(y + kFirstBaseline + static_cast<int>(lines - 1) * kLineHeight), "\" font-size=\"",
                   number(kLabelSize), "\" fill=\"", ink, "\">",
                   escaped(words.tr_format("+%s more", {number(static_cast<int>(laid.more))})), "</text>\n"});
     }
@@ -381,12 +386,12 @@ bool neighbours(const KeyCap& a, const KeyCap& b) {
 
 // Every key's labels, numbered where a shortened label on a key or its
 // neighbour would read as another function's.
-std::vector<KeyLabels> labels_of(const Bindings& bindings) {
+std::vector<KeyLabels> labels_of(const Bindings& bindings, int scale) {
     const auto keys = keyboard();
     std::vector<std::set<int>> numbered(keys.size());
     std::vector<KeyLabels> laid(keys.size());
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k]);
+        laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k], scale);
     }
     const auto joined = [](const Label& label) {
         std::string text;
@@ -415,7 +420,7 @@ std::vector<KeyLabels> labels_of(const Bindings& bindings) {
     }
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (again[k]) {
-            laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k]);
+            laid[k] = lay_out(keys[k], bindings.on_key[k], numbered[k], scale);
         }
     }
     return laid;
@@ -474,14 +479,51 @@ std::vector<std::string> text_lines(std::string_view text, int size, int room) {
     return lines_of(glyphs, room);
 }
 
+constexpr std::int16_t kStackGap = 5;  // in tenths, between the main block and the block under it
+
 }  // namespace
+
+int SvgLayout::x_of(const KeyCap& key) const {
+    // Under the main block, right-aligned with it.
+    return stacked && key.x >= kCursorBlockX ? key.x - kKeyboardWidth + kMainBlockWidth : key.x;
+}
+
+int SvgLayout::y_of(const KeyCap& key) const {
+    return stacked && key.x >= kCursorBlockX ? key.y + kKeyboardHeight + kStackGap : key.y;
+}
+
+int SvgLayout::width() const {
+    return stacked ? kMainBlockWidth : kKeyboardWidth;
+}
+
+int SvgLayout::height() const {
+    return stacked ? 2 * kKeyboardHeight + kStackGap : kKeyboardHeight;
+}
+
+int SvgLayout::widest() {
+    return 2 * kMargin + kKeyboardWidth * kScale;
+}
+
+int SvgLayout::narrowest() {
+    return 2 * kMargin + kMainBlockWidth * kNarrowestScale;
+}
+
+std::optional<SvgLayout> SvgLayout::fitting(int pixels) {
+    if (pixels >= widest()) {
+        return SvgLayout{};
+    }
+    if (pixels < narrowest()) {
+        return std::nullopt;
+    }
+    return SvgLayout{std::min(kScale, (pixels - 2 * kMargin) / kMainBlockWidth), true};
+}
 
 void SvgRenderer::write_file(const FileFacts& facts) {
     if (!facts.listed()) {
         return;
     }
     const Bindings bindings = bindings_of(facts);
-    const int width = kMargin * 2 + kKeyboardWidth * kScale;
+    const int width = kMargin * 2 + layout_.width() * layout_.scale;
     // The date as today's reader writes it ("1994-03-07 09:02:10"), where
     // the stamp is one; else the DOS words as the listing shows them.
     std::string title = name_text(facts.name, NameForm::shown);
@@ -495,7 +537,7 @@ void SvgRenderer::write_file(const FileFacts& facts) {
         unplaced.empty() ? std::vector<std::string>()
                          : text_lines(words_.tr_format("On no key: %s", {unplaced}), kNoteSize, width - 2 * kMargin);
     const int top = kTop + static_cast<int>(title_lines.size() - 1) * kTitleLine;
-    const int legend_top = top + kKeyboardHeight * kScale + 20;
+    const int legend_top = top + layout_.height() * layout_.scale + 20;
     const int height = legend_top + 52 +
                        (unplaced_lines.empty() ? 0 : 22 + static_cast<int>(unplaced_lines.size() - 1) * kNoteLine);
     std::string svg;
@@ -511,13 +553,35 @@ void SvgRenderer::write_file(const FileFacts& facts) {
     }
     svg += "</text>\n";
     const auto keys = keyboard();
-    const std::vector<KeyLabels> laid = labels_of(bindings);
+    const std::vector<KeyLabels> laid = labels_of(bindings, layout_.scale);
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        put_key(svg, top, keys[k], bindings.on_key[k], laid[k], words_);
+        put_key(svg, top, keys[k], bindings.on_key[k], laid[k], words_, layout_);
     }
     put_legend(svg, legend_top, unplaced_lines, words_);
     svg += "</svg>\n";
     out_.put(svg);
+}
+
+}  // namespace bindlist
+
+namespace bindlist {
+
+std::unique_ptr<Renderer> make_svg_renderer(const RenderTarget& target, std::string& error) {
+    SvgLayout layout;
+    if (target.option_given) {
+        // Decimal digits only, as a width is typed; a long one is wide.
+        const std::string_view word = target.option_word;
+        const bool digits = !word.empty() && std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int pixels = !digits ? 0 : word.size() > 5 ? SvgLayout::widest() : std::stoi(std::string(word));
+        const std::optional<SvgLayout> fitting = SvgLayout::fitting(pixels);
+        if (!fitting) {
+            error = target.words.tr_format("option '--%s' takes a width of %s pixels or more, not %s",
+                                           {kSvgWidthOption, std::to_string(SvgLayout::narrowest()), quoted_ascii(word)});
+            return nullptr;
+        }
+        layout = *fitting;
+    }
+    return std::make_unique<SvgRenderer>(target.out, target.words, layout);
 }
 
 }  // namespace bindlist

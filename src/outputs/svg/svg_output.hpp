@@ -17,16 +17,44 @@
 // that was not listed gives no picture.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "facts/file_facts.hpp"
+#include "outputs/svg/keyboard_layout.hpp"
 #include "outputs/renderer.hpp"
 #include "text/text_stream.hpp"
 #include "text/words.hpp"
 
 namespace bindlist {
 
+// How the keyboard is laid out: a key's size in pixels, and whether the
+// cursor and editing block is under the main block rather than beside it,
+// for a picture narrower than the whole keyboard side by side.
+struct SvgLayout {
+    int scale = 10;  // pixels to a tenth of a key
+    bool stacked = false;
+
+    // Where a key is, and the keyboard's size, in tenths of a key.
+    int x_of(const KeyCap& key) const;
+    int y_of(const KeyCap& key) const;
+    int width() const;
+    int height() const;
+
+    // The widest layout within pixels (--svg-width): the keyboard side by
+    // side where it fits, else stacked with keys as large as fit; nothing
+    // below the narrowest, where the labels would not fit the keys.
+    static std::optional<SvgLayout> fitting(int pixels);
+    static int widest();
+    static int narrowest();
+};
+
 class SvgRenderer final : public Renderer {
 public:
-    SvgRenderer(TextWriter& out, const Words& words) : Renderer(out), out_(out), words_(words) {}
+    SvgRenderer(TextWriter& out, const Words& words, SvgLayout layout = {})
+        : Renderer(out), out_(out), words_(words), layout_(layout) {}
 
 protected:
     void write_file(const FileFacts& facts) override;
@@ -34,6 +62,11 @@ protected:
 private:
     TextWriter& out_;
     const Words& words_;
+    SvgLayout layout_;
 };
+
+// The option that sets the picture's width, and the renderer it makes.
+inline constexpr std::string_view kSvgWidthOption = "svg-width";
+std::unique_ptr<Renderer> make_svg_renderer(const RenderTarget& target, std::string& error);
 
 }  // namespace bindlist

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -547,6 +548,74 @@ TEST(SvgOutput, TakesOneFile) {
     EXPECT_EQ(two.status, 64);
     EXPECT_EQ(two.err, "bindlist: format 'svg' is one file's document, and 2 files are given; see 'bindlist --help'\n");
     EXPECT_EQ(test::run_in_process({"-f", "svg", keys}).status, 0);
+}
+
+// The rect of a key, as drawn: x, y, width, height.
+std::array<int, 4> rect_of(const std::string& svg, std::string_view key) {
+    const std::size_t group = svg.find("<g id=\"key-" + std::string(key) + "\"");
+    const std::size_t rect = svg.find("<rect x=\"", group);
+    std::array<int, 4> box{};
+    std::size_t at = rect;
+    for (int& value : box) {
+        at = svg.find("=\"", at + 1) + 2;
+        value = std::stoi(svg.substr(at));
+    }
+    return box;
+}
+
+int svg_width(const std::string& svg) {
+    return std::stoi(svg.substr(svg.find(" width=\"") + 8));
+}
+
+// --svg-width: the widest picture within the width, the cursor and
+// editing keys under the main block where the keyboard side by side is
+// wider, its keys as large as fit; every binding drawn still; too narrow
+// a width, or no number, is a usage error.
+TEST(SvgOutput, FitsTheWidthAsked) {
+    test::TempDir dir;
+    const std::string keys =
+        dir.write("KEYS.UCF", test::read_file(std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.UCF")).string();
+    const std::string whole = test::run_in_process({"-f", "svg", keys}).out;
+    ASSERT_EQ(svg_width(whole), 1920);
+    struct Case {
+        const char* width;
+        int drawn;     // the picture's width; 0: refused
+        int key;       // a key's width on it
+        bool stacked;  // the cursor keys under the others
+    } const cases[] = {
+        {"1920", 1920, 100, false}, {"99999999999", 1920, 100, false}, {"1919", 1520, 100, true},
+        {"1500", 1370, 90, true},   {"1369", 1220, 80, true},          {"1220", 1220, 80, true},
+        {"1219", 0, 0, false},      {"0", 0, 0, false},                {"", 0, 0, false},
+        {"-1300", 0, 0, false},     {"1300px", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const test::InProcessRun got = test::run_in_process({"-f", "svg", std::string("--svg-width=") + c.width, keys});
+        if (c.drawn == 0) {
+            EXPECT_EQ(got.status, 64);
+            EXPECT_EQ(got.err, "bindlist: option '--svg-width' takes a width of 1220 pixels or more, not '" +
+                                   std::string(c.width) + "'; see 'bindlist --help'\n");
+            continue;
+        }
+        ASSERT_EQ(got.status, 0) << got.err;
+        EXPECT_EQ(svg_width(got.out), c.drawn);
+        EXPECT_EQ(rect_of(got.out, "A")[2], c.key - 2);
+        const auto space = rect_of(got.out, "SPACE");
+        const auto down = rect_of(got.out, "DOWN");
+        const auto right = rect_of(got.out, "RIGHT");
+        EXPECT_EQ(down[1] > space[1] + space[3], c.stacked);
+        EXPECT_LE(right[0] + right[2], c.drawn - 10) << "inside the margin";
+        if (c.stacked) {
+            EXPECT_EQ(right[0] + right[2], rect_of(got.out, "BS")[0] + rect_of(got.out, "BS")[2]) << "right-aligned";
+        }
+        EXPECT_EQ(count(got.out, "<text class=\"binding"), count(whole, "<text class=\"binding"));
+        if (!c.stacked) {
+            EXPECT_EQ(got.out, whole);
+        }
+    }
+    const test::InProcessRun listing = test::run_in_process({"-f", "tsv", "--svg-width=1300", keys});
+    EXPECT_EQ(listing.status, 64);
+    EXPECT_EQ(listing.err, "bindlist: option '--svg-width' goes with '-f svg'; see 'bindlist --help'\n");
 }
 
 }  // namespace
