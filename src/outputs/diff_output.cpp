@@ -63,13 +63,17 @@ void DiffRenderer::end() {
     if (files_.size() != 2 || !files_[0]->listed() || !files_[1]->listed()) {
         return;
     }
+    // The two names, their stamps lined up after them.
+    const std::array<std::string, 2> names{name_text(files_[0]->name, NameForm::shown),
+                                           name_text(files_[1]->name, NameForm::shown)};
+    const std::size_t widest =
+        std::max(text_width(names[0], form_.measure), text_width(names[1], form_.measure));
     std::string text;
-    for (const auto& [which, facts] : {std::pair{"A", files_[0].get()}, std::pair{"B", files_[1].get()}}) {
-        text += which;
-        text += ": ";
-        text += name_text(facts->name, NameForm::shown);
-        text += "  ";
-        text += stamp_text(facts->stamp, StampForm::picture).view();
+    for (std::size_t i = 0; i < 2; ++i) {
+        text += i == 0 ? "A: " : "B: ";
+        text += names[i];
+        text.append(widest - text_width(names[i], form_.measure) + 2, ' ');
+        text += stamp_text(files_[i]->stamp, StampForm::picture).view();
         text += '\n';
     }
     bool any = false;

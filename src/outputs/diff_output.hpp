@@ -7,8 +7,8 @@
 // modifier), both show the codes too, so that no difference is hidden.
 // Two files that bind alike give "no function binds otherwise".
 //
-//   A: old/KEYS.UCF  1994-03-07 09:02:10
-//   B: new/KEYS.UCF  1995-01-10 12:00:00
+//   A: old/KEYS.UCF     1994-03-07 09:02:10
+//   B: new/ATOK/ME.UCF  1995-01-10 12:00:00
 //
 //     3 : ひらがな(後)変換
 //         A: [f.6]                   [CTRL]+U
