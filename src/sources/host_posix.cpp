@@ -537,6 +537,36 @@ InputFile::~InputFile() {
     }
 }
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// Node's file system has no poll for a pipe: a millisecond's pause, in
+// which the other end reads or writes, and then the call again.
+// clang-format off
+EM_JS(void, node_pause, (), {
+    if (typeof SharedArrayBuffer !== 'undefined') {
+        Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, 1);
+    }
+});
+// clang-format on
+#endif
+
+// Waits until a non-blocking pipe can be read or written (events), as a
+// blocking one would have; whether the call may be made again.
+bool wait_for_pipe(int handle, short events) {
+#ifdef __EMSCRIPTEN__
+    (void)handle;
+    (void)events;
+    node_pause();
+    return true;
+#else
+    pollfd ready{handle, events, 0};
+    return ::poll(&ready, 1, -1) >= 0 || errno == EINTR;
+#endif
+}
+
+}  // namespace
+
 std::size_t InputFile::read(std::span<char> buffer) {
     if (!is_open()) {
         return 0;
@@ -549,8 +579,7 @@ std::size_t InputFile::read(std::span<char> buffer) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             // A non-blocking pipe that has no data yet: wait for it, as a
             // blocking one would.
-            pollfd ready{static_cast<int>(handle_), POLLIN, 0};
-            if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) {
+            if (wait_for_pipe(static_cast<int>(handle_), POLLIN)) {
                 continue;
             }
             return 0;
@@ -673,6 +702,12 @@ bool StandardSink::write(std::string_view bytes) {
         const ssize_t count = ::write(handle, bytes.data(), bytes.size());
         if (count < 0) {
             if (errno == EINTR) {
+                continue;
+            }
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && wait_for_pipe(handle, POLLOUT)) {
+                // A non-blocking pipe its reader has not emptied yet (node
+                // hands its children such pipes): waited for room, as a
+                // blocking one would, rather than fail the listing.
                 continue;
             }
             return false;

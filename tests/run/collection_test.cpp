@@ -8,6 +8,7 @@
 
 #include "image/disks.hpp"
 #include "test_support.hpp"
+#include "text/ascii.hpp"
 #include "text/utf8_text.hpp"
 
 namespace bindlist {
@@ -33,6 +34,18 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// A path as a TSV field holds it: each backslash doubled.
+std::string field(const std::string& path) {
+    std::string escaped;
+    for (const char c : path) {
+        escaped += c;
+        if (c == '\\') {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // JSON's "keys" of one file.
 std::string json_keys(const std::string& word) {
     const Ran json = test::run_in_process({"-f", "json", word});
@@ -44,7 +57,10 @@ std::string json_keys(const std::string& word) {
 std::string put(const test::TempDir& dir, const std::string& folder, const std::string& name,
                 const std::string& bytes) {
     std::filesystem::create_directories(dir.path() / folder);
-    return dir.write(folder + "/" + name, bytes).string();
+    dir.write(folder + "/" + name, bytes);
+    // The name as UTF-8, as a command line holds it (not in the system's
+    // code page, as a Windows path's string() would give it).
+    return dir.path().string() + "/" + folder + "/" + name;
 }
 
 struct Collection {
@@ -66,7 +82,7 @@ TEST(FilesFormat, EachFileWithTheFirstThatBindsAlike) {
     const std::vector<std::string> lines = lines_of(got.out);
     ASSERT_EQ(lines.size(), 6U) << got.out;
     EXPECT_EQ(lines[0], "path\tmodified\tsize\tkeys\tsame_as");
-    const std::string in_floppy = c.floppy + "::\\\\ATOK\\\\KEYS.UCF";  // the TSV's backslashes escaped
+    const std::string in_floppy = c.floppy + "::\\ATOK\\KEYS.UCF";
     struct Row {
         std::string path;
         std::string word;  // that names it alone, for JSON
@@ -83,9 +99,10 @@ TEST(FilesFormat, EachFileWithTheFirstThatBindsAlike) {
         SCOPED_TRACE(rows[i].path);
         const std::string keys = json_keys(rows[i].word);
         ASSERT_EQ(keys.size(), 64U);
-        EXPECT_EQ(lines[i + 1].substr(0, rows[i].path.size() + 1), rows[i].path + "\t");
-        EXPECT_EQ(lines[i + 1].substr(lines[i + 1].size() - keys.size() - rows[i].same_as.size() - 1),
-                  keys + "\t" + rows[i].same_as);
+        const std::string path = field(rows[i].path);
+        const std::string same_as = field(rows[i].same_as);
+        EXPECT_EQ(lines[i + 1].substr(0, path.size() + 1), path + "\t");
+        EXPECT_EQ(lines[i + 1].substr(lines[i + 1].size() - keys.size() - same_as.size() - 1), keys + "\t" + same_as);
         EXPECT_NE(lines[i + 1].find("\t" + rows[i].size + "\t"), std::string::npos) << lines[i + 1];
     }
     EXPECT_NE(json_keys(c.a), json_keys(c.variant));
@@ -196,7 +213,7 @@ TEST(DiffFormat, NamesExactlyTwoFiles) {
         int status;
         std::string error;  // in the message
     } const cases[] = {
-        {{c.a}, 64, "format 'diff' compares two files, and only one is found: '" + c.a + "'"},
+        {{c.a}, 64, "format 'diff' compares two files, and only one is found: " + quoted_ascii(c.a)},
         {{c.a, c.copy, c.variant}, 64, "format 'diff' compares two files, and 3 files are given"},
         {{c.floppy + "::", c.a, c.copy}, 64, "and 3 files are given"},
         {{"-r", c.dir.path().string() + "/b", c.a}, 64, "format 'diff' compares two files, and 3 are found: "},
@@ -211,7 +228,7 @@ TEST(DiffFormat, NamesExactlyTwoFiles) {
         SCOPED_TRACE(words.back());
         const Ran got = test::run_in_process(words);
         EXPECT_EQ(got.status, one.status) << got.err;
-        EXPECT_NE(got.err.find(one.error), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find(one.error), std::string::npos) << one.error << " in " << got.err;
         EXPECT_EQ(got.out.empty(), one.status != 0) << got.out;
     }
 }
