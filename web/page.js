@@ -261,7 +261,7 @@ if (!inWorker) {
       firstOfKeys: 'この割り当ての最初のファイル',
       notListed: '一覧にできません(そのファイルの欄をご覧ください)',
       compareLabel: (name) => `${name} を比べる`,
-      compared: (a, b) => `${a}(A)と ${b}(B)の比較`,
+      compared: (a, b) => `${a}(A)と${b}(B)の比較`,
       locale: 'ja_JP.UTF-8',
     },
   };
@@ -649,7 +649,8 @@ if (!inWorker) {
         if (ticked.length === 2) {
           const [a, b] = ticked;
           const diffArgs = ['-f', 'diff'];
-          const done = await runBindlist([...diffArgs, a.entry.word, b.entry.word], ...needed([a, b]));
+          const options = wide.checked ? ['--wide-ambiguous'] : [];  // its columns as the listings'
+          const done = await runBindlist([...diffArgs, ...options, a.entry.word, b.entry.word], ...needed([a, b]));
           if (mine !== showing || ticked[0] !== a || ticked[1] !== b) {
             return;
           }

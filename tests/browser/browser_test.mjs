@@ -171,7 +171,7 @@ const browser = await playwright.chromium.launch({
   env: zone,
 });
 try {
-  const page = await browser.newPage({ acceptDownloads: true, timezoneId: 'UTC' });
+  const page = await browser.newPage({ acceptDownloads: true, timezoneId: 'UTC', viewport: { width: 1280, height: 900 } });
   const foreign = [];
   const consoleErrors = [];
   page.on('request', (request) => {
@@ -269,6 +269,18 @@ try {
   const picture = await measurePicture();
   check(picture.labels > 0 && picture.problems.length === 0 && picture.scale === 1,
         `the picture reads at its own size (scale ${picture.scale}; ${picture.problems.slice(0, 3).join('; ')})`);
+  // Every key in the window, which scrolls nothing sideways.
+  const keysOutOfView = (on) => on.evaluate(() => {
+    const box = document.querySelector('.listing .keyboard');
+    const out = [...box.querySelectorAll('.key rect')].filter((rect) => {
+      const seen = rect.getBoundingClientRect();
+      return seen.left < 0 || seen.right > document.documentElement.clientWidth;
+    }).map((rect) => rect.parentNode.id);
+    return box.scrollWidth > box.clientWidth || document.documentElement.scrollWidth > window.innerWidth
+      ? ['(it scrolls sideways)', ...out] : out;
+  });
+  const englishOut = await keysOutOfView(page);
+  check(englishOut.length === 0, `at 1,280 by 900 every key is in the window (${englishOut.slice(0, 3).join('; ')})`);
   const shownLabels = () => page.evaluate(() => [...document.querySelectorAll('.listing .binding, .listing .alone')]
     .filter((label) => getComputedStyle(label).display !== 'none' && getComputedStyle(label).visibility !== 'hidden')
     .map((label) => `${label.dataset.key}/${label.dataset.layer}${label.classList.contains('alone') ? '/alone' : ''}`));
@@ -386,7 +398,7 @@ try {
   await page.check('#overview tbody tr:nth-child(1) input');
   await page.check('#overview tbody tr:nth-child(3) input');
   await page.waitForSelector('#overview .diff:not([hidden])');
-  const nativeDiff = native(['-f', 'diff', 'THREE.IMG::\\A.UCF', 'THREE.IMG::\\C.UCF']);
+  const nativeDiff = native(['-f', 'diff', '--wide-ambiguous', 'THREE.IMG::\\A.UCF', 'THREE.IMG::\\C.UCF']);
   check(nativeDiff.status === 0 && await page.textContent('#overview .diff pre') === nativeDiff.out.toString('utf8'),
         `two ticked rows are compared as -f diff compares them (${await page.textContent('#overview .diff pre')})`);
 
@@ -536,18 +548,9 @@ try {
     check(japanesePicture.scale === 1 && japanesePicture.problems.length === 0,
           `under ja-JP at 1,280 pixels the picture is at its own size (scale ${japanesePicture.scale}; ` +
           `${japanesePicture.problems.slice(0, 3).join('; ')})`);
-    const keysOutOfView = () => japanese.evaluate(() => {
-      const box = document.querySelector('.listing .keyboard');
-      const out = [...box.querySelectorAll('.key rect')].filter((rect) => {
-        const seen = rect.getBoundingClientRect();
-        return seen.left < 0 || seen.right > document.documentElement.clientWidth;
-      }).map((rect) => rect.parentNode.id);
-      return box.scrollWidth > box.clientWidth || document.documentElement.scrollWidth > window.innerWidth
-        ? ['(it scrolls sideways)', ...out] : out;
-    });
     for (const layer of ['', 'plain', 'shift', 'ctrl', 'grph', 'shift-ctrl', 'grph-ctrl', 'shift-grph-ctrl']) {
       await japanese.selectOption('.listing .layer', layer);
-      const out = await keysOutOfView();
+      const out = await keysOutOfView(japanese);
       const measured = await measurePicture(japanese);
       check(out.length === 0 && measured.problems.length === 0 && measured.scale === 1,
             `under ja-JP at 1,280 by 900, the view of layer '${layer}' has every key in the window, its labels ` +
@@ -561,6 +564,20 @@ try {
       await japanese.locator('.listing .picture').scrollIntoViewIfNeeded();
       await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-picture.png') });
     }
+    // The overview and a comparison, in Japanese.
+    await japanese.setInputFiles('#files', [join(work, 'SAMPLE.UCF'), join(work, 'SAMPLE.HDI')]);
+    await japanese.waitForSelector('#overview tbody tr:nth-child(2)');
+    check(await japanese.textContent('#overview h2') === 'ファイルの一覧' &&
+          await japanese.textContent('#overview tbody tr:nth-child(2) td:nth-child(4)') === 'SAMPLE.UCF',
+          `under ja-JP the overview groups the image's copy with the file (${await japanese.textContent('#overview tbody')})`);
+    await japanese.check('#overview tbody tr:nth-child(1) input');
+    await japanese.check('#overview tbody tr:nth-child(2) input');
+    await japanese.waitForSelector('#overview .diff:not([hidden])');
+    const japaneseDiff = spawnSync(nativeProgram, ['-f', 'diff', '--wide-ambiguous', 'SAMPLE.UCF', 'SAMPLE.HDI::\\ATOK\\SAMPLE.UCF'],
+                                   { cwd: work, env: { ...zone, LC_ALL: '', LC_MESSAGES: '', LANG: 'ja_JP.UTF-8' } });
+    check(japaneseDiff.status === 0 && japaneseDiff.stdout.toString('utf8').includes('割り当てが違う機能はありません。') &&
+          await japanese.textContent('#overview .diff pre') === japaneseDiff.stdout.toString('utf8'),
+          `under ja-JP the comparison is -f diff's (${await japanese.textContent('#overview .diff pre')})`);
     await japanese.setInputFiles('#files', join(work, 'PLAIN.UCF'));
     await japanese.waitForSelector('.listing.error pre.text');
     const nativeJapanese = spawnSync(nativeProgram, ['-u', 'PLAIN.UCF'],
