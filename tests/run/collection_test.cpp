@@ -233,5 +233,40 @@ TEST(DiffFormat, NamesExactlyTwoFiles) {
     }
 }
 
+// -f ucf: the file's own bytes, from the host or from an image, up to
+// 16 MiB; a terminal refused.
+TEST(UcfFormat, WritesTheFilesOwnBytes) {
+    const Collection c;
+    std::string whole = test::disks::sample();
+    whole.resize(std::size_t{16} << 20, ';');  // the most that is copied
+    const std::string largest = put(c.dir, "e", "LARGEST.UCF", whole);
+    const std::string past = put(c.dir, "e", "PAST.UCF", whole + ";");
+    struct Case {
+        std::string word;
+        std::string bytes;  // written; empty: none
+        int status;
+    } const cases[] = {
+        {c.a, test::disks::sample(), 0},
+        {c.floppy + "::ATOK/KEYS.UCF", test::disks::sample(), 0},
+        {c.variant, with_slot0("00091008"), 0},
+        {c.nokey, "/DIC=A\r\n", 1},  // written all the same, as its status says
+        {largest, whole, 0},
+        {past, "", 255},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.word);
+        const Ran got = test::run_in_process({"-f", "ucf", one.word});
+        EXPECT_EQ(got.status, one.status) << got.err;
+        EXPECT_TRUE(got.out == one.bytes) << got.out.size() << " bytes";
+        if (one.status == 255) {
+            EXPECT_NE(got.err.find("larger than 16 MiB"), std::string::npos) << got.err;
+        }
+    }
+    const Ran shown = test::run_in_process({"-f", "ucf", c.a}, {.out_terminal = true});
+    EXPECT_EQ(shown.status, 64);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find("redirect them (bindlist -f ucf FILE > KEYS.UCF)"), std::string::npos) << shown.err;
+}
+
 }  // namespace
 }  // namespace bindlist

@@ -119,6 +119,17 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
                      modern({"a"}, "json", EncodingChoice::sjis))},
         {{"--sjis", "-u", "-f", "json", "a"}, modern({"a"}, "json", EncodingChoice::utf8)},
         {{"--sjis", "-ftsv", "a"}, modern({"a"}, "tsv", EncodingChoice::sjis)},  // the messages in DOS bytes
+        {{"--sjis", "-f", "svg", "a"}, modern({"a"}, "svg", EncodingChoice::sjis)},
+        {{"--sjis", "-f", "files", "a"}, modern({"a"}, "files", EncodingChoice::sjis)},
+        {{"--sjis", "-f", "ucf", "a"}, modern({"a"}, "ucf", EncodingChoice::sjis)},
+        // A document of two files: more words are wrong at once; one may
+        // stand for two, which the run counts.
+        {{"-f", "diff", "a"}, modern({"a"}, "diff")},
+        {{"-f", "diff", "a", "b"}, modern({"a", "b"}, "diff")},
+        {{"-f", "diff", "a", "b", "c"},
+         usage_error("format 'diff' compares two files, and 3 files are given", modern({"a", "b", "c"}, "diff"))},
+        {{"-f", "ucf", "a", "b"},
+         usage_error("format 'ucf' is one file's document, and 2 files are given", modern({"a", "b"}, "ucf"))},
     };
     for (const Case& c : cases) {
         std::string words;
