@@ -27,9 +27,21 @@ constexpr std::string_view kWithReason = "%s (%s)";
 
 // The modern calls' texts, in the language chosen; the reason where the
 // text is UTF-8.
-constexpr std::string_view kModernCannotOpen = to_translate("%s cannot be opened.");
-constexpr std::string_view kModernCannotOpenWhy = to_translate("%s cannot be opened. (%s)");
-constexpr std::string_view kModernNoKeyLine = to_translate("%s has no key-definition line (/KEY=..).");
+constexpr std::string_view kModernCannotOpen = to_translate("%s: cannot be opened");
+constexpr std::string_view kModernCannotOpenWhy = to_translate("%s: cannot be opened: %s");
+constexpr std::string_view kModernNoKeyLine = to_translate("%s: no key-definition line (/KEY=..)");
+
+// A word that opened and holds nothing to list is no file that "cannot be
+// opened": it is said as what it is.
+struct WholeSentence {
+    Fault fault;
+    std::string_view text;  // a catalog's msgid; %s: the word
+};
+constexpr auto kWholeSentences = std::to_array<WholeSentence>({
+    {Fault::image_holds_no_ucf, to_translate("%s holds no environment file (*.UCF)")},
+    {Fault::folder_holds_no_ucf, to_translate("%s holds no environment file (*.UCF)")},
+    {Fault::archive_holds_no_ucf, to_translate("%s holds no environment file (*.UCF) and no disk image that holds one")},
+});
 
 struct FaultWords {
     Fault fault;
@@ -312,9 +324,20 @@ std::string failure_text(const FileFacts& facts, Encoding encoding, const Words&
             format_string(cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding), {std::string_view(name)});
         return why ? format_string(kWithReason, {std::string_view(said), std::string_view(reason)}) : said;
     }
-    const std::string_view text = words.tr(why ? kModernCannotOpenWhy : cannot_open ? kModernCannotOpen : kModernNoKeyLine);
+    const auto* whole = std::find_if(kWholeSentences.begin(), kWholeSentences.end(),
+                                     [&facts](const WholeSentence& row) { return facts.failure.is(row.fault); });
+    // A word for all of an image is the image itself: "GAME.FDI holds ...",
+    // "GAME.FDI: cannot be opened: ...".
+    std::string_view named = name;
+    if (named.size() > 2 && named.substr(named.size() - 2) == "::") {
+        named.remove_suffix(2);
+    }
+    const std::string_view text = words.tr(whole != kWholeSentences.end() ? whole->text
+                                           : why                          ? kModernCannotOpenWhy
+                                           : cannot_open                  ? kModernCannotOpen
+                                                                          : kModernNoKeyLine);
     const std::string format = encoding == Encoding::sjis ? to_cp932(text) : std::string(text);
-    return format_string(format, {std::string_view(name), std::string_view(reason)});
+    return format_string(format, {named, std::string_view(reason)});
 }
 
 }  // namespace bindlist

@@ -30,7 +30,8 @@ static_assert(kBanner.sjis.size == 48 && kUsage.sjis.size == 46);
 constexpr std::string_view kDosCannotOpen = "\nError : %s";
 constexpr std::string_view kDosNoKeyLine = "\nError : %s\n";
 constexpr std::string_view kUtf8Message = "\nError : %s\n";
-constexpr std::string_view kModernMessage = to_translate("\nError : %s\n");
+// A modern call's: one line, as the GNU tools write theirs.
+constexpr std::string_view kModernMessage = "bindlist: %s\n";
 
 // The help, an entry of the catalog each (a paragraph, an option, a
 // status), so that an edit of one leaves the others' translations as they
@@ -109,13 +110,17 @@ void show_usage(TextWriter& err, Encoding encoding) {
 
 void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding) {
     const std::string text = failure_text(facts, encoding, Words(current_language()));
+    if (current_language() != Language::dos) {
+        print(err, kModernMessage, {std::string_view(text)});
+        return;
+    }
     if (encoding == Encoding::sjis) {
         // The DOS message: the path upper-cased, no reason.
         print(err, facts.scan == ScanResult::cannot_open ? kDosCannotOpen : kDosNoKeyLine, {std::string_view(text)});
         return;
     }
-    // The DOS call's words on a UTF-8 terminal, or the modern call's.
-    print(err, current_language() == Language::dos ? kUtf8Message : tr(kModernMessage), {std::string_view(text)});
+    // The DOS call's words on a UTF-8 terminal, with the reason.
+    print(err, kUtf8Message, {std::string_view(text)});
 }
 
 void print_modern_hint(TextWriter& err) {
@@ -180,7 +185,7 @@ void print_write_failed(TextWriter& err, Encoding encoding) {
         err.put(kWriteFailed.in(encoding));
         return;
     }
-    const std::string_view text = tr("\nError : standard output cannot be written.\n");
+    const std::string_view text = tr("bindlist: standard output cannot be written\n");
     err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text));
 }
 

@@ -592,7 +592,7 @@ try {
           'the switch turns the page to English');
     check(await japanese.title() === 'bindlist: the key assignments of ATOK8 environment files', 'and its title');
     await japanese.waitForFunction(() => (document.querySelector('.listing.error pre.text') || {}).textContent
-      ?.includes('has no key-definition line'));
+      ?.includes('no key-definition line'));
     check(true, 'the listings are shown again in English');
     await japanese.close();
   }

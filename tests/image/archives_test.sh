@@ -94,7 +94,7 @@ done
 7z a -bd -y set.7z GAME.D88 > /dev/null
 out=$("$exe" -f tsv set.7z:: 2>&1)
 status=$?
-[ "$status" = 255 ] && [[ "$out" == *"(a 7z archive: unpack it first (7z x))"* ]] || fail "a 7z gives $status: $out"
+[ "$status" = 255 ] && [[ "$out" == *": a 7z archive: unpack it first (7z x)"* ]] || fail "a 7z gives $status: $out"
 7z t set.zip > /dev/null || fail "7z finds set.zip damaged"
 
 # A collection of disks lists the same rows zipped as unzipped; what

@@ -20,7 +20,7 @@ mcopy -m -i "$work/hd.vol" "$sample" ::ATOK/KEYS.UCF
 chdman createhd -f -i "$work/hd.img" -o "$work/hd.chd" > /dev/null 2>&1 || { echo "FAIL: chdman createhd"; exit 1; }
 err=$("$exe" -f tsv "$work/hd.chd::" 2>&1 >/dev/null)
 status=$?
-if [ "$status" != 255 ] || [[ "$err" != *"(a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first)"* ]]; then
+if [ "$status" != 255 ] || [[ "$err" != *": a compressed MAME hard disk (CHD): convert it with 'chdman extracthd' first"* ]]; then
     echo "FAIL: a CHD gives $status: $err"
     exit 1
 fi

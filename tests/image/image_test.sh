@@ -174,7 +174,7 @@ for container in d88 nfd1 fdd; do
     "$maker" "$container" "$lost" "$work/fd12.vol" "$image" || { fail "image_maker $container $lost"; continue; }
     got=$("$exe" -f tsv "$image::FRAG.UCF" 2>&1 >/dev/null)
     status=$?
-    [ "$status" = 255 ] && [[ "$got" == *"(the file lies on sectors the image does not hold)"* ]] ||
+    [ "$status" = 255 ] && [[ "$got" == *": the file lies on sectors the image does not hold"* ]] ||
         fail "$container with $lost: FRAG.UCF gives $status: $got"
     for path in ATOK/KEYS.UCF A/B/C/D/DEEP.UCF; do
         mcopy -n -i "$work/fd12.vol" "::$path" "$work/extracted.ucf"
@@ -199,7 +199,7 @@ while IFS='|' read -r layout vol at bytes reason; do
     fi
     got=$("$exe" -f tsv "$image::ATOK/KEYS.UCF" 2>&1 >/dev/null)
     status=$?
-    [ "$status" = 255 ] && [[ "$got" == *"($reason)"* ]] || fail "$layout spoilt at $at gives $status: $got"
+    [ "$status" = 255 ] && [[ "$got" == *": $reason"* ]] || fail "$layout spoilt at $at gives $status: $got"
 done <<ROWS
 nfd0/none|fd12|0x110|\xF0\xFF\xFF\xFF|its NFD header holds sectors that cannot be
 nfd0/none|fd12|0x123|\x09|its NFD header holds sectors that cannot be
@@ -241,7 +241,7 @@ for root in '\x00\x00\x00\x00' '\x01\x00\x00\x00' '\xF0\xFF\xFF\x0F'; do
     printf "$root" | dd of="$work/root.vol" bs=1 seek=44 conv=notrunc status=none
     got=$("$exe" -f tsv "$work/root.vol::ATOK/KEYS.UCF" 2>&1 >/dev/null)
     status=$?
-    [ "$status" = 255 ] && [[ "$got" == *"(no FAT volume is in the image (raw): its root folder lies outside the volume)"* ]] ||
+    [ "$status" = 255 ] && [[ "$got" == *": no FAT volume is in the image (raw): its root folder lies outside the volume"* ]] ||
         fail "a FAT32 root cluster of $root gives $status: $got"
 done
 
@@ -293,12 +293,12 @@ mcopy -n -i "$work/fd12.vol" ::ATOK/KEYS.UCF "$work/cut.ucf"
 got=$("$exe" -f tsv -r "$work/tree" 2>"$work/tree.err" | awk -F'\t' 'NR > 1 && $2 == 1 { sub(/.*\/tree\//, "", $1); print $1 }' | sort | tr '\n' ' ')
 want='DISK.UCF::\\ATOK\\KEYS.UCF DISK.UCF::\\A\\B\\C\\D\\DEEP.UCF DISK.UCF::\\FRAG.UCF DISK.UCF::\\LONGNA~1.UCF GOOD.FDI::\\ATOK\\KEYS.UCF GOOD.FDI::\\A\\B\\C\\D\\DEEP.UCF GOOD.FDI::\\FRAG.UCF GOOD.FDI::\\LONGNA~1.UCF '
 [ "$got" = "$want" ] || fail "-r over images of every kind lists '$got'"
-grep -q "tree/LOST.FDI:: cannot be opened. (no FAT volume is in the image (FDI or HDI)" "$work/tree.err" ||
+grep -q "tree/LOST.FDI: cannot be opened: no FAT volume is in the image (FDI or HDI)" "$work/tree.err" ||
     fail "-r passes over an image it cannot read: $(cat "$work/tree.err")"
 for word in "$work/tree/LOST.FDI" "$work/tree/LOST.FDI::"; do
     got=$("$exe" -u "$word" 2>&1 >/dev/null)
     status=$?
-    [ "$status" = 255 ] && [[ "$got" == *"(no FAT volume is in the image (FDI or HDI)"* ]] ||
+    [ "$status" = 255 ] && [[ "$got" == *": no FAT volume is in the image (FDI or HDI)"* ]] ||
         fail "$word gives $status: $got"
 done
 

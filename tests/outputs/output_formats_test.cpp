@@ -233,7 +233,7 @@ TEST(OutputFormats, JsonParsesBackAndMendsAPathThatIsNotUtf8) {
     const nlohmann::json failed = {{"path", "missing.ucf"},
                                    {"status", 255},
                                    {"reason", "not-found"},
-                                   {"error", "missing.ucf cannot be opened. (No such file or directory)"}};
+                                   {"error", "missing.ucf: cannot be opened: No such file or directory"}};
     EXPECT_EQ(doc[1], failed);
     EXPECT_TRUE(doc[2]["modified"].is_null());
 }
@@ -280,7 +280,7 @@ TEST(OutputFormats, JsonOfAFileWithoutAKeyLineIsItsStatusAndMessage) {
     TextWriter out(sink, LineEnd::lf);
     const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(out, test::kEnglish), sink, out, {&plain}));
     const nlohmann::json expected = {
-        {{"path", "plain.ucf"}, {"status", 1}, {"reason", "no-key-line"}, {"error", "plain.ucf has no key-definition line (/KEY=..)."}}};
+        {{"path", "plain.ucf"}, {"status", 1}, {"reason", "no-key-line"}, {"error", "plain.ucf: no key-definition line (/KEY=..)"}}};
     EXPECT_EQ(doc, expected);
 }
 
@@ -303,12 +303,12 @@ TEST(OutputFormats, AControlCharacterOfAPathShowsAsReplacement) {
     TextWriter message_out(message, LineEnd::lf);
     print_file_error(message_out, missing, Encoding::utf8);
     ASSERT_TRUE(message_out.flush());
-    EXPECT_EQ(message.text, "\nError : " + shown + " cannot be opened. (No such file or directory)\n");
+    EXPECT_EQ(message.text, "bindlist: " + shown + ": cannot be opened: No such file or directory\n");
 
     test::StringSink json;
     TextWriter json_out(json, LineEnd::lf);
     const nlohmann::json doc = nlohmann::json::parse(rendered(JsonRenderer(json_out, test::kEnglish), json, json_out, {&missing}));
-    EXPECT_EQ(doc[0]["error"], shown + " cannot be opened. (No such file or directory)");
+    EXPECT_EQ(doc[0]["error"], shown + ": cannot be opened: No such file or directory");
 }
 
 // A renderer words what it shows in the language it is given, whatever
@@ -464,8 +464,8 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     const std::string good = dir.write("good.ucf", test::key_line_file(), 763030931).string();
     const std::string plain = dir.write("plain.ucf", "/DIC=A\r\n").string();
     const std::string missing = (dir.path() / "missing.ucf").string();
-    const std::string no_key = "\nError : " + plain + " has no key-definition line (/KEY=..).\n";
-    const std::string cannot = "\nError : " + missing + " cannot be opened. (No such file or directory)\n";
+    const std::string no_key = "bindlist: " + plain + ": no key-definition line (/KEY=..)\n";
+    const std::string cannot = "bindlist: " + missing + ": cannot be opened: No such file or directory\n";
     struct Case {
         const char* what;
         std::vector<std::string> words;
@@ -500,7 +500,7 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(dump(several.out), dump(dos.out + "\r\n" + dos.out));
     EXPECT_EQ(dump(several.err),
-              dump("\r\nError : " + test::upper_cased(plain) + " has no key-definition line (/KEY=..).\r\n"));
+              dump("bindlist: " + test::upper_cased(plain) + ": no key-definition line (/KEY=..)\r\n"));
 
     // A standard output that fails is status 2, whatever else happened, and
     // ends the run: no file after it is opened (the missing one would say so).
@@ -508,7 +508,7 @@ TEST(OutputFormats, SeveralFilesEndInTheWorstStatus) {
         SCOPED_TRACE(format);
         const Ran failed = run_words({"-u", "-f", format, good, missing, good}, {}, 0);
         EXPECT_EQ(failed.status, 2);
-        EXPECT_EQ(failed.err, "\nError : standard output cannot be written.\n");
+        EXPECT_EQ(failed.err, "bindlist: standard output cannot be written\n");
     }
 }
 
@@ -581,10 +581,10 @@ TEST(OutputFormats, EachStreamThatIsAUtf8TerminalGetsUtf8) {
         {"the usage text to a terminal", {}, {false, true}, "", "\nBINDLIST.EXE ver.1.0 -- ATOK8 のキー定義", true},
         {"TSV is UTF-8 even with --sjis", {"--sjis", "-f", "tsv", good}, {}, "path\tnumber", "", true},
         {"TSV's messages are UTF-8 wherever they go", {"-f", "tsv", missing, good}, {}, "path\tnumber",
-         "\nError : " + missing + " cannot be opened. (No such file or directory)\n", true},
-        {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "\nError : " + missing + " cannot be opened", true},
+         "bindlist: " + missing + ": cannot be opened: No such file or directory\n", true},
+        {"so are JSON's", {"-f", "json", missing}, {}, "[\n  {", "bindlist: " + missing + ": cannot be opened", true},
         {"unless --sjis asks for the DOS bytes", {"--sjis", "-f", "tsv", missing}, {true, true}, "path\tnumber",
-         "\r\nError : " + test::upper_cased(missing), false},
+         "bindlist: " + test::upper_cased(missing) + ": cannot be opened\r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,7 +611,7 @@ TEST(OutputFormats, MessagesAndListingsKeepTheirOrderOnOneStream) {
     test::StringSink both;
     EXPECT_EQ(run(args, both, both), ExitStatus::cannot_open);
     const std::size_t first = both.text.find("■ＡＴＯＫ８");
-    const std::size_t message = both.text.find("\nError : " + missing);
+    const std::size_t message = both.text.find("bindlist: " + missing);
     const std::size_t second = both.text.find("■ＡＴＯＫ８", first + 1);
     ASSERT_NE(message, std::string::npos);
     EXPECT_LT(first, message);

@@ -52,7 +52,7 @@ TEST(ArchiveCalls, AMemberThatFailsIsAFileThatCannotBeOpened) {
                                 .string();
     const Ran ran = test::run_in_process({"-f", "tsv", bad + "::K.UCF"});
     EXPECT_EQ(ran.status, 255);
-    EXPECT_NE(ran.err.find("(its CRC is not the one the archive gives)"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find(": its CRC is not the one the archive gives\n"), std::string::npos) << ran.err;
     EXPECT_EQ(ran.out.find("K.UCF\t1\t"), std::string::npos);
     const Ran alone = test::run_in_process({"-u", bad});
     EXPECT_EQ(alone.status, 255);

@@ -305,10 +305,10 @@ TEST(ModernCall, RunsAsBuilt) {
     const Case cases[] = {
         {"a DOS call on standard input", {"-"}, test::key_line_file(), "\x81\xA1", "", 0},
         {"standard input among files", {"-u", "plain.ucf", "-"}, test::key_line_file(), "■ＡＴＯＫ８",
-         "\nError : plain.ucf has no key-definition line (/KEY=..).\n", 1},
+         "bindlist: plain.ucf: no key-definition line (/KEY=..)\n", 1},
         {"an empty pipe", {"-"}, std::string(), "", no_key_line("-"), 1},
         {"-- before a name that begins with -", {"--", "-x.ucf"}, std::nullopt, "",
-         "\r\nError : -X.UCF cannot be opened.", 255},
+         "bindlist: -X.UCF: cannot be opened\r\n", 255},
         {"help on standard output", {"--help"}, std::nullopt, "Usage: bindlist [OPTION]... FILE...\n", "", 0},
         {"version, from project()", {"-V"}, std::nullopt, "bindlist " BINDLIST_VERSION "\n", "", 0},
         {"an unknown option", {"--list", "keys.ucf"}, std::nullopt, "",

@@ -191,7 +191,7 @@ TEST(DiskImage, AnEntryIsNamedByItsPlaceInTheList) {
         SCOPED_TRACE(c.inside);
         const Ran got = run_words({"-u", image + "::" + c.inside});
         EXPECT_EQ(got.status, 255);
-        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << got.err;
     }
 }
 
@@ -340,7 +340,7 @@ TEST(DiskImage, APathNamesTheFirstVolumeThatHasIt) {
         const std::string image = dir.write("disk.img", disk_of(volumes)).string();
         const Ran got = run_words({"-u", image + "::ATOK\\KEYS.UCF"});
         EXPECT_EQ(got.status, 255);
-        EXPECT_NE(got.err.find("(Not a directory)"), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find(": Not a directory\n"), std::string::npos) << got.err;
     }
 }
 
@@ -452,7 +452,7 @@ TEST(DiskImage, ARawPc98DiskIsReadByTheGeometryItsTableFits) {
         const Ran got = run_words({"-f", "tsv", image + "::ATOK\\KEYS.UCF"});
         if (!c.reason.empty()) {
             EXPECT_EQ(got.status, 255);
-            EXPECT_NE(got.err.find("(no FAT volume is in the image (raw): " + c.reason + ")"), std::string::npos) << got.err;
+            EXPECT_NE(got.err.find(": no FAT volume is in the image (raw): " + c.reason + "\n"), std::string::npos) << got.err;
         } else {
             EXPECT_EQ(got.status, 0) << got.err;
         }
@@ -521,7 +521,7 @@ TEST(DiskImage, AFloppyWithoutABpbIsKnownByItsFatIdAndSize) {
     disk[kSector + 1] = disk[kSector + 2] = disk[3 * kSector + 1] = disk[3 * kSector + 2] = '\xFF';
     const Ran other = run_words({"-f", "tsv", dir.write("other.img", disk).string() + "::KEYS.UCF"});
     EXPECT_EQ(other.status, 255);
-    EXPECT_NE(other.err.find("(no FAT volume is in the image (raw): its boot sector holds no valid BPB)"), std::string::npos)
+    EXPECT_NE(other.err.find(": no FAT volume is in the image (raw): its boot sector holds no valid BPB\n"), std::string::npos)
         << other.err;
 }
 
@@ -613,7 +613,7 @@ TEST(DiskImage, AVhdIsReadByItsFooter) {
         SCOPED_TRACE(c.what);
         const Ran got = run_words({"-f", "tsv", dir.write("bad.vhd", c.file).string() + "::ATOK\\KEYS.UCF"});
         EXPECT_EQ(got.status, 255);
-        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << got.err;
     }
 }
 
@@ -654,7 +654,7 @@ TEST(DiskImage, AFloppysSectorsAreFoundByTheirAddress) {
     const std::string lost = dir.write("lost.d88", d88_of(tracks)).string();
     const Ran keys = run_words({"-f", "tsv", lost + "::ATOK\\KEYS.UCF"});
     EXPECT_EQ(keys.status, 255);
-    EXPECT_NE(keys.err.find("(the file lies on sectors the image does not hold)"), std::string::npos) << keys.err;
+    EXPECT_NE(keys.err.find(": the file lies on sectors the image does not hold\n"), std::string::npos) << keys.err;
 }
 
 // A D88 file's disks as other writers make them: an unformatted disk is a
@@ -758,7 +758,7 @@ TEST(DiskImage, HostileImagesAreRefusedWithAReason) {
         const std::string image = dir.write("bad.img", bytes).string();
         const Ran got = run_words({"-f", "tsv", image + c.word, image + "::ATOK\\NONE.UCF"});
         EXPECT_EQ(got.status, 255);
-        EXPECT_NE(got.err.find(std::string("(") + c.reason + ")"), std::string::npos) << got.err;
+        EXPECT_NE(got.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << got.err;
         // The run goes on to the next word.
         EXPECT_NE(got.err.find("NONE.UCF"), std::string::npos) << got.err;
     }
@@ -833,8 +833,8 @@ TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
         for (const char byte : path) {
             in_json += byte == '\\' ? std::string("\\\\") : std::string(1, byte);
         }
-        EXPECT_NE(tsv.err.find("broken.img" + path + " "), std::string::npos) << tsv.err;
-        EXPECT_NE(tsv.err.find(std::string("(") + c.reason + ")"), std::string::npos) << tsv.err;
+        EXPECT_NE(tsv.err.find("broken.img" + path + ": "), std::string::npos) << tsv.err;
+        EXPECT_NE(tsv.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << tsv.err;
         const Ran json = run_words({"-f", "json", image + "::"});
         // Its object: the path, where it lies, then why it fails.
         const std::size_t at = json.out.find("broken.img" + in_json + "\",\n    \"inside\": {");
@@ -843,7 +843,7 @@ TEST(DiskImage, ABrokenFolderIsAnEntryOfItsOwnAndTheWalkGoesOn) {
             << json.out.substr(json.out.size() > 600 ? json.out.size() - 600 : 0);
         const Ran placed = run_words({"-f", "tsv", image + "::" + c.place});
         EXPECT_EQ(placed.status, 255);
-        EXPECT_NE(placed.err.find(std::string("(") + c.reason + ")"), std::string::npos) << placed.err;
+        EXPECT_NE(placed.err.find(std::string(": ") + c.reason + "\n"), std::string::npos) << placed.err;
     }
 }
 
@@ -903,8 +903,8 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
     // how to name what is in it, rather than scan its sectors as text.
     const Ran whole = run_words({"-f", "tsv", image});
     EXPECT_EQ(whole.status, 255);
-    EXPECT_NE(whole.err.find("(a disk image: name a file in it as " + image + "::PATH, or every environment file as " +
-                             image + "::)"),
+    EXPECT_NE(whole.err.find(": a disk image: name a file in it as " + image + "::PATH, or every environment file as " +
+                             image + "::\n"),
               std::string::npos)
         << whole.err;
     // A compressed disk so named says its way out, rather than be scanned.
@@ -923,7 +923,7 @@ TEST(DiskImage, AWordThatNamesAFileIsThatFile) {
         for (const char* format : {"-ftsv", "-u"}) {
             const Ran listed = run_words({format, path});
             EXPECT_EQ(listed.status, 255);
-            EXPECT_NE(listed.err.find(std::string("(") + c.way_out + ")"), std::string::npos) << listed.err;
+            EXPECT_NE(listed.err.find(std::string(": ") + c.way_out + "\n"), std::string::npos) << listed.err;
         }
         const Ran inside = run_words({"-f", "tsv", path + "::"});
         EXPECT_EQ(inside.status, 255);

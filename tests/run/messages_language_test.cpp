@@ -64,12 +64,12 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
          "機能名の前の記号: S＝SHIFT、C＝CTRL、SC＝SHIFT+CTRL、G＝GRPH、GC＝GRPH+CTRL、SGC＝SHIFT+GRPH+CTRL、記号なし＝キーのみ",
          "Before a label: S: SHIFT, C: CTRL, SC: SHIFT+CTRL, G: GRPH, GC: GRPH+CTRL, SGC: SHIFT+GRPH+CTRL; none: the key alone"},
         {"a missing file", {"-u", missing}, false,
-         "\nエラー: " + missing + " を開けません(ファイルまたはディレクトリがありません)。\n",
-         "\nError : " + missing + " cannot be opened. (No such file or directory)\n"},
+         "bindlist: " + missing + " を開けません(ファイルまたはディレクトリがありません)。\n",
+         "bindlist: " + missing + ": cannot be opened: No such file or directory\n"},
         {"an image named as a file", {"-u", image}, false, "(ディスクイメージです。中のファイルは",
-         "(a disk image: name a file in it as"},
+         ": a disk image: name a file in it as"},
         {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
-         "(No such file or directory)"},
+         ": No such file or directory\n"},
         {"a Mozc note", {"-f", "mozc", keys}, false,
          "38 個の割り当てはキーマップに入れられませんでした(--verbose を付けると 1 つずつ表示します)",
          "38 bindings left out of the keymap"},
@@ -112,7 +112,7 @@ TEST(MessagesLanguage, TodaysTextsAreInTheLocalesCharacterSet) {
         }
         const test::InProcessRun listing = run_under(locale, {"-u", missing, keys});
         EXPECT_EQ(listing.out, run_under(utf8, {"-u", missing, keys}).out);
-        EXPECT_NE(listing.err.find("\nエラー: "), std::string::npos) << "-u keeps the messages UTF-8 too";
+        EXPECT_NE(listing.err.find("bindlist: "), std::string::npos) << "-u keeps the messages UTF-8 too";
     }
 }
 
