@@ -127,8 +127,17 @@ void print_modern_hint(TextWriter& err) {
     err.put(tr("\n'bindlist --help' shows the calls with options: 'bindlist -u FILE...' lists several files.\n"));
 }
 
-void print_image_hint(TextWriter& err, std::string_view word) {
+void print_image_hint(TextWriter& err, std::string_view word, bool listed) {
     const std::string shown = printable_utf8(word);
+    if (listed) {
+        // The key line was found in the image's raw bytes: a deleted file's,
+        // or any file's, not one the user named.
+        err.put(tr_format("(a disk image: the listing is of a key line found in its raw bytes, which may be a deleted "
+                          "file's; its files are read with an option, as 'bindlist -u %s::PATH', or all of them as "
+                          "'bindlist -u %s::')\n",
+                          {std::string_view(shown), std::string_view(shown)}));
+        return;
+    }
     err.put(tr_format("(a disk image: its files are read with an option, as 'bindlist -u %s::PATH', or all of them "
                       "as 'bindlist -u %s::')\n",
                       {std::string_view(shown), std::string_view(shown)}));

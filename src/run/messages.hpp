@@ -28,9 +28,10 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
 
 // What the DOS call adds on a UTF-8 terminal, after the DOS program's own
 // words: where the modern calls are, after the usage; how to read a disk
-// image's files, after a disk image's missing key-definition line.
+// image's files, after a disk image's listing (listed: of a key line in
+// its raw bytes) or its missing key-definition line.
 void print_modern_hint(TextWriter& err);
-void print_image_hint(TextWriter& err, std::string_view word);
+void print_image_hint(TextWriter& err, std::string_view word, bool listed);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
 

@@ -121,14 +121,20 @@ bool list_facts(const Settings& settings, std::string_view word, const FileFacts
                 Renderer& renderer, TextWriter& err, Encoding err_encoding, Notes& notes, ExitStatus& status) {
     status = worse(status, status_of(facts.scan));
     const bool go_on = renderer.file(facts);
+    // A UTF-8 terminal hears more than DOS said: that a disk image was read
+    // as DOS read any file, its raw bytes, and how its files are read, a
+    // key line found there or not.
+    const bool hint = settings.kind == CallKind::dos && err_encoding == Encoding::utf8 && image &&
+                      facts.scan != ScanResult::cannot_open;
     // The DOS call says only what DOS said.
     if (!facts.listed()) {
         print_file_error(err, facts, err_encoding);
-        // A UTF-8 terminal hears more than DOS said: how a disk image is read.
-        if (settings.kind == CallKind::dos && err_encoding == Encoding::utf8 && facts.scan == ScanResult::no_key_line &&
-            image) {
-            print_image_hint(err, word);
+        if (hint) {
+            print_image_hint(err, word, false);
         }
+        err.flush();
+    } else if (hint) {
+        print_image_hint(err, word, true);
         err.flush();
     } else if (settings.kind == CallKind::modern) {
         if (!facts.not_hexadecimal.empty()) {

@@ -66,16 +66,19 @@ fi
 
 # What the DOS call adds on a UTF-8 terminal, after the DOS program's own
 # words, and only there: where the modern calls are, after the usage; how
-# a disk image's files are read, after an image's missing key line.
+# a disk image's files are read, after an image's missing key line, and
+# after the listing of a key line its raw bytes hold (a deleted file's, say).
 cp "$(dirname "$sample")/SAMPLE.HDI" NOKEY.HDI
+cp "$(dirname "$sample")/SAMPLE.HDI" RAW.HDI
 at=$(grep -obUa '/KEY=' NOKEY.HDI | head -n 1 | cut -d: -f1)
 printf 'X' | dd of=NOKEY.HDI bs=1 seek=$((at + 1)) conv=notrunc status=none
-for call in "usage:" "image:NOKEY.HDI"; do
+for call in "usage:" "image:NOKEY.HDI" "listed:RAW.HDI"; do
     what=${call%%:*}
     word=${call#*:}
     case $what in
     usage) hint="'bindlist --help'" ;;
-    image) hint="'bindlist -u NOKEY.HDI::PATH'" ;;
+    image) hint="'bindlist -u NOKEY.HDI::" ;;
+    listed) hint="削除したファイルのものかもしれません。中のファイルは 'bindlist -u RAW.HDI::" ;;
     esac
     # shellcheck disable=SC2086
     shown=$(on_terminal C.UTF-8 "$exe" $word 2>&1)
