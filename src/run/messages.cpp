@@ -127,6 +127,13 @@ void print_modern_hint(TextWriter& err) {
     err.put(tr("\n'bindlist --help' shows the calls with options: 'bindlist -u FILE...' lists several files.\n"));
 }
 
+void print_folder_hint(TextWriter& err, std::string_view word) {
+    const std::string shown = printable_utf8(word);
+    err.put(tr_format("(a folder: -r reads every environment file, disk image and archive under it, as "
+                      "'bindlist -r -u %s')\n",
+                      {std::string_view(shown)}));
+}
+
 void print_image_hint(TextWriter& err, std::string_view word, bool listed) {
     const std::string shown = printable_utf8(word);
     if (listed) {

@@ -32,6 +32,8 @@ void print_file_error(TextWriter& err, const FileFacts& facts, Encoding encoding
 // its raw bytes) or its missing key-definition line.
 void print_modern_hint(TextWriter& err);
 void print_image_hint(TextWriter& err, std::string_view word, bool listed);
+// How a folder named without -r is read.
+void print_folder_hint(TextWriter& err, std::string_view word);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
 

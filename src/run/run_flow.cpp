@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -131,6 +132,13 @@ bool list_facts(const Settings& settings, std::string_view word, const FileFacts
         print_file_error(err, facts, err_encoding);
         if (hint) {
             print_image_hint(err, word, false);
+        }
+        // A folder named without -r: how it is read, where the messages
+        // are today's (a modern call, or a UTF-8 terminal).
+        if (!settings.recursive && facts.failure.is(Fault::system_error) &&
+            facts.failure.error_number == static_cast<int>(std::errc::is_a_directory) &&
+            (settings.kind == CallKind::modern || err_encoding == Encoding::utf8) && is_host_folder(std::string(word))) {
+            print_folder_hint(err, word);
         }
         err.flush();
     } else if (hint) {

@@ -66,6 +66,11 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
         {"a missing file", {"-u", missing}, false,
          "bindlist: " + missing + " を開けません(ファイルまたはディレクトリがありません)。\n",
          "bindlist: " + missing + ": cannot be opened: No such file or directory\n"},
+        {"a folder without -r", {"-u", dir.path().string()}, false,
+         "(ディレクトリです。-r を付けると、その下のすべての環境ファイル、ディスクイメージ、書庫を読みます。'bindlist -r -u " +
+             dir.path().string() + "' のように指定してください)\n",
+         "(a folder: -r reads every environment file, disk image and archive under it, as 'bindlist -r -u " +
+             dir.path().string() + "')\n"},
         {"an image named as a file", {"-u", image}, false, "(ディスクイメージです。中のファイルは",
          ": a disk image: name a file in it as"},
         {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
