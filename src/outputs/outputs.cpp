@@ -43,15 +43,16 @@ std::unique_ptr<Renderer> make_listing(const RenderTarget& target, std::string& 
 
 // The first row is what a run writes when no -f is given.
 constexpr auto kOutputs = std::to_array<Output>({
-    // name, follows the terminal, UTF-8 by its standard, the files it holds, its own bytes, its option, what that names
-    {"list", true, false, 0, false, {}, {}, &make_listing},
-    {"tsv", false, false, 0, false, {}, {}, &make_plain<TsvRenderer>},
-    {"json", false, true, 0, false, {}, {}, &make_worded<JsonRenderer>},
-    {"files", false, false, 0, false, {}, {}, &make_files},
-    {"diff", false, false, 2, false, {}, {}, &make_diff},
-    {"mozc", false, false, 1, false, kMozcBaseOption, kMozcBaseIs, &make_mozc_renderer},
-    {"svg", false, false, 1, false, kSvgWidthOption, {}, &make_svg_renderer},
-    {"ucf", false, false, 1, true, {}, {}, &make_plain<UcfRenderer>},
+    // name, follows the terminal, UTF-8 by its standard, the files it holds, its own bytes, its option, what that
+    // names, what a terminal is told without it
+    {"list", true, false, 0, false, {}, {}, {}, &make_listing},
+    {"tsv", false, false, 0, false, {}, {}, {}, &make_plain<TsvRenderer>},
+    {"json", false, true, 0, false, {}, {}, {}, &make_worded<JsonRenderer>},
+    {"files", false, false, 0, false, {}, {}, {}, &make_files},
+    {"diff", false, false, 2, false, {}, {}, {}, &make_diff},
+    {"mozc", false, false, 1, false, kMozcBaseOption, kMozcBaseIs, kMozcWithoutBase, &make_mozc_renderer},
+    {"svg", false, false, 1, false, kSvgWidthOption, {}, {}, &make_svg_renderer},
+    {"ucf", false, false, 1, true, {}, {}, {}, &make_plain<UcfRenderer>},
 });
 static_assert(kOutputs.front().follows_terminal && kOutputs.front().file_option.empty(),
               "the default output is the listing, which takes no option of its own");

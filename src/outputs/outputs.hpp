@@ -35,6 +35,9 @@ struct Output {
     // empty ("svg-width"); empty for an output without one.
     std::string_view file_option;
     std::string_view file_option_is;
+    // What a terminal's error stream is told where that option is not
+    // given and the document goes to a file or a pipe; empty for none.
+    std::string_view without_option;
     // The renderer; nullptr, and a usage error's text, where the option's
     // file cannot be used.
     std::unique_ptr<Renderer> (*make)(const RenderTarget& target, std::string& error);

@@ -451,6 +451,14 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     const bool progress = settings.recursive && err_sink.is_terminal() && !out_sink.is_terminal();
     const ExitStatus status =
         list_files(settings, *renderer, err, err_encoding, notes, option_file.get(), progress, err_sink.columns());
+    // What the user at a terminal needs to know of an output saved without
+    // its option (a Mozc keymap without a base replaces Mozc's own).
+    if (!output->without_option.empty() && !settings.option_file && err_sink.is_terminal() &&
+        !out_sink.is_terminal() && status == ExitStatus::ok) {
+        out.flush();
+        const std::string text = "bindlist: " + std::string(tr(output->without_option)) + "\n";
+        err.put(err_encoding == Encoding::sjis ? to_cp932(text) : text);
+    }
     return finish(out, err, err_encoding, status);
 }
 

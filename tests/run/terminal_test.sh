@@ -93,6 +93,22 @@ for call in "usage:" "image:NOKEY.HDI" "listed:RAW.HDI"; do
     fi
 done
 
+# A Mozc keymap without a base: a terminal is told that it replaces Mozc's
+# own, in the user's language; a pipe is not.
+shown=$(on_terminal ja_JP.UTF-8 "$exe -f mozc SAMPLE.UCF > keymap.txt")
+if [[ $shown != *"自分のキーマップ全体を置き換えるため"*"--mozc-base=キーマップ で指定してください。"* ]]; then
+    echo "FAIL: -f mozc without a base does not say what it replaces: $shown"
+    failed=1
+fi
+if "$exe" -f mozc SAMPLE.UCF 2>&1 | grep -qa "mozc-base=KEYMAP to keep"; then
+    echo "FAIL: -f mozc's terminal note goes into a pipe"
+    failed=1
+fi
+if on_terminal C.UTF-8 "$exe -f mozc --mozc-base=keymap.txt SAMPLE.UCF > merged.txt" | grep -q "replaces its whole keymap"; then
+    echo "FAIL: -f mozc with a base still says the keymap replaces Mozc's"
+    failed=1
+fi
+
 # A note comes after what standard output has had: with both streams in one
 # file, one pipe or one terminal, the Mozc keymap first, its note last.
 rows=$("$exe" -f mozc SAMPLE.UCF 2>/dev/null | wc -l)

@@ -25,6 +25,11 @@ namespace bindlist {
 // The option that names the base keymap, and what it names, for messages.
 inline constexpr std::string_view kMozcBaseOption = "mozc-base";
 inline constexpr std::string_view kMozcBaseIs = to_translate("the Mozc keymap");
+// What a user is told on a terminal where no base is given.
+inline constexpr std::string_view kMozcWithoutBase =
+    to_translate("Mozc replaces its whole keymap with the one it imports, so its other keys (F10 while typing, Esc "
+                 "and Backspace while converting) stop working: export Mozc's keymap first and give it as "
+                 "--mozc-base=KEYMAP to keep them");
 
 class MozcRenderer final : public Renderer {
 public:
