@@ -23,7 +23,7 @@ constexpr auto kNoKeyLine = both(u8"%s にはキー定義行(/KEY=..)があり�
 static_assert(kCannotOpen.sjis.size + 9 == 34 && kNoKeyLine.sjis.size + 10 == 50);
 
 // The DOS call's open failure on a UTF-8 terminal, with its reason.
-constexpr std::string_view kWithReason = "%s (%s)";
+constexpr std::string_view kWithReason = " (%s)";
 
 // The modern calls' texts, in the language chosen; the reason where the
 // text is UTF-8.
@@ -322,7 +322,7 @@ std::string failure_text(const FileFacts& facts, Encoding encoding, const Words&
     if (words.language() == Language::dos) {
         std::string said =
             format_string(cannot_open ? kCannotOpen.in(encoding) : kNoKeyLine.in(encoding), {std::string_view(name)});
-        return why ? format_string(kWithReason, {std::string_view(said), std::string_view(reason)}) : said;
+        return why ? with_parenthetical(said, format_string(kWithReason, {std::string_view(reason)})) : said;
     }
     const auto* whole = std::find_if(kWholeSentences.begin(), kWholeSentences.end(),
                                      [&facts](const WholeSentence& row) { return facts.failure.is(row.fault); });

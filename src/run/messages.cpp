@@ -181,12 +181,12 @@ void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool ver
             if (verbose) {
                 const std::string why =
                     line.each.empty() ? reason_text(one.why, Words(current_language())) : std::string(tr(line.each));
-                put("bindlist: " + printable_utf8(one.path) + ": " + why + "\n");
+                put("bindlist: " + printable_utf8(one.path) + ": " + closed_sentence(why, current_language()) + "\n");
             }
         }
         if (count != 0) {
-            put("bindlist: " + tr_format(line.count, {std::to_string(count)}));
-            put(verbose ? "\n" : std::string(tr(" (-v names them)")) + "\n");
+            const std::string counted = tr_format(line.count, {std::to_string(count)});
+            put("bindlist: " + (verbose ? counted : with_parenthetical(counted, tr(" (-v names them)"))) + "\n");
         }
     }
 }

@@ -73,6 +73,39 @@ bool names(std::string_view name, std::string_view word, bool any_case) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kFullStop = "\xE3\x80\x82";  // 。
+
+bool ends_with(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+}  // namespace
+
+std::string with_parenthetical(std::string_view sentence, std::string_view parenthetical) {
+    if (ends_with(sentence, kFullStop)) {
+        std::string text(sentence.substr(0, sentence.size() - kFullStop.size()));
+        // Its own leading blank is the English spacing.
+        text += parenthetical.substr(parenthetical.find_first_not_of(' ') == std::string_view::npos
+                                         ? parenthetical.size()
+                                         : parenthetical.find_first_not_of(' '));
+        text += kFullStop;
+        return text;
+    }
+    std::string text(sentence);
+    text += parenthetical;
+    return text;
+}
+
+std::string closed_sentence(std::string_view text, Language language) {
+    std::string closed(text);
+    if (language != Language::english && !ends_with(text, kFullStop)) {
+        closed += kFullStop;
+    }
+    return closed;
+}
+
 std::string_view Words::tr(std::string_view msgid) const {
     const std::span<const CatalogEntry> catalog = sorted_catalog(language_);
     const auto it = std::lower_bound(catalog.begin(), catalog.end(), msgid,

@@ -35,6 +35,15 @@ private:
     Language language_;
 };
 
+// A sentence with a parenthetical added as its language writes it: in
+// Japanese inside the closing 。 ("…ありません(…)。"), else after it
+// ("… first. (-v names them)").
+std::string with_parenthetical(std::string_view sentence, std::string_view parenthetical);
+
+// A sentence in a language that closes its sentences (Japanese, with 。)
+// closed where it is not; in English as it is, as GNU messages end.
+std::string closed_sentence(std::string_view text, Language language);
+
 // A mark for xgettext on a constant that tr() is given later.
 constexpr std::string_view to_translate(std::string_view msgid) {
     return msgid;

@@ -76,7 +76,7 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
         {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
          ": No such file or directory\n"},
         {"a Mozc note", {"-f", "mozc", keys}, false,
-         "38 個の割り当てはキーマップに入れられませんでした(--verbose を付けると 1 つずつ表示します)",
+         "38 個の割り当てはキーマップに入れられませんでした(-v を付けると 1 つずつ表示します)",
          "38 bindings left out of the keymap"},
         {"each Mozc note", {"-v", "-f", "mozc", keys}, false,
          "(コード変換) [f.10]: キーマップに入れられません。Mozc にはコード入力がありません",

@@ -53,7 +53,7 @@ if ! cmp -s listed.lst expected.lst; then
     failed=1
 fi
 message=$(on_terminal C.UTF-8 "$exe" missing.ucf)
-if [ "$message" != $'\nError : missing.ucf がオープンできません。 (ファイルまたはディレクトリがありません)' ]; then
+if [ "$message" != $'\nError : missing.ucf がオープンできません(ファイルまたはディレクトリがありません)。' ]; then
     echo "FAIL: the message on a UTF-8 terminal reads: $message"
     failed=1
 fi

@@ -21,5 +21,17 @@ msgfmt --check --check-format --check-header -o /dev/null "$src/po/ja.po" || { e
     -e 'gettext("") returns' -e 'meta information' || true
 [ -s "$work/bindlist.pot" ] || { echo "FAIL: xgettext found no message"; exit 1; }
 msgcmp "$src/po/ja.po" "$work/bindlist.pot" || { echo "FAIL: a message has no Japanese form"; failed=1; }
+# Japanese as its readers write it: a parenthesis goes inside the closing
+# 。, never after it, and parts are joined by 、 or a line each, never by
+# an ASCII "; ".
+msgstrs=$(msgcat --no-wrap --force-po "$src/po/ja.po" | sed -n '/^msgstr /,/^$/p')
+if grep -n '。 *(' <<< "$msgstrs"; then
+    echo "FAIL: a Japanese text puts a parenthesis after 。"
+    failed=1
+fi
+if grep -n '; ' <<< "$msgstrs" | grep -v 'charset=\|plural='; then
+    echo "FAIL: a Japanese text joins its parts with an ASCII '; '"
+    failed=1
+fi
 [ "$failed" = 0 ] && echo "the catalog is sound and every message has its Japanese form"
 exit "$failed"
