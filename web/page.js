@@ -144,6 +144,9 @@ if (!inWorker) {
         + '(GAMES.ZIP::GAME.D88::\\ATOK\\KEYS.UCF); a compressed MAME disk (CHD), a 7z or a RAR archive is to be '
         + 'unpacked first. The files are read in this page and go nowhere else.',
       pickLabel: 'Pick files',
+      pickFiles: 'Choose files…',
+      pickFolder: 'Choose a folder…',
+      pickKeymap: 'Choose the keymap…',
       pick: 'Pick one or more <code>.UCF</code> files or disk images, or drop them here',
       sample: 'Try the sample',
       sampleIs: '(an environment file made for bindlist)',
@@ -192,6 +195,7 @@ if (!inWorker) {
       notListed: 'not listed: see its listing',
       compareLabel: (name) => `Compare ${name}`,
       compared: (a, b) => `${a} (A) and ${b} (B) compared`,
+      listJoin: '; ',
       locale: 'en_US.UTF-8',
     },
     ja: {
@@ -215,12 +219,15 @@ if (!inWorker) {
         + '(GAMES.ZIP::GAME.D88::\\ATOK\\KEYS.UCF)。MAME の圧縮イメージ(CHD)、7z 書庫、RAR 書庫は先に'
         + '展開してください。ファイルはこのページの中で読むだけで、どこにも送りません。',
       pickLabel: 'ファイルを選ぶ',
+      pickFiles: 'ファイルを選ぶ…',
+      pickFolder: 'フォルダーを選ぶ…',
+      pickKeymap: 'キーマップを選ぶ…',
       pick: '<code>.UCF</code> ファイルかディスクイメージを選ぶか、ここにドロップしてください',
       sample: 'サンプルを試す',
       sampleIs: '(bindlist のために作った環境ファイル)',
       manual: 'マニュアル',
       manualFile: 'bindlist-ja.txt',
-      wide: '■ と矢印を、日本語フォントと同じく 2 桁の幅で表示します',
+      wide: '■ や矢印を全角幅として桁をそろえます',
       mozcBase: 'Mozc は取り込んだキーマップで自分のキーマップ全体を置き換えるため、そのままでは変換中の Esc や '
         + 'BackSpace、入力中の F10 が効かなくなります。先に Mozc のキーマップを書き出し(Mozc の設定の'
         + '［キー設定の選択］の［編集...］で、［編集］→［エクスポート...］)、ここで選んでください。'
@@ -237,14 +244,14 @@ if (!inWorker) {
       layer: '修飾キー',
       allLayers: 'すべて',
       plainLayer: 'なし',
-      keyInfo: 'キーを指すか Tab で移ると、その機能を表示します。',
+      keyInfo: 'キーにマウスを合わせるか Tab キーで選ぶと、割り当てた機能を表示します。',
       reading: 'ファイルを読んでいます…',
       listing: (i, n) => `${n} 個のファイルのうち ${i} 個目を一覧にしています…`,
       listed: (listed, total) => `環境ファイル ${total} 個のうち ${listed} 個を一覧にしました。`,
       taken: (n) => `${n} 個のファイルを選びました`,
-      folder: 'ディレクトリごと選ぶこともできます(上にドロップしても同じです)。その下のすべての環境ファイルとディスクイメージを、<code>bindlist -r</code> と同じく読みます:',
+      folder: 'フォルダーごと選ぶこともできます(上にドロップしても同じです)。その下のすべての環境ファイルとディスクイメージを、<code>bindlist -r</code> と同じく読みます:',
       walking: (looked, total, images, found) => `${total} 個のファイルのうち ${looked} 個を調べ、${images} 個のディスクイメージを開き、${found} 個の環境ファイルを見つけました…`,
-      folderTaken: (n, left) => `ディレクトリ内の ${n} 個のファイル`
+      folderTaken: (n, left) => `フォルダー内の ${n} 個のファイル`
         + (left ? `(圧縮したファイルと書庫 ${left} 個は読みませんでした。先に展開してください)` : ''),
       kept: (name) => `${name} に組み込みます`,
       notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
@@ -262,6 +269,7 @@ if (!inWorker) {
       notListed: '一覧にできません(そのファイルの欄をご覧ください)',
       compareLabel: (name) => `${name} を比べる`,
       compared: (a, b) => `${a}(A)と${b}(B)の比較`,
+      listJoin: '、',
       locale: 'ja_JP.UTF-8',
     },
   };
@@ -419,7 +427,10 @@ if (!inWorker) {
     const tell = (event) => {
       const key = event.target.closest('.key.bound');
       if (key) {
-        info.textContent = key.querySelector('title').textContent.replace(/\n/g, '; ').replace(/; /, ': ');
+        // The key's legend, then its functions, joined as the page's
+        // language joins a list.
+        const [legend, ...functions] = key.querySelector('title').textContent.split('\n');
+        info.textContent = `${legend}: ${functions.join(t('listJoin'))}`;
       }
     };
     keyboard.addEventListener('focusin', tell);
@@ -723,6 +734,7 @@ if (!inWorker) {
       return;  // a newer pick came while these were read
     }
     document.getElementById('taken').textContent = fromPicker ? t('taken')(files.length) : '';
+    document.getElementById('folder-taken').textContent = '';
     picked = files;
     await show();
   }
@@ -786,7 +798,8 @@ if (!inWorker) {
         left += 1;
       }
     }
-    document.getElementById('taken').textContent = t('folderTaken')(all.length, left);
+    document.getElementById('folder-taken').textContent = t('folderTaken')(all.length, left);
+    document.getElementById('taken').textContent = '';
     picked = files;
     await show();
   }

@@ -365,8 +365,9 @@ try {
   const folderTexts = await page.evaluate(() => [...document.querySelectorAll('.listing pre.text')].map((p) => p.textContent));
   check(walked.status === 0 && folderTexts.join('\n') === walked.out.toString('utf8'),
         'a picked folder lists what bindlist -r lists');
-  check((await page.textContent('#taken')).includes('1 compressed file or archive left out'),
-        `the compressed image is counted (${await page.textContent('#taken')})`);
+  check((await page.textContent('#folder-taken')).includes('1 compressed file or archive left out') &&
+        await page.textContent('#taken') === '',
+        `the compressed image is counted beside the folder's button (${await page.textContent('#folder-taken')})`);
 
   // An image of three environment files, one without a key-definition
   // line: each is an entry of its own, the one that fails shown with its
@@ -585,6 +586,15 @@ try {
     check(await japanese.textContent('.listing.error pre.text') === nativeJapanese.stderr.toString('utf8').replace(/^\n/, ''),
           'the page shows the program\'s Japanese message');
     check(await japanese.textContent('#taken') === '1 個のファイルを選びました', 'the picker counts in Japanese');
+    // The pickers are the page's own buttons, in its language, each with
+    // its count; the browser's inputs, in the browser's, are out of sight.
+    const pickers = await japanese.evaluate(() => ({
+      labels: [...document.querySelectorAll('.pick-button')].map((label) => label.textContent),
+      inputs: [...document.querySelectorAll('input[type="file"]')].map((input) => input.getBoundingClientRect().width),
+    }));
+    check(JSON.stringify(pickers.labels) === JSON.stringify(['ファイルを選ぶ…', 'フォルダーを選ぶ…', 'キーマップを選ぶ…']) &&
+          pickers.inputs.every((width) => width <= 1),
+          `the pickers are the page's own, in Japanese (${JSON.stringify(pickers)})`);
     check(await japanese.getAttribute('#manual', 'href') === 'bindlist-ja.txt', 'the Japanese manual is linked');
     await japanese.click('#language');
     await japanese.waitForFunction(() => document.documentElement.lang === 'en');
