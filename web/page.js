@@ -181,8 +181,9 @@ if (!inWorker) {
       kept: (name) => `${name} is kept`,
       notKeymap: (name) => `${name} is not a keymap exported from Mozc: pick the keymap.txt that Mozc's keymap editor exports`,
       noKeyLine: 'Not an environment file: it has no key-definition line (/KEY=).',
-      unreadable: 'The file could not be read, or it is a disk image that holds no environment file: '
-        + 'the message above says which.',
+      unreadable: 'The file could not be read: the message below says why.',
+      holdNone: (n) => (n === 1 ? '1 disk image or archive holds no environment file.'
+        : `${n} disk images and archives hold no environment file.`),
       status: (code) => `The program ended with status ${code}.`,
       overview: 'The files at a glance',
       overviewHint: 'Each file with its date and the first file that has the same keys; tick two to compare '
@@ -193,6 +194,7 @@ if (!inWorker) {
       sameAs: 'Same keys as',
       firstOfKeys: 'first with these keys',
       notListed: 'not listed: see its listing',
+      holdsNoneRow: 'holds no environment file',
       compareLabel: (name) => `Compare ${name}`,
       compared: (a, b) => `${a} (A) and ${b} (B) compared`,
       listJoin: '; ',
@@ -256,7 +258,8 @@ if (!inWorker) {
       kept: (name) => `${name} に組み込みます`,
       notKeymap: (name) => `${name} は Mozc から書き出したキーマップではありません。Mozc のキー設定の編集画面から書き出した keymap.txt を選んでください`,
       noKeyLine: '環境ファイルではありません。キー定義行(/KEY=)がありません。',
-      unreadable: 'ファイルが読めないか、環境ファイルのないディスクイメージです。上のメッセージをご覧ください。',
+      unreadable: 'ファイルを読めませんでした。理由は下のメッセージをご覧ください。',
+      holdNone: (n) => `環境ファイルのないディスクイメージや書庫が ${n} 個ありました。`,
       status: (code) => `プログラムはステータス ${code} で終わりました。`,
       overview: 'ファイルの一覧',
       overviewHint: 'ファイルごとに、日時と、同じ割り当ての最初のファイルを示します。2 つにチェックを入れると、'
@@ -267,6 +270,7 @@ if (!inWorker) {
       sameAs: '同じ割り当て',
       firstOfKeys: 'この割り当ての最初のファイル',
       notListed: '一覧にできません(そのファイルの欄をご覧ください)',
+      holdsNoneRow: '環境ファイルがありません',
       compareLabel: (name) => `${name} を比べる`,
       compared: (a, b) => `${a}(A)と${b}(B)の比較`,
       listJoin: '、',
@@ -343,6 +347,12 @@ if (!inWorker) {
   // replaced stops at its next step and shows nothing more.
   let showing = 0;
 
+  // The program's messages as the page shows them: its lines without the
+  // program's name before each, which a terminal's reader needs.
+  function shownMessage(bytes) {
+    return utf8.decode(bytes).replace(/^\n/, '').replace(/^bindlist: /gm, '');
+  }
+
   // What the program's status means, in a line beside its own message.
   function meaning(code) {
     switch (code) {
@@ -385,8 +395,10 @@ if (!inWorker) {
     } catch {
       found = [];
     }
-    if (found.length === 0) {
-      return [{ title: file.name, word: `${name}::`, base: baseName(file.name), files: [], images }];
+    // A disk or archive that holds no environment file is one entry, named
+    // as the picked file is, whose message says so; it is counted apart.
+    if (found.length === 0 || (found.length === 1 && found[0].reason === 'no-environment-file')) {
+      return [{ title: file.name, word: `${name}::`, base: baseName(file.name), files: [], images, none: true }];
     }
     const shared = new Map();
     for (const entry of found) {
@@ -498,6 +510,7 @@ if (!inWorker) {
     const files = picked;
     let failed = 0;
     let total = 0;
+    let none = 0;  // disks and archives that hold no environment file
     const rows = [];
     showOverview([], mine);
     for (const [index, file] of files.entries()) {
@@ -506,7 +519,11 @@ if (!inWorker) {
       }
       const entries = await entriesOf(file);
       for (const entry of entries) {
-        total += 1;
+        if (entry.none) {
+          none += 1;
+        } else {
+          total += 1;
+        }
         const options = ['-u', ...(wide.checked ? ['--wide-ambiguous'] : [])];
         let run = await runBindlist([...options, entry.word], entry.files, entry.images);
         if (run.status !== 0 && entry.place && entry.word !== entry.place) {
@@ -517,26 +534,30 @@ if (!inWorker) {
           return;
         }
         const section = template.content.firstElementChild.cloneNode(true);
-        section.id = `listing-${total}`;
+        section.id = `listing-${total + none}`;
         rows.push({ entry, section, listed: run.status === 0 });
         section.querySelector('.name').textContent = entry.title;
         const text = section.querySelector('.text');
         if (run.status === 0) {
           text.textContent = utf8.decode(run.out);
         } else {
-          failed += 1;
+          failed += entry.none ? 0 : 1;
           section.classList.add('error');
           section.querySelector('.downloads').hidden = true;
-          text.textContent = utf8.decode(run.err).replace(/^\n/, '');
-          const explain = section.querySelector('.explain');
-          explain.textContent = meaning(run.status);
-          explain.hidden = false;
+          text.textContent = shownMessage(run.err);
+          // A disk that holds none says so itself; any other failure is
+          // explained above its message.
+          if (!entry.none) {
+            const explain = section.querySelector('.explain');
+            explain.textContent = meaning(run.status);
+            explain.hidden = false;
+          }
         }
         // A run that fails is said in the status line, never saved as a file.
         const fetchRun = async (args, extra = []) => {
           const done = await runBindlist([...args, entry.word], [...entry.files, ...extra], entry.images);
           if (done.status !== 0) {
-            status.textContent = `${entry.title}: ${utf8.decode(done.err).trim()} ${meaning(done.status)}`;
+            status.textContent = `${entry.title}: ${shownMessage(done.err).trim()} ${meaning(done.status)}`;
             return null;
           }
           return done.out;
@@ -586,7 +607,8 @@ if (!inWorker) {
       }
     }
     const listed = total - failed;
-    status.textContent = t('listed')(listed, total);
+    const counts = [...(total > 0 || none === 0 ? [t('listed')(listed, total)] : []), ...(none > 0 ? [t('holdNone')(none)] : [])];
+    status.textContent = counts.join(' ');
     await showOverview(rows, mine);
   }
 
@@ -682,7 +704,7 @@ if (!inWorker) {
           cells[3].className = 'first';
         }
       } else {
-        cells[3].textContent = t('notListed');
+        cells[3].textContent = t(row.entry.none ? 'holdsNoneRow' : 'notListed');
         line.className = 'error';
       }
       line.append(...cells);

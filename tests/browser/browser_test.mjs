@@ -141,6 +141,13 @@ for (const name of ['SAMPLE.UCF', 'PLAIN.UCF']) {
     process.exit(1);
   }
 }
+// A floppy that holds no environment file, and the same gzipped.
+{
+  const empty = join(work, 'GAME.FDI.IMG');
+  const made = spawnSync('mkfs.fat', ['-C', empty, '1440']);
+  check(made.status === 0, 'mkfs.fat makes the empty floppy');
+  writeFileSync(join(work, 'GAME.IMG.gz'), gzipSync(readFileSync(empty)));
+}
 const zone = { ...process.env, TZ: 'UTC0' };
 function native(args) {
   const run = spawnSync(nativeProgram, args, { cwd: work, env: zone });
@@ -422,7 +429,8 @@ try {
   const message = await page.textContent('.listing.error pre.text');
   const nativeMessage = native(['-u', 'PLAIN.UCF']);
   check(nativeMessage.status === 1, 'the native program finds no key-definition line');
-  check(message === nativeMessage.err.toString('utf8').replace(/^\n/, ''), 'the page shows the message');
+  check(message === nativeMessage.err.toString('utf8').replace(/^bindlist: /gm, ''),
+        `the page shows the message, without the program's name (${message})`);
   check(await page.isHidden('.listing.error .downloads'), 'a file that failed offers no downloads');
   check(await page.textContent('.listing.error .explain') ===
         'Not an environment file: it has no key-definition line (/KEY=).',
@@ -565,6 +573,19 @@ try {
       await japanese.locator('.listing .picture').scrollIntoViewIfNeeded();
       await japanese.screenshot({ path: process.env.BINDLIST_SCREENSHOT.replace(/(\.png)?$/, '-ja-picture.png') });
     }
+    // A disk and a gzip that hold no environment file say so, as the
+    // program does, and are counted apart from the environment files.
+    await japanese.setInputFiles('#files', [join(work, 'GAME.FDI.IMG'), join(work, 'GAME.IMG.gz'), join(work, 'SAMPLE.UCF')]);
+    const noneCounted = await japanese.waitForFunction(() => document.getElementById('status').textContent ===
+      '環境ファイル 1 個のうち 1 個を一覧にしました。 環境ファイルのないディスクイメージや書庫が 2 個ありました。',
+    null, { timeout: 20000 }).then(() => true, () => false);
+    check(noneCounted, `the disks that hold none are counted apart (${await japanese.textContent('#status')})`);
+    const noneShown = await japanese.evaluate(() => [...document.querySelectorAll('.listing.error')].map((section) => ({
+      text: section.querySelector('pre.text').textContent, explained: !section.querySelector('.explain').hidden })));
+    check(noneShown.length === 2 && noneShown[0].text === 'GAME.FDI.IMG には環境ファイル(*.UCF)がありません。\n' &&
+          noneShown[1].text === 'GAME.IMG.gz には環境ファイル(*.UCF)がありません。\n' &&
+          noneShown.every((one) => !one.explained),
+          `a disk that holds none says so in the program's words (${JSON.stringify(noneShown)})`);
     // The overview and a comparison, in Japanese.
     await japanese.setInputFiles('#files', [join(work, 'SAMPLE.UCF'), join(work, 'SAMPLE.HDI')]);
     await japanese.waitForSelector('#overview tbody tr:nth-child(2)');
@@ -583,7 +604,7 @@ try {
     await japanese.waitForSelector('.listing.error pre.text');
     const nativeJapanese = spawnSync(nativeProgram, ['-u', 'PLAIN.UCF'],
                                      { cwd: work, env: { ...zone, LC_ALL: '', LC_MESSAGES: '', LANG: 'ja_JP.UTF-8' } });
-    check(await japanese.textContent('.listing.error pre.text') === nativeJapanese.stderr.toString('utf8').replace(/^\n/, ''),
+    check(await japanese.textContent('.listing.error pre.text') === nativeJapanese.stderr.toString('utf8').replace(/^bindlist: /gm, ''),
           'the page shows the program\'s Japanese message');
     check(await japanese.textContent('#taken') === '1 個のファイルを選びました', 'the picker counts in Japanese');
     // The pickers are the page's own buttons, in its language, each with
