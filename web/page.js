@@ -310,9 +310,9 @@ if (!inWorker) {
     const switcher = document.getElementById('language');
     switcher.textContent = t('switchTo');
     switcher.lang = t('switchLang');
-    if (!embedded) {
-      document.getElementById('manual').href = t('manualFile');
-    }
+    // The manual in the page's language: its file where the page is
+    // served, the one the page made as one file carries.
+    document.getElementById('manual').href = embedded ? embeddedManuals[language] : t('manualFile');
   }
 
   // A name the program opens as it stands: the picked file's own, unless it
@@ -857,6 +857,9 @@ if (!inWorker) {
   // local time.
   // In the page made as one file, the sample and the manual are inside it.
   const embedded = typeof BINDLIST_EMBEDDED === 'undefined' ? null : BINDLIST_EMBEDDED;  // eslint-disable-line no-undef
+  // The page as one file holds both manuals.
+  const embeddedManuals = embedded ? Object.fromEntries(Object.entries(embedded.manuals).map(([lang, text]) =>
+    [lang, URL.createObjectURL(new Blob([text], { type: 'text/plain; charset=utf-8' }))])) : null;
 
   document.getElementById('sample').addEventListener('click', async () => {
     const bytes = embedded
@@ -890,11 +893,6 @@ if (!inWorker) {
     }
   });
 
-  if (embedded) {
-    // The page as one file holds the English manual.
-    document.getElementById('manual').href =
-      URL.createObjectURL(new Blob([embedded.manual], { type: 'text/plain; charset=utf-8' }));
-  }
   runLocale = t('locale');
   applyTexts();
   document.getElementById('language').addEventListener('click', () => {

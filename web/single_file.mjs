@@ -1,14 +1,14 @@
 // Makes the page as one self-contained HTML file that works opened from
 // disk (file://), offline: the style, the program and its WebAssembly, the
-// page's script, the sample and the manual's text all inside it, and the
+// page's script, the sample and both manuals' text all inside it, and the
 // same tight Content-Security-Policy, the inline script and style allowed by
 // their hashes. The WebAssembly is handed to the module as bytes, so that it
 // never asks for a file.
-//   node single_file.mjs OUT INDEX_HTML CSS PAGE_JS MODULE_JS WASM SAMPLE MANUAL
+//   node single_file.mjs OUT INDEX_HTML CSS PAGE_JS MODULE_JS WASM SAMPLE MANUAL MANUAL_JA
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 
-const [out, indexHtml, css, pageJs, moduleJs, wasm, sample, manual] = process.argv.slice(2);
+const [out, indexHtml, css, pageJs, moduleJs, wasm, sample, manual, manualJa] = process.argv.slice(2);
 const read = (path) => readFileSync(path, 'utf8');
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 
@@ -20,7 +20,7 @@ if (program === read(moduleJs) || page === read(pageJs)) {
 }
 const embedded = `const BINDLIST_EMBEDDED = ${JSON.stringify({
   sample: readFileSync(sample).toString('base64'),
-  manual: read(manual),
+  manuals: { en: read(manual), ja: read(manualJa) },
 })};
 createBindlist = ((create, wasm) => (options) => create({ ...options, wasmBinary: wasm }))(
   createBindlist, Uint8Array.from(atob('${readFileSync(wasm).toString('base64')}'), (c) => c.charCodeAt(0)));

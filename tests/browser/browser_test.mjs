@@ -666,6 +666,24 @@ try {
     await offline.waitForFunction(() => document.getElementById('status').textContent === '1 of 1 environment file listed.');
     check((await offline.textContent('.listing pre.text')).includes('〔SAMPLE.UCF  94-03-07 09:02:10〕'),
           'its sample is inside it');
+    // Both manuals are inside it, the link in the page's language, as the
+    // page's reader follows it.
+    const manualIn = async (locale, switched) => {
+      const reader = await browser.newPage({ locale, timezoneId: 'UTC' });
+      await reader.goto('file://' + singleFile);
+      await reader.waitForFunction(() => document.getElementById('language').textContent !== '');
+      if (switched) {
+        await reader.click('#language');
+      }
+      await Promise.all([reader.waitForNavigation(), reader.click('#manual')]);
+      const text = await reader.textContent('body');
+      await reader.close();
+      return text;
+    };
+    check((await manualIn('en-US', false)).includes('EXIT STATUS'), 'the page as one file links its English manual');
+    check((await manualIn('ja-JP', false)).includes('終了ステータス'),
+          'the page as one file links the Japanese manual in a Japanese browser');
+    check((await manualIn('ja-JP', true)).includes('EXIT STATUS'), 'and the English one after the switch');
     check(requests.length === 0, `the page as one file asks for nothing (${requests.join(', ')})`);
     check(offlineErrors.length === 0, `the page as one file logs no error (${offlineErrors.join('; ')})`);
   }
