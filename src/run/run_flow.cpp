@@ -409,6 +409,9 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
         if (words.empty()) {
             words = image_completions(settings.files.front());
         }
+        if (words.empty()) {
+            words = container_completions(settings.files.front());  // a disk image's name: its way in
+        }
         for (const std::string& word : words) {
             out.put(word);
             out.put("\n");

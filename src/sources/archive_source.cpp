@@ -534,3 +534,23 @@ std::vector<std::string> archive_completions(std::string_view word) {
 }
 
 }  // namespace bindlist
+
+namespace bindlist {
+
+std::vector<std::string> container_completions(std::string_view word) {
+    if (word.empty() || word.find("::") != std::string_view::npos) {
+        return {};
+    }
+    const std::string path(word);
+    host::InputFile file(path.c_str(), host::AsImage{});
+    if (!file.is_open() || !file.by_place()) {
+        return {};
+    }
+    const FileLook look = look_at_file(file);
+    if (!look.archive && look.image.check != ImageCheck::image && look.image.check != ImageCheck::unreadable) {
+        return {};
+    }
+    return {path + "::"};
+}
+
+}  // namespace bindlist

@@ -65,4 +65,10 @@ std::optional<std::size_t> holds_none(const Failure& why);
 // image. None for any other word.
 std::vector<std::string> archive_completions(std::string_view word);
 
+// The word that goes on into a host file that is a disk image or an
+// archive by its content ("GAME.D88" gives "GAME.D88::"), so that a shell
+// completes its name with the way in rather than a blank; none for a word
+// with "::" or that names any other file.
+std::vector<std::string> container_completions(std::string_view word);
+
 }  // namespace bindlist

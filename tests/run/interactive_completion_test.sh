@@ -28,8 +28,8 @@ printf 'x' > "$work/here/notes.txt"
 # What a user types, one case a line: the keys (TAB as \t), then, each
 # after a |, the words the line must run with.
 cases=(
-    $'bindlist -u MYH\t|-u|MYHDD.HDI'
-    $'bindlist -u myh\t|-u|MYHDD.HDI'
+    $'bindlist -u MYH\t|-u|MYHDD.HDI::'
+    $'bindlist -u myh\tat\t|-u|MYHDD.HDI::ATOK/'
     $'bindlist -u MYHDD.HDI::at\t|-u|MYHDD.HDI::ATOK/'
     $'bindlist -u MYHDD.HDI::ATOK/s\t|-u|MYHDD.HDI::ATOK/SAMPLE.UCF'
     $'bindlist -u MYHDD.HDI::\\\\at\t|-u|MYHDD.HDI::\\ATOK\\'
@@ -86,6 +86,23 @@ autoload -Uz compinit
 compinit -u -d "$work/zdot/.zcompdump"
 EOF
     ZDOTDIR="$work/zdot" drive zsh "zsh -i"
+    # The options' descriptions in the user's language.
+    shown=$({
+        sleep 1
+        printf 'bindlist --s\t'
+        sleep 1
+        printf '\t'
+        sleep 1
+        printf '\003'
+        sleep 0.5
+        printf 'exit\n'
+        sleep 0.5
+    } | env -u LC_ALL -u LC_MESSAGES -u LANGUAGE ZDOTDIR="$work/zdot" HOME="$work/home" PATH="$work/bin:$PATH" \
+        LANG=ja_JP.UTF-8 TERM=dumb \
+        script -q -e -c "zsh -i" /dev/null 2>&1 | tr -d '\r')
+    # (zsh cuts a description to the terminal's width: its first words.)
+    grep -q -- '--sjis *-- 端末に' <<< "$shown" ||
+        fail "zsh: under ja_JP.UTF-8 the options are not described in Japanese: $shown"
 else
     echo "skipped zsh: not installed"
 fi
