@@ -35,7 +35,7 @@ constexpr std::string_view kModernNoKeyLine = to_translate("%s: no key-definitio
 // opened": it is said as what it is.
 struct WholeSentence {
     Fault fault;
-    std::string_view text;  // a catalog's msgid; %s: the word
+    std::string_view text;  // cppcheck-suppress unusedStructMember ; a catalog's msgid, %s the word
 };
 constexpr auto kWholeSentences = std::to_array<WholeSentence>({
     {Fault::image_holds_no_ucf, to_translate("%s holds no environment file (*.UCF)")},
