@@ -122,6 +122,7 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         {{"--sjis", "-f", "svg", "a"}, modern({"a"}, "svg", EncodingChoice::sjis)},
         {{"--sjis", "-f", "files", "a"}, modern({"a"}, "files", EncodingChoice::sjis)},
         {{"--sjis", "-f", "ucf", "a"}, modern({"a"}, "ucf", EncodingChoice::sjis)},
+        {{"--sjis", "-f", "diff", "a", "b"}, modern({"a", "b"}, "diff", EncodingChoice::sjis)},
         // A document of two files: more words are wrong at once; one may
         // stand for two, which the run counts.
         {{"-f", "diff", "a"}, modern({"a"}, "diff")},

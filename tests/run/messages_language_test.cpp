@@ -49,6 +49,10 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
     test::TempDir dir;
     const std::string keys = dir.write("KEYS.UCF", sample()).string();
     const std::string missing = (dir.path() / "missing.ucf").string();
+    // A folder to walk, of a 7z that -r leaves out.
+    std::filesystem::create_directories(dir.path() / "walk");
+    dir.write("walk/x.7z", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+    const std::string walk = (dir.path() / "walk").string();
     const std::string image = (std::filesystem::path(BINDLIST_SOURCE_DIR) / "examples/SAMPLE.HDI").string();
     struct Call {
         const char* what;
@@ -71,6 +75,11 @@ TEST(MessagesLanguage, TheModernCallsSpeakTheLocalesLanguage) {
              dir.path().string() + "' のように指定してください)\n",
          "(a folder: -r reads every environment file, disk image and archive under it, as 'bindlist -r -u " +
              dir.path().string() + "')\n"},
+        {"-v's line", {"-r", "-v", "-u", walk}, false, "x.7z: 7z 書庫です。先に展開してください(7z x)。\n",
+         "x.7z: a 7z archive: unpack it first (7z x)\n"},
+        {"-r's last line", {"-r", "-u", walk}, false,
+         "圧縮したファイルと書庫 1 個は読みませんでした。先に展開してください(-v を付けると 1 つずつ表示します)。\n",
+         "1 compressed file(s) and archive(s) left out: unpack them first. (-v names them)\n"},
         {"an image named as a file", {"-u", image}, false, "(ディスクイメージです。中のファイルは",
          ": a disk image: name a file in it as"},
         {"a path the image lacks", {"-u", image + "::NONE.UCF"}, false, "(ファイルまたはディレクトリがありません)",
@@ -103,6 +112,10 @@ TEST(MessagesLanguage, TodaysTextsAreInTheLocalesCharacterSet) {
     test::TempDir dir;
     const std::string keys = dir.write("KEYS.UCF", sample()).string();
     const std::string missing = (dir.path() / "missing.ucf").string();
+    // A folder to walk, of a 7z that -r leaves out.
+    std::filesystem::create_directories(dir.path() / "walk");
+    dir.write("walk/x.7z", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+    const std::string walk = (dir.path() / "walk").string();
     const Locale utf8{"LANG=ja_JP.UTF-8", nullptr, "ja_JP.UTF-8", true};
     for (const auto& [name, charset] : {std::pair{"ja_JP.SJIS", Charset::shift_jis}, std::pair{"ja_JP.eucJP", Charset::euc_jp}}) {
         const Locale locale{name, nullptr, name, true};
@@ -128,6 +141,10 @@ TEST(MessagesLanguage, TheDosCallKeepsItsOwnBytesUnderEveryLocale) {
     const std::string keys = dir.write("KEYS.UCF", sample()).string();
     const std::string plain = dir.write("PLAIN.UCF", "/DIC=A:\\X.DIC\r\n").string();
     const std::string missing = (dir.path() / "missing.ucf").string();
+    // A folder to walk, of a 7z that -r leaves out.
+    std::filesystem::create_directories(dir.path() / "walk");
+    dir.write("walk/x.7z", std::string("7z\xBC\xAF\x27\x1C", 6) + std::string(100, '\0'));
+    const std::string walk = (dir.path() / "walk").string();
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{keys}, {plain}, {missing}, {}, {keys, plain}}) {
         const test::InProcessRun english = run_under(kLocales[2], words);

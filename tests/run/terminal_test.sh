@@ -77,7 +77,7 @@ for call in "usage:" "image:NOKEY.HDI" "listed:RAW.HDI"; do
     word=${call#*:}
     case $what in
     usage) hint="'bindlist --help'" ;;
-    image) hint="'bindlist -u NOKEY.HDI::" ;;
+    image) hint="(ディスクイメージです。中のファイルは 'bindlist -u NOKEY.HDI::" ;;
     listed) hint="削除したファイルのものかもしれません。中のファイルは 'bindlist -u RAW.HDI::" ;;
     esac
     # shellcheck disable=SC2086
