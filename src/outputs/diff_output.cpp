@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "outputs/file_name_text.hpp"
+#include "text/ascii.hpp"
 
 namespace bindlist {
 
@@ -24,16 +25,10 @@ bool same_codes(const KeyDefinition& a, const KeyDefinition& b) {
 std::string key_text(const KeyDefinition& key, const KeyDefinition& other) {
     std::string text(key.name->in(Encoding::utf8));
     if (text == other.name->in(Encoding::utf8) && !same_codes(key, other)) {
-        static constexpr std::string_view kHex = "0123456789ABCDEF";
-        const auto hex = [&text](std::int16_t code) {
-            const auto value = static_cast<unsigned>(code) & 0xFFU;
-            text += kHex[value >> 4];
-            text += kHex[value & 15U];
-        };
         text += " (";
-        hex(key.shift_code);
+        append_hex_byte(text, static_cast<unsigned>(key.shift_code) & 0xFFU);
         text += ' ';
-        hex(key.key_code);
+        append_hex_byte(text, static_cast<unsigned>(key.key_code) & 0xFFU);
         text += ')';
     }
     return text;

@@ -1,6 +1,7 @@
 // Writes the facts as TSV, a row per function.
 #include "outputs/tsv_output.hpp"
 #include "outputs/file_name_text.hpp"
+#include "text/ascii.hpp"
 
 #include <algorithm>
 #include <array>
@@ -49,10 +50,7 @@ void escaped(std::string_view field, Put put) {
 }
 
 void put_code(std::string& text, std::int16_t code) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    const auto value = static_cast<unsigned>(code) & 0xFFU;
-    text += kHex[value >> 4];
-    text += kHex[value & 15U];
+    append_hex_byte(text, static_cast<unsigned>(code) & 0xFFU);
 }
 
 std::string_view key_field(const KeyName& name) {

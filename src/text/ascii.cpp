@@ -3,8 +3,13 @@
 
 namespace bindlist {
 
-std::string quoted_ascii(std::string_view word) {
+void append_hex_byte(std::string& text, unsigned byte) {
     static constexpr std::string_view kHex = "0123456789ABCDEF";
+    text += kHex[(byte >> 4U) & 15U];
+    text += kHex[byte & 15U];
+}
+
+std::string quoted_ascii(std::string_view word) {
     std::string text = "'";
     for (const char c : word) {
         const auto byte = static_cast<unsigned char>(c);
@@ -12,8 +17,7 @@ std::string quoted_ascii(std::string_view word) {
             text += c;
         } else {
             text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 15];
+            append_hex_byte(text, byte);
         }
     }
     return text + "'";

@@ -20,6 +20,9 @@ constexpr char ascii_lower(char byte) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
 }
 
+// Appends byte as two upper-case hexadecimal digits ("6A").
+void append_hex_byte(std::string& text, unsigned byte);
+
 // A word quoted for a one-line ASCII message, such as a usage error: bytes
 // outside printable ASCII, and the backslash, as \xNN.
 std::string quoted_ascii(std::string_view word);

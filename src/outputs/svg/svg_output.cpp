@@ -209,8 +209,9 @@ std::string number(int n) {
 
 // "6A"
 std::string hex_byte(unsigned byte) {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    return {kDigits[(byte >> 4U) & 0xFU], kDigits[byte & 0xFU]};
+    std::string text;
+    append_hex_byte(text, byte);
+    return text;
 }
 
 // Every binding of the file on its key, in the keyboard's order, and the
