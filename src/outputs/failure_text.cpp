@@ -329,7 +329,7 @@ std::string failure_text(const FileFacts& facts, Encoding encoding, const Words&
     // A word for all of an image is the image itself: "GAME.FDI holds ...",
     // "GAME.FDI: cannot be opened: ...".
     std::string_view named = name;
-    if (named.size() > 2 && named.substr(named.size() - 2) == "::") {
+    if (named.size() > 2 && named.ends_with("::")) {
         named.remove_suffix(2);
     }
     const std::string_view text = words.tr(whole != kWholeSentences.end() ? whole->text

@@ -533,10 +533,6 @@ std::vector<std::string> archive_completions(std::string_view word) {
     return words;
 }
 
-}  // namespace bindlist
-
-namespace bindlist {
-
 std::vector<std::string> container_completions(std::string_view word) {
     if (word.empty() || word.find("::") != std::string_view::npos) {
         return {};

@@ -71,25 +71,15 @@ bool names(std::string_view name, std::string_view word, bool any_case) {
     return rest.empty() || rest.front() == '_' || rest.front() == '-' || rest.front() == '.' || rest.front() == '@';
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view kFullStop = "\xE3\x80\x82";  // 。
-
-bool ends_with(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
 
 }  // namespace
 
 std::string with_parenthetical(std::string_view sentence, std::string_view parenthetical) {
-    if (ends_with(sentence, kFullStop)) {
+    if (sentence.ends_with(kFullStop)) {
         std::string text(sentence.substr(0, sentence.size() - kFullStop.size()));
         // Its own leading blank is the English spacing.
-        text += parenthetical.substr(parenthetical.find_first_not_of(' ') == std::string_view::npos
-                                         ? parenthetical.size()
-                                         : parenthetical.find_first_not_of(' '));
+        text += parenthetical.substr(std::min(parenthetical.find_first_not_of(' '), parenthetical.size()));
         text += kFullStop;
         return text;
     }
@@ -100,7 +90,7 @@ std::string with_parenthetical(std::string_view sentence, std::string_view paren
 
 std::string closed_sentence(std::string_view text, Language language) {
     std::string closed(text);
-    if (language != Language::english && !ends_with(text, kFullStop)) {
+    if (language != Language::english && !text.ends_with(kFullStop)) {
         closed += kFullStop;
     }
     return closed;
