@@ -191,15 +191,16 @@ TEST(DiffFormat, ComparesTwoFilesFunctionByFunction) {
         EXPECT_NE(got.out.find("\nB: " + b + "  "), std::string::npos) << got.out;
     }
     // Keys of one name and other codes show their codes.
-    const std::string x = dir.write("X.UCF", with_slot0("007E1008")).string();
-    const std::string y = dir.write("ANOTHER.UCF", with_slot0("007F1008")).string();
+    // (Shift code 01 names no modifier: both show "????".)
+    const std::string x = dir.write("X.UCF", with_slot0("017E1008")).string();
+    const std::string y = dir.write("ANOTHER.UCF", with_slot0("017F1008")).string();
     const Ran unnamed = test::run_in_process({"-f", "diff", x, y});
     // The stamps line up after names of two widths.
     const std::vector<std::string> header = lines_of(unnamed.out);
     ASSERT_GE(header.size(), 2U);
     EXPECT_EQ(header[0].size(), header[1].size()) << unnamed.out;
     EXPECT_EQ(header[0].substr(0, 3 + x.size() + 2 + (y.size() - x.size())), "A: " + x + std::string(y.size() - x.size() + 2, ' '));
-    EXPECT_NE(unnamed.out.find("      A: ???? (00 7E)            [CTRL]+H\n      B: ???? (00 7F)            [CTRL]+H\n"),
+    EXPECT_NE(unnamed.out.find("      A: ???? (01 7E)            [CTRL]+H\n      B: ???? (01 7F)            [CTRL]+H\n"),
               std::string::npos)
         << unnamed.out;
 }
