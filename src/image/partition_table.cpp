@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <cstddef>
 #include <span>
 
@@ -312,38 +313,54 @@ public:
     // of the table's places hold volumes, whose sizes fill the places; a
     // tie that disagrees on the places is broken by the container's own
     // geometry, else said with both readings.
+    //
+    // The geometries named without a search (the container's, those PC-98
+    // disks had) are weighed first: where one reads every place of the
+    // table as a volume that fills it and whose BPB agrees, no reading can
+    // rank above it, and the disk is read in a handful of reads. Only
+    // where none does is every cylinder size looked at.
     void pc98_raw(const std::optional<Geometry>& hint) {
-        std::vector<Fit> fits;
-        bool plausible = false;
+        std::vector<Tables::value_type> tables;
         std::array<char, kPc98Entries * kPc98EntrySize> table{};
         for (const std::uint32_t sector_size : {256U, 512U}) {
-            if (!disk_.read_at(sector_size, table) || !plausible_pc98_table(table)) {
-                continue;
+            if (disk_.read_at(sector_size, table) && plausible_pc98_table(table)) {
+                tables.emplace_back(sector_size, table);
             }
-            plausible = true;
-            const std::vector<std::uint64_t> sizes = cylinder_sizes(table, sector_size);
-            if (sizes.size() > kMostCylinderSizes) {
-                raw_why_ = Fault::pc98_geometries_disagree;
-                std::transform(sizes.begin(), sizes.end(), std::back_inserter(raw_why_.shapes),
-                               [sector_size](std::uint64_t per_cylinder) {
-                                   return shape_of(factored(per_cylinder, sector_size));
-                               });
-                return;
-            }
-            std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
-                return fit_of(table, sector_size, per_cylinder, hint);
-            });
         }
-        if (fits.empty()) {
-            if (plausible) {
-                raw_why_ = Fault::pc98_fits_no_geometry;
-            }
+        if (tables.empty()) {
             return;
         }
-        const auto rank = [](const Fit& f) { return std::tuple(f.agrees, f.within, f.fills, f.starts.size()); };
-        const auto best = rank(*std::max_element(fits.begin(), fits.end(),
-                                                  [&rank](const Fit& a, const Fit& b) { return rank(a) < rank(b); }));
-        std::erase_if(fits, [&](const Fit& f) { return rank(f) != best; });
+        std::vector<Fit> fits;
+        for (const auto& [sector_size, read] : tables) {
+            for (const std::uint64_t per_cylinder : named_sizes(sector_size, hint)) {
+                fits.push_back(fit_of(read, sector_size, per_cylinder, hint));
+            }
+        }
+        std::erase_if(fits, [](const Fit& f) { return !f.complete(); });
+        if (fits.empty()) {
+            for (const auto& [sector_size, read] : tables) {
+                const std::vector<std::uint64_t> sizes = cylinder_sizes(read, sector_size);
+                if (sizes.size() > kMostCylinderSizes) {
+                    raw_why_ = Fault::pc98_geometries_disagree;
+                    std::transform(sizes.begin(), sizes.end(), std::back_inserter(raw_why_.shapes),
+                                   [sector_size](std::uint64_t per_cylinder) {
+                                       return shape_of(factored(per_cylinder, sector_size));
+                                   });
+                    return;
+                }
+                std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
+                    return fit_of(read, sector_size, per_cylinder, hint);
+                });
+            }
+        }
+        if (fits.empty()) {
+            raw_why_ = Fault::pc98_fits_no_geometry;
+            return;
+        }
+        const auto best = std::max_element(fits.begin(), fits.end(),
+                                           [](const Fit& a, const Fit& b) { return a.rank() < b.rank(); })
+                              ->rank();
+        std::erase_if(fits, [&best](const Fit& f) { return f.rank() != best; });
         // One reading a set of places, by the geometry its volume's BPB
         // names where one does (its own sector size), else by one PC-98
         // disks had where one reads it so.
@@ -428,7 +445,35 @@ private:
         bool hinted = false;                // the container's hint
         bool named = false;                 // the first volume's BPB names the geometry
         std::size_t fills = 0;              // the places whose volumes fill them
+        std::size_t places = 0;             // of the table, under the geometry
+
+        std::tuple<bool, bool, std::size_t, std::size_t> rank() const {
+            return {agrees, within, fills, starts.size()};
+        }
+        // The most a reading can rank: every place a volume that fills it.
+        bool complete() const { return agrees && within && fills == places && starts.size() == places && places > 0; }
     };
+    using Tables = std::vector<std::pair<std::uint32_t, std::array<char, kPc98Entries * kPc98EntrySize>>>;
+
+    // The cylinder sizes, in sectors, named before any is searched for: the
+    // container's, then each PC-98 disks had of the sector size; once each.
+    static std::vector<std::uint64_t> named_sizes(std::uint32_t sector_size, const std::optional<Geometry>& hint) {
+        std::vector<std::uint64_t> sizes;
+        const auto add = [&sizes](std::uint64_t per_cylinder) {
+            if (per_cylinder > 0 && std::find(sizes.begin(), sizes.end(), per_cylinder) == sizes.end()) {
+                sizes.push_back(per_cylinder);
+            }
+        };
+        if (hint && hint->sector_size == sector_size) {
+            add(std::uint64_t{hint->heads} * hint->sectors);
+        }
+        for (const Pc98Geometry& row : kPc98Geometries) {
+            if (row.sector_size == sector_size) {
+                add(std::uint64_t{row.heads} * row.sectors);
+            }
+        }
+        return sizes;
+    }
 
     // The cylinder sizes, in sectors, under which the table's first place
     // starts with a boot sector whose volume is there: each looked at once,
@@ -491,7 +536,9 @@ private:
         fit.listed = fit.listed || std::any_of(kPc98Geometries.begin(), kPc98Geometries.end(), [&](const Pc98Geometry& row) {
             return row.sector_size == sector_size && std::uint64_t{row.heads} * row.sectors == per_cylinder;
         });
-        for (const Place& place : pc98_places(table, fit.geometry, size_)) {
+        const std::vector<Place> places = pc98_places(table, fit.geometry, size_);
+        fit.places = places.size();
+        for (const Place& place : places) {
             if (place.start >= size_) {
                 continue;
             }

@@ -139,13 +139,15 @@ namespace {
 using namespace test::disks;
 
 // A FAT12 volume of sectors sectors of 512 bytes, its BPB naming heads of
-// 17 sectors and the sectors hidden before it, the file name at its root.
-std::string volume_of(std::uint32_t sectors, std::uint32_t heads, std::uint32_t hidden, std::string_view name11) {
+// per_track sectors and the sectors hidden before it, the file name at its
+// root.
+std::string volume_of(std::uint32_t sectors, std::uint32_t heads, std::uint32_t per_track, std::uint32_t hidden,
+                      std::string_view name11) {
     Floppy f = good_floppy();
     f.entry(kRootSector, 3, name11, 0x20, 3, sample().size());
     f.bytes.resize(std::size_t{sectors} * kSector, '\0');
     put16(f.bytes, 19, sectors);
-    put16(f.bytes, 24, 17);
+    put16(f.bytes, 24, per_track);
     put16(f.bytes, 26, heads);
     put32(f.bytes, 28, hidden);
     return f.bytes;
@@ -163,8 +165,8 @@ TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
     disk[kSector + 1] = '\x91';
     put16(disk, kSector + 10, 1);  // from cylinder 1, head 0, sector 0
     put16(disk, kSector + 14, 1);  // to cylinder 1
-    disk.replace(136 * kSector, 16 * kSector, volume_of(16, 8, 136, "OLD     UCF"));
-    disk += volume_of(204, 12, 204, "NEW     UCF");
+    disk.replace(136 * kSector, 16 * kSector, volume_of(16, 8, 17, 136, "OLD     UCF"));
+    disk += volume_of(204, 12, 17, 204, "NEW     UCF");
     const auto opened = volumes_of(disk);
     ASSERT_EQ(opened->volumes.size(), 1U) << test::dump(reason_text(opened->why, test::kEnglish));
     std::vector<std::string> stored;
@@ -173,25 +175,26 @@ TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
     EXPECT_FALSE(opened->volumes[0]->find("OLD.UCF", stored, why).has_value());
 }
 
-// Where the volumes of two readings each fill their places (the old
-// volume of 136 sectors fills the 8 x 17 reading's place as the new one
-// fills the 12 x 17 reading's), nothing tells them apart: both are said,
-// with their geometries, and neither volume is read.
+// Where the volumes of two readings under geometries PC-98 disks had each
+// fill their places (the old volume of 136 sectors fills the 8 x 17
+// reading's place as the new one of 256 fills the 8 x 32 reading's),
+// nothing tells them apart: both are said, with their geometries, and
+// neither volume is read.
 TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
-    std::string disk(204 * kSector, '\0');
+    std::string disk(256 * kSector, '\0');
     disk[kSector + 0] = '\xA0';
     disk[kSector + 1] = '\x91';
     put16(disk, kSector + 10, 1);
     put16(disk, kSector + 14, 1);
-    disk.replace(136 * kSector, 68 * kSector, volume_of(136, 8, 136, "OLD     UCF").substr(0, 68 * kSector));
-    disk += volume_of(204, 12, 204, "NEW     UCF");
+    disk.replace(136 * kSector, 120 * kSector, volume_of(136, 8, 17, 136, "OLD     UCF").substr(0, 120 * kSector));
+    disk += volume_of(256, 8, 32, 256, "NEW     UCF");
     const auto opened = volumes_of(disk);
     EXPECT_TRUE(opened->volumes.empty());
     EXPECT_TRUE(opened->why.is(Fault::pc98_geometries_disagree)) << test::dump(reason_text(opened->why, test::kEnglish));
-    EXPECT_EQ(opened->why.shapes, (std::vector<TrackShape>{{8, 17, 512}, {12, 17, 512}}));
+    EXPECT_EQ(opened->why.shapes, (std::vector<TrackShape>{{8, 17, 512}, {8, 32, 512}}));
 
     // A VHD's CHS, the container's own geometry, breaks the tie.
-    const std::string vhd = disk + test::vhd_footer(disk.size(), 2, 2U << 16U | 12U << 8U | 17U);
+    const std::string vhd = disk + test::vhd_footer(disk.size(), 2, 2U << 16U | 8U << 8U | 32U);
     test::MemoryImage file(vhd.data(), vhd.size());
     Failure why;
     const auto disks = open_disk_images(file, why);
@@ -200,6 +203,34 @@ TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
     ASSERT_EQ(slots.size(), 1U) << test::dump(reason_text(why, test::kEnglish));
     std::vector<std::string> stored;
     EXPECT_TRUE(slots.front().volume->find("NEW.UCF", stored, why).has_value());
+}
+
+// A reading under a geometry PC-98 disks had (8 x 17), whose volume fills
+// its place and whose BPB names that geometry, is taken as it stands: no
+// reading can rank above it, and the cylinder sizes no list names (the
+// 12 x 17 one, whose volume would fill its place too) are not searched.
+TEST(PartitionTable, AListedReadingThatHoldsTheTableIsTakenWithoutASearch) {
+    std::string disk(204 * kSector, '\0');
+    disk[kSector + 0] = '\xA0';
+    disk[kSector + 1] = '\x91';
+    put16(disk, kSector + 10, 1);
+    put16(disk, kSector + 14, 1);
+    disk.replace(136 * kSector, 68 * kSector, volume_of(136, 8, 17, 136, "OLD     UCF").substr(0, 68 * kSector));
+    disk += volume_of(204, 12, 17, 204, "NEW     UCF");
+    const auto opened = volumes_of(disk);
+    ASSERT_EQ(opened->volumes.size(), 1U) << test::dump(reason_text(opened->why, test::kEnglish));
+    std::vector<std::string> stored;
+    Failure why;
+    EXPECT_TRUE(opened->volumes[0]->find("OLD.UCF", stored, why).has_value());
+
+    // Where the listed reading's volume says nothing of its geometry, the
+    // search weighs every reading, and the one whose BPB agrees wins.
+    put16(disk, 136 * kSector + 24, 0);
+    put16(disk, 136 * kSector + 26, 0);
+    put32(disk, 136 * kSector + 28, 0);
+    const auto searched = volumes_of(disk);
+    ASSERT_EQ(searched->volumes.size(), 1U) << test::dump(reason_text(searched->why, test::kEnglish));
+    EXPECT_TRUE(searched->volumes[0]->find("NEW.UCF", stored, why).has_value());
 }
 
 }  // namespace
