@@ -161,23 +161,25 @@ void JsonRenderer::write_file(const FileFacts& facts) {
     append_json_string(text_, keys_digest(facts));
     text_ += ",\n    \"functions\": [";
     for (const FunctionRow& row : facts.rows) {
-        // A function's number and name are the same in every file: made once.
-        std::string& head = heads_[static_cast<std::size_t>(row.number - 1)];
-        if (head.empty()) {
-            head = "\n      {\n        \"number\": ";
-            append_number(head, row.number);
-            head += ",\n        \"name\": ";
-            append_json_string(head, row.name(Encoding::utf8));
-            head += ",\n        \"keys\": [\n";
-        }
         if (row.number != 1) {
             text_ += ',';
         }
-        text_ += head;
-        text_ += key_text(row.key1, row.codes.shift_code1, row.codes.key_code1);
-        text_ += ",\n";
-        text_ += key_text(row.key2, row.codes.shift_code2, row.codes.key_code2);
-        text_ += "\n        ]\n      }";
+        const std::array<std::int16_t, 4> codes{row.codes.shift_code1, row.codes.key_code1, row.codes.shift_code2,
+                                                row.codes.key_code2};
+        Row& made = rows_[static_cast<std::size_t>(row.number - 1)];
+        if (made.text.empty() || made.codes != codes) {
+            made.codes = codes;
+            made.text = "\n      {\n        \"number\": ";
+            append_number(made.text, row.number);
+            made.text += ",\n        \"name\": ";
+            append_json_string(made.text, row.name(Encoding::utf8));
+            made.text += ",\n        \"keys\": [\n";
+            made.text += key_text(row.key1, row.codes.shift_code1, row.codes.key_code1);
+            made.text += ",\n";
+            made.text += key_text(row.key2, row.codes.shift_code2, row.codes.key_code2);
+            made.text += "\n        ]\n      }";
+        }
+        text_ += made.text;
     }
     text_ += "\n    ]\n  }";
     out_.put(text_);

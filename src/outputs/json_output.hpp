@@ -45,7 +45,13 @@ private:
     const Words& words_;
     bool any_ = false;
     std::string text_;                              // the file's object, reused
-    std::array<std::string, kFunctionCount> heads_;  // each function's number and name
+    // Each function's object as last written, by the codes it was made of:
+    // a collection's files mostly bind a function alike.
+    struct Row {
+        std::array<std::int16_t, 4> codes{};
+        std::string text;
+    };
+    std::array<Row, kFunctionCount> rows_;
     std::unordered_map<std::uint32_t, std::string> keys_;  // each key's object, by its codes
 
     const std::string& key_text(const KeyName& name, std::int16_t shift, std::int16_t code);

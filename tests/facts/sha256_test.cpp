@@ -58,6 +58,27 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
     }
 }
 
+// Each compression this processor has leaves the state the portable one
+// does, over runs of blocks of every byte value; a piece short of a block
+// is left for the next.
+TEST(Sha256, EachCompressionGivesThePortableState) {
+    std::vector<std::uint8_t> bytes(64 * 9 + 17);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 167 + (i >> 3U));
+    }
+    const Sha256Blocks shani = sha256_blocks_shani();
+    if (shani == nullptr) {
+        GTEST_SKIP() << "no SHA extensions here";
+    }
+    for (std::size_t size = 0; size <= bytes.size(); size += 13) {
+        Sha256State portable{1, 2, 3, 4, 5, 6, 7, 0xFFFFFFFFU};
+        Sha256State wide = portable;
+        sha256_blocks_portable(portable, std::span(bytes).first(size));
+        shani(wide, std::span(bytes).first(size));
+        EXPECT_EQ(wide, portable) << size << " bytes";
+    }
+}
+
 // The keys' digest is of the codes alone, in the documented order: the
 // same bindings in another file give it, one code changed does not.
 TEST(KeysDigest, IsOfTheBindingsInTheirOrder) {
