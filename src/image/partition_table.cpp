@@ -7,7 +7,6 @@
 #include <limits>
 #include <set>
 #include <tuple>
-#include <utility>
 #include <cstddef>
 #include <span>
 
@@ -320,26 +319,28 @@ public:
     // rank above it, and the disk is read in a handful of reads. Only
     // where none does is every cylinder size looked at.
     void pc98_raw(const std::optional<Geometry>& hint) {
-        std::vector<Tables::value_type> tables;
-        std::array<char, kPc98Entries * kPc98EntrySize> table{};
+        std::vector<Table> tables;
         for (const std::uint32_t sector_size : {256U, 512U}) {
-            if (disk_.read_at(sector_size, table) && plausible_pc98_table(table)) {
-                tables.emplace_back(sector_size, table);
+            Table table{sector_size, {}};
+            if (disk_.read_at(sector_size, table.entries) && plausible_pc98_table(table.entries)) {
+                tables.push_back(table);
             }
         }
         if (tables.empty()) {
             return;
         }
         std::vector<Fit> fits;
-        for (const auto& [sector_size, read] : tables) {
-            for (const std::uint64_t per_cylinder : named_sizes(sector_size, hint)) {
-                fits.push_back(fit_of(read, sector_size, per_cylinder, hint));
-            }
+        for (const Table& table : tables) {
+            const std::vector<std::uint64_t> named = named_sizes(table.sector_size, hint);
+            std::transform(named.begin(), named.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
+                return fit_of(table.entries, table.sector_size, per_cylinder, hint);
+            });
         }
         std::erase_if(fits, [](const Fit& f) { return !f.complete(); });
         if (fits.empty()) {
-            for (const auto& [sector_size, read] : tables) {
-                const std::vector<std::uint64_t> sizes = cylinder_sizes(read, sector_size);
+            for (const Table& table : tables) {
+                const std::uint32_t sector_size = table.sector_size;
+                const std::vector<std::uint64_t> sizes = cylinder_sizes(table.entries, sector_size);
                 if (sizes.size() > kMostCylinderSizes) {
                     raw_why_ = Fault::pc98_geometries_disagree;
                     std::transform(sizes.begin(), sizes.end(), std::back_inserter(raw_why_.shapes),
@@ -349,7 +350,7 @@ public:
                     return;
                 }
                 std::transform(sizes.begin(), sizes.end(), std::back_inserter(fits), [&](std::uint64_t per_cylinder) {
-                    return fit_of(read, sector_size, per_cylinder, hint);
+                    return fit_of(table.entries, sector_size, per_cylinder, hint);
                 });
             }
         }
@@ -453,7 +454,11 @@ private:
         // The most a reading can rank: every place a volume that fills it.
         bool complete() const { return agrees && within && fills == places && starts.size() == places && places > 0; }
     };
-    using Tables = std::vector<std::pair<std::uint32_t, std::array<char, kPc98Entries * kPc98EntrySize>>>;
+    // A raw disk's second sector read as a table of sector_size sectors.
+    struct Table {
+        std::uint32_t sector_size;
+        std::array<char, kPc98Entries * kPc98EntrySize> entries;
+    };
 
     // The cylinder sizes, in sectors, named before any is searched for: the
     // container's, then each PC-98 disks had of the sector size; once each.
