@@ -59,8 +59,8 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
 }
 
 // Each compression this processor has leaves the state the portable one
-// does, over runs of blocks of every byte value; a piece short of a block
-// is left for the next.
+// does, over every length up to nine blocks and a piece: a piece short of
+// a block is left for the next.
 TEST(Sha256, EachCompressionGivesThePortableState) {
     std::vector<std::uint8_t> bytes(64 * 9 + 17);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -70,7 +70,7 @@ TEST(Sha256, EachCompressionGivesThePortableState) {
     if (shani == nullptr) {
         GTEST_SKIP() << "no SHA extensions here";
     }
-    for (std::size_t size = 0; size <= bytes.size(); size += 13) {
+    for (std::size_t size = 0; size <= bytes.size(); ++size) {
         Sha256State portable{1, 2, 3, 4, 5, 6, 7, 0xFFFFFFFFU};
         Sha256State wide = portable;
         sha256_blocks_portable(portable, std::span(bytes).first(size));
