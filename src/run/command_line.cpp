@@ -103,6 +103,12 @@ Settings usage_error(Settings settings, std::string error) {
 
 Settings parse_dos_call(std::span<const char* const> args) {
     Settings settings;
+    // A Windows program's word for its help: no DOS file has that name.
+    if (args.size() == 2 && std::string_view(args[1]) == "/?") {
+        settings.kind = CallKind::modern;
+        settings.action = Action::help;
+        return settings;
+    }
     if (args.size() == 2) {
         settings.files.emplace_back(args[1]);
     } else {

@@ -346,18 +346,33 @@ ExitStatus list_files(const Settings& settings, Renderer& renderer, TextWriter& 
     return status;
 }
 
+// The character set of today's texts where they go to a file or a pipe,
+// and whether their lines end as a Windows program's do (CR LF).
+struct TextCharset {
+    Charset charset = Charset::utf8;
+    bool crlf = false;
+};
+
 // The character set the locale names, by the first of LC_ALL, LC_CTYPE
-// and LANG that is set.
-Charset locale_charset() {
+// and LANG that is set; where none is, on Windows, the code page its
+// programs write in (Shift-JIS for 932, EUC-JP for 20932 and 51932), and
+// their lines.
+TextCharset locale_charset() {
     // NOLINTBEGIN(concurrency-mt-unsafe): read before any thread starts
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value != nullptr && *value != '\0') {
-            return charset_of_locale(value);
+            return {charset_of_locale(value), false};
         }
     }
     // NOLINTEND(concurrency-mt-unsafe)
-    return Charset::utf8;
+    if (const std::optional<unsigned> code_page = host::text_code_page()) {
+        const Charset charset = *code_page == 932                           ? Charset::shift_jis
+                                : *code_page == 20932 || *code_page == 51932 ? Charset::euc_jp
+                                                                             : Charset::utf8;
+        return {charset, true};
+    }
+    return {};
 }
 
 ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_sink) {
@@ -373,19 +388,29 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
                                       : encoding_for(settings.encoding, err_sink);
     // Today's texts (the help, the usage errors, a modern call's messages in
     // UTF-8) in the locale's own character set where it is Shift-JIS or
-    // EUC-JP; the listing and the documents as their rules make them.
-    const Charset charset =
-        settings.kind == CallKind::modern && settings.encoding == EncodingChoice::automatic ? locale_charset()
-                                                                                           : Charset::utf8;
+    // EUC-JP, or on Windows in its code page with its lines, to a file or
+    // a pipe (a terminal that takes UTF-8 is given UTF-8); the listing and
+    // the documents as their rules make them.
+    const TextCharset texts = settings.kind == CallKind::modern && settings.encoding != EncodingChoice::sjis
+                                  ? locale_charset()
+                                  : TextCharset{};
+    const auto texts_to = [&texts](const ByteSink& sink) {
+        return sink.is_utf8_terminal() ? TextCharset{} : texts;
+    };
     const bool help = settings.action == Action::help || settings.action == Action::version ||
                       settings.action == Action::complete;
     const Encoding err_text =
         settings.action == Action::usage_error ? text_encoding(settings) : err_encoding;
-    CharsetSink out_text(out_sink, help ? charset : Charset::utf8);
-    CharsetSink err_words(err_sink, err_text == Encoding::utf8 ? charset : Charset::utf8);
-    TextWriter out(out_text, line_end_for(out_encoding));
-    // Usage errors are lines for today's systems (LF), whatever the encoding.
-    TextWriter err(err_words, settings.action == Action::usage_error ? LineEnd::lf : line_end_for(err_encoding));
+    const TextCharset out_texts = help ? texts_to(out_sink) : TextCharset{};
+    const TextCharset err_texts = err_text == Encoding::utf8 ? texts_to(err_sink) : TextCharset{};
+    CharsetSink out_text(out_sink, out_texts.charset);
+    CharsetSink err_words(err_sink, err_texts.charset);
+    TextWriter out(out_text, out_texts.crlf ? LineEnd::crlf : line_end_for(out_encoding));
+    // Usage errors are lines for today's systems (LF), whatever the
+    // encoding, but where a Windows program's texts end theirs in CR LF.
+    TextWriter err(err_words, err_texts.crlf                              ? LineEnd::crlf
+                              : settings.action == Action::usage_error ? LineEnd::lf
+                                                                       : line_end_for(err_encoding));
 
     switch (settings.action) {
     case Action::usage:

@@ -192,6 +192,12 @@ Host& system();
 void keep_freed_memory();
 
 #ifdef _WIN32
+// A path as the system's wide calls take it: one of 248 characters or more
+// (the longest a folder's may be) made absolute, its "." and ".." resolved
+// and each '/' a '\', behind the \\?\ prefix that lifts the limit of 260
+// where the system's long-path setting is off; a shorter path as it stands.
+std::wstring system_path(std::string_view utf8);
+
 // The arguments as Windows hands them to wmain, in UTF-16, turned into the
 // UTF-8 the rest of the program reads, whatever the system's code page.
 std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]);
@@ -204,19 +210,28 @@ std::string interface_locale();
 
 enum class StandardStream { output, error };
 
-// Unbuffered writes to standard output or the error stream.
+// The code page a Windows program writes its texts in where they go to a
+// file or a pipe: its console's, where it has one, else the system's; none
+// on a POSIX host, whose locale says.
+std::optional<unsigned> text_code_page();
+
+// Unbuffered writes to standard output or the error stream. A reader that
+// closed its end of a pipe ends the run there, quietly, with status 141,
+// as SIGPIPE ends it on a POSIX host.
 class StandardSink final : public ByteSink {
 public:
     explicit StandardSink(StandardStream stream) : stream_(stream) {}
     bool write(std::string_view bytes) override;
-    // A terminal whose character set is UTF-8: on POSIX hosts by the locale
-    // (LC_ALL, LC_CTYPE, LANG), on Windows a console set to code page 65001.
+    // A terminal that takes UTF-8: on POSIX hosts one whose locale (LC_ALL,
+    // LC_CTYPE, LANG) says UTF-8; on Windows any console, which is written
+    // in UTF-16 whatever its code page.
     bool is_utf8_terminal() const override;
     bool is_terminal() const override;
     std::size_t columns() const override;
 
 private:
     StandardStream stream_;
+    std::string pending_;  // a console's: the start of a UTF-8 sequence the last write cut
 };
 
 }  // namespace bindlist::host

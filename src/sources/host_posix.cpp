@@ -224,6 +224,10 @@ std::string interface_locale() {
     return {};
 }
 
+std::optional<unsigned> text_code_page() {
+    return std::nullopt;
+}
+
 namespace {
 
 EntryKind kind_of_mode(mode_t mode) {

@@ -13,6 +13,7 @@
 
 #include "sources/host.hpp"
 #include "sources/path_folder.hpp"
+#include "text/utf8_text.hpp"
 
 namespace bindlist::host {
 
@@ -30,11 +31,32 @@ std::wstring wide(const char* utf8) {
     return text;
 }
 
+}  // namespace
+
+std::wstring system_path(std::string_view utf8) {
+    const std::string text(utf8);
+    std::wstring path = wide(text.c_str());
+    constexpr std::size_t kLongest = MAX_PATH - 12;  // a folder's, room left for its 8.3 names
+    if (path.size() < kLongest || path.starts_with(L"\\\\?\\")) {
+        return path;
+    }
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD got = size == 0 ? 0 : ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (got == 0 || got >= size || full.starts_with(L"\\\\.\\")) {
+        return path;  // a device's name goes as it stands
+    }
+    full.resize(got);
+    return full.starts_with(L"\\\\") ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
+namespace {
+
 // Read-only by the name as typed, others still free to read and write it,
 // by its wide name, so that any name opens whatever the code page.
 // Without FILE_FLAG_BACKUP_SEMANTICS a directory does not open, as on DOS.
 HANDLE open_regular(const char* path) {
-    return ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    return ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -55,7 +77,7 @@ Failure failure_of(DWORD error, const char* path) {
     case ERROR_BAD_NETPATH:
         return Fault::not_found;
     case ERROR_ACCESS_DENIED: {
-        const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+        const DWORD attributes = ::GetFileAttributesW(system_path(path).c_str());
         const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         return system_failure(static_cast<int>(folder ? std::errc::is_a_directory : std::errc::permission_denied));
     }
@@ -139,7 +161,7 @@ std::string narrow(const wchar_t* text) {
 bool read_folder(const std::string& path, std::vector<FolderEntry>& entries, Failure& why) {
     WIN32_FIND_DATAW found{};
     const std::string pattern = path + "\\*";
-    HANDLE search = ::FindFirstFileW(wide(pattern.c_str()).c_str(), &found);
+    HANDLE search = ::FindFirstFileW(system_path(pattern).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         why = failure_of(::GetLastError(), path.c_str());
         return false;
@@ -174,7 +196,7 @@ std::unique_ptr<Folder> open_folder(const std::string& path, Failure& why) {
 }
 
 std::optional<EntryKind> kind_at(const std::string& path, Failure& why) {
-    const DWORD attributes = ::GetFileAttributesW(wide(path.c_str()).c_str());
+    const DWORD attributes = ::GetFileAttributesW(system_path(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         why = failure_of(::GetLastError(), path.c_str());
         return std::nullopt;
@@ -187,7 +209,7 @@ std::optional<EntryKind> kind_at(const std::string& path, Failure& why) {
 
 std::optional<Target> follow(const std::string& path, Failure& why) {
     // A folder opens for its identity only with backup semantics.
-    HANDLE handle = ::CreateFileW(wide(path.c_str()).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE handle = ::CreateFileW(system_path(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         why = failure_of(::GetLastError(), path.c_str());
@@ -220,7 +242,7 @@ InputFile::InputFile(const char* path, NameOrder /*order*/)
 // refused: the folder said it was a file.
 InputFile::InputFile(const char* path, Walked walked) {
     const DWORD flags = FILE_ATTRIBUTE_NORMAL | (walked.follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
-    const HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE handle = ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure_ = failure_of(::GetLastError(), path);
@@ -338,16 +360,69 @@ std::vector<std::string> utf8_arguments(int argc, wchar_t* argv[]) {
     return words;
 }
 
+namespace {
+
+// A reader that closed its end of the pipe: the run ends at once, as
+// SIGPIPE ends it on a POSIX host, with the status a POSIX shell gives it.
+[[noreturn]] void reader_gone() {
+    constexpr UINT kClosedPipe = 128 + 13;
+    ::TerminateProcess(::GetCurrentProcess(), kClosedPipe);
+    std::_Exit(static_cast<int>(kClosedPipe));
+}
+
+// UTF-8 to a console, in UTF-16, which it shows whatever its code page; an
+// ill-formed sequence as U+FFFD.
+bool write_console(HANDLE console, std::string_view utf8) {
+    if (utf8.empty()) {
+        return true;
+    }
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    if (size <= 0 ||
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size) != size) {
+        return false;
+    }
+    constexpr std::size_t kMostUnits = 8192;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t count = std::min(text.size() - at, kMostUnits);
+        if (count < text.size() - at && text[at + count - 1] >= 0xD800 && text[at + count - 1] < 0xDC00) {
+            --count;  // a surrogate pair goes whole
+        }
+        DWORD written = 0;
+        if (::WriteConsoleW(console, text.data() + at, static_cast<DWORD>(count), &written, nullptr) == 0 ||
+            written == 0) {
+            return false;
+        }
+        at += written;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StandardSink::write(std::string_view bytes) {
     const HANDLE handle = standard_handle(stream_);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
         return bytes.empty();
+    }
+    if (is_terminal()) {
+        pending_.append(bytes);
+        const std::size_t whole = utf8_whole_part(pending_);
+        const bool written = write_console(handle, std::string_view(pending_).substr(0, whole));
+        pending_.erase(0, whole);
+        return written;
     }
     while (!bytes.empty()) {
         DWORD written = 0;
         if (::WriteFile(handle, bytes.data(), static_cast<DWORD>(std::min(bytes.size(), kMostPerCall)), &written,
                         nullptr) == 0 ||
             written == 0) {
+            const DWORD error = ::GetLastError();
+            // Windows says the pipe is being closed; wine, that nothing is at
+            // its other end.
+            if (error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED) {
+                reader_gone();
+            }
             return false;
         }
         bytes.remove_prefix(written);
@@ -368,9 +443,13 @@ std::string interface_locale() {
     return ascii;
 }
 
-// A Japanese console (code page 932) shows the Shift-JIS bytes as they are.
 bool StandardSink::is_utf8_terminal() const {
-    return is_terminal() && ::GetConsoleOutputCP() == CP_UTF8;
+    return is_terminal();
+}
+
+std::optional<unsigned> text_code_page() {
+    const UINT console = ::GetConsoleOutputCP();  // 0 without a console
+    return console != 0 ? console : ::GetACP();
 }
 
 std::size_t StandardSink::columns() const {

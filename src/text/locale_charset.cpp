@@ -83,21 +83,6 @@ void put_char(std::string& out, char32_t c, Charset charset) {
     out += static_cast<char>(euc & 0xFFU);
 }
 
-// The bytes of text up to its last whole character.
-std::size_t whole_part(std::string_view text) {
-    std::size_t start = text.size();
-    for (std::size_t back = 0; back < 4 && start > 0; ++back) {
-        const auto byte = static_cast<unsigned char>(text[start - 1]);
-        if ((byte & 0xC0U) != 0x80U) {
-            // A lead byte (or ASCII): whole where its sequence is.
-            const std::size_t need = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return text.size() - (start - 1) >= need ? text.size() : start - 1;
-        }
-        --start;
-    }
-    return text.size();
-}
-
 }  // namespace
 
 Charset charset_of_locale(std::string_view name) {
@@ -137,7 +122,7 @@ bool CharsetSink::write(std::string_view bytes) {
         return to_.write(bytes);
     }
     pending_.append(bytes);
-    const std::size_t whole = whole_part(pending_);
+    const std::size_t whole = utf8_whole_part(pending_);
     const bool written = to_.write(in_charset(std::string_view(pending_).substr(0, whole), charset_));
     pending_.erase(0, whole);
     return written;

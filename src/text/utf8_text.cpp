@@ -249,6 +249,20 @@ std::string replaced(std::string_view text, Controls controls) {
 
 }  // namespace
 
+std::size_t utf8_whole_part(std::string_view text) {
+    std::size_t start = text.size();
+    for (std::size_t back = 0; back < 4 && start > 0; ++back) {
+        const auto byte = static_cast<unsigned char>(text[start - 1]);
+        if ((byte & 0xC0U) != 0x80U) {
+            // A lead byte (or ASCII): whole where its sequence is.
+            const std::size_t need = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            return text.size() - (start - 1) >= need ? text.size() : start - 1;
+        }
+        --start;
+    }
+    return text.size();
+}
+
 std::string valid_utf8(std::string_view text) {
     return replaced(text, Controls::kept);
 }

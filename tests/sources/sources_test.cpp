@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -626,6 +627,41 @@ TEST_F(SourceStamp, AFolderThatCannotBeSearchedIsPermissionDenied) {
     EXPECT_EQ(failure, "permission-denied");
 }
 #endif
+#endif
+
+#ifdef _WIN32
+// A path longer than Windows opens as it stands (260 characters, 248 for a
+// folder) goes to the system in the \\?\ form, made absolute first, so
+// that it opens where the long-path setting is off; a short one goes as
+// typed. Wine has no such limit, so the form itself is looked at too.
+TEST(WindowsPaths, ALongPathOpensInTheFormWithoutALimit) {
+    const std::string name(100, 'a');
+    const std::string relative = name + "/" + name + "/../" + name + "\\KEYS.UCF";
+    const std::wstring made = host::system_path(relative);
+    EXPECT_TRUE(made.starts_with(L"\\\\?\\")) << relative;
+    EXPECT_EQ(made.find(L'/'), std::wstring::npos);
+    EXPECT_EQ(made.find(L"\\..\\"), std::wstring::npos);
+    EXPECT_TRUE(made.ends_with(std::wstring(name.begin(), name.end()) + L"\\KEYS.UCF"));
+    EXPECT_EQ(host::system_path("KEYS.UCF"), L"KEYS.UCF");
+    EXPECT_TRUE(host::system_path("\\\\server\\share\\" + name + "\\" + name + "\\" + name)
+                    .starts_with(L"\\\\?\\UNC\\server\\share\\"));
+
+    // A file 320 characters deep is listed.
+    const test::TempDir dir;
+    std::filesystem::path deep = dir.path();
+    for (int i = 0; i < 3; ++i) {
+        deep /= name;
+    }
+    std::filesystem::create_directories(deep);
+    const std::string file = (deep / "KEYS.UCF").string();  // ASCII: the code page spells it alike
+    ASSERT_GT(file.size(), 300U);
+    {
+        std::ofstream out(deep / "KEYS.UCF", std::ios::binary);
+        out << "/KEY=0060FFFF\r\n";
+    }
+    const Read got = read_path(file);
+    EXPECT_EQ(got.scan, ScanResult::found) << file;
+}
 #endif
 
 }  // namespace
