@@ -11,18 +11,37 @@ if(WIN32)
     COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/LICENSE -DOUT=LICENSE.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
     DEPENDS LICENSE packaging/crlf.cmake VERBATIM)
   set(windows_texts LICENSE.txt)
+  # A short read-me in each language, UTF-8 as Notepad reads it.
+  foreach(readme IN ITEMS README.txt README.ja.txt)
+    add_custom_command(OUTPUT ${readme}
+      COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/packaging/windows/${readme} -DOUT=${readme}
+              -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
+      DEPENDS packaging/windows/${readme} packaging/crlf.cmake VERBATIM)
+    list(APPEND windows_texts ${readme})
+  endforeach()
   find_program(GROFF groff)
   if(GROFF)
     add_custom_command(OUTPUT bindlist.txt
       COMMAND ${GROFF} -man -Tascii -P-cbu ${PROJECT_SOURCE_DIR}/man/bindlist.1 > bindlist-lf.txt
       COMMAND ${CMAKE_COMMAND} -DIN=bindlist-lf.txt -DOUT=bindlist.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
       DEPENDS man/bindlist.1 packaging/crlf.cmake VERBATIM)
-    list(APPEND windows_texts bindlist.txt)
+    # The Japanese manual in UTF-8, which groff reads through preconv (-k).
+    add_custom_command(OUTPUT bindlist.ja.txt
+      COMMAND ${GROFF} -k -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/man/ja/bindlist.1 > bindlist-ja-lf.txt
+      COMMAND ${CMAKE_COMMAND} -DIN=bindlist-ja-lf.txt -DOUT=bindlist.ja.txt -P ${PROJECT_SOURCE_DIR}/packaging/crlf.cmake
+      DEPENDS man/ja/bindlist.1 packaging/crlf.cmake VERBATIM)
+    list(APPEND windows_texts bindlist.txt bindlist.ja.txt)
   endif()
   add_custom_target(windows_texts ALL DEPENDS ${windows_texts})
   foreach(text IN LISTS windows_texts)
     install(FILES ${PROJECT_BINARY_DIR}/${text} DESTINATION .)
   endforeach()
+  # The sample, as the DOS program's files are (CR LF), and the one-file
+  # page where the build is given it.
+  install(FILES examples/SAMPLE.UCF DESTINATION .)
+  if(BINDLIST_PAGE)
+    install(FILES ${BINDLIST_PAGE} DESTINATION .)
+  endif()
 else()
   install(TARGETS bindlist RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # As a distribution ships them: the manual and the changelog gzipped

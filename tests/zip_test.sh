@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Makes the Windows ZIP and checks that it is flat, as Windows programs
-# come, and that every text in it has CR LF line ends.
-# usage: zip_test.sh CMAKE BUILD_DIR VERSION
+# come, that it holds what a Windows user needs (the program, both manuals,
+# a read-me in each language, the sample, and the page where the build was
+# given it), and that every text in it has CR LF line ends.
+# usage: zip_test.sh CMAKE BUILD_DIR VERSION [PAGE]
 set -u
 cmake=$1
 build=$2
 version=$3
+page=${4:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/shell_support.sh"
@@ -16,9 +19,14 @@ zip=$work/packages/bindlist-$version-win64.zip
 mkdir "$work/x"
 (cd "$work/x" && "$cmake" -E tar xf "$zip") || fail "the ZIP does not unpack"
 top=$work/x/bindlist-$version-win64
-for file in bindlist.exe LICENSE.txt bindlist.txt; do
-    [ -f "$top/$file" ] || fail "the ZIP lacks $file at its top"
+expected=(bindlist.exe LICENSE.txt bindlist.txt bindlist.ja.txt README.txt README.ja.txt SAMPLE.UCF)
+[ -n "$page" ] && expected+=(bindlist.html)
+for file in "${expected[@]}"; do
+    [ -s "$top/$file" ] || fail "the ZIP lacks $file at its top"
 done
+grep -q "使い方\|書式" "$top/bindlist.ja.txt" || fail "bindlist.ja.txt is not the Japanese manual"
+grep -q "chcp" "$top/README.ja.txt" || fail "README.ja.txt does not say the console's code page"
+cmp -s "$top/SAMPLE.UCF" "$(dirname "$0")/../examples/SAMPLE.UCF" || fail "SAMPLE.UCF is not the sample"
 [ "$(find "$top" -mindepth 1 -type d | wc -l)" -eq 0 ] || fail "the ZIP has folders: $(cd "$top" && find . -mindepth 1 -type d)"
 for text in "$top"/*.txt; do
     [ -f "$text" ] || continue

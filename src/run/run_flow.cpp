@@ -391,7 +391,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     // EUC-JP, or on Windows in its code page with its lines, to a file or
     // a pipe (a terminal that takes UTF-8 is given UTF-8); the listing and
     // the documents as their rules make them.
-    const TextCharset texts = settings.kind == CallKind::modern && settings.encoding != EncodingChoice::sjis
+    const TextCharset texts = settings.kind == CallKind::modern && settings.encoding == EncodingChoice::automatic
                                   ? locale_charset()
                                   : TextCharset{};
     const auto texts_to = [&texts](const ByteSink& sink) {

@@ -91,6 +91,9 @@ TEST(CommandLine, WordsBecomeOneSettingsValue) {
         // Help and version: the first of them ends the parse.
         {{"--help"}, modern_action(Action::help)},
         {{"-h", "--bogus"}, modern_action(Action::help)},
+        {{"/?"}, modern_action(Action::help)},  // as Windows programs take it
+        {{"/?", "a.ucf"}, dos({}, Action::usage)},
+        {{"/?x"}, dos({"/?x"})},
         {{"a.ucf", "-V"}, [] {
              Settings s = modern({"a.ucf"});
              s.action = Action::version;

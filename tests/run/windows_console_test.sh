@@ -84,7 +84,10 @@ to_file() {
 }
 to_file "the help" 1 "使い方: bindlist [オプション]... ファイル..." --help
 to_file "a bad option" 2 "bindlist: 不明なオプション '--nope' です。" --nope
-to_file "a missing file" 2 "bindlist: nope.ucf を開けません(ファイルまたはディレクトリがありません)。" -u nope.ucf
+to_file "a missing file" 2 "bindlist: nope.ucf を開けません(ファイルまたはディレクトリがありません)。" -f tsv nope.ucf
+# -u keeps its messages UTF-8, wherever they go.
+./windows.sh -u nope.ucf </dev/null >/dev/null 2>err.txt
+grep -q "を開けません" err.txt || fail "-u's message to a file is not UTF-8"
 to_file "/?" 1 "使い方: bindlist [オプション]... ファイル..." "/?"
 
 # The documents stay UTF-8 with LF; the DOS call's listing Shift-JIS.
