@@ -153,6 +153,17 @@ std::string volume_of(std::uint32_t sectors, std::uint32_t heads, std::uint32_t 
     return f.bytes;
 }
 
+// A raw PC-98 disk of sectors sectors of 512 bytes, its table's one
+// partition cylinder 1, whatever a cylinder's size.
+std::string one_cylinder_table(std::size_t sectors) {
+    std::string disk(sectors * kSector, '\0');
+    disk[kSector + 0] = '\xA0';  // a used entry: its system bytes
+    disk[kSector + 1] = '\x91';
+    put16(disk, kSector + 10, 1);  // from cylinder 1, head 0, sector 0
+    put16(disk, kSector + 14, 1);  // to cylinder 1
+    return disk;
+}
+
 // A raw PC-98 disk of 12 heads of 17 sectors (204 a cylinder), its table's
 // one partition cylinder 1, whose volume fills it; cylinder 0 still holds,
 // at sector 136, the volume of an older 8 x 17 table, of 16 sectors. The
@@ -160,11 +171,7 @@ std::string volume_of(std::uint32_t sectors, std::uint32_t heads, std::uint32_t 
 // not fill it: the places and the volumes that fill them decide, and the
 // old volume is never read.
 TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
-    std::string disk(204 * kSector, '\0');
-    disk[kSector + 0] = '\xA0';  // a used entry: its system bytes
-    disk[kSector + 1] = '\x91';
-    put16(disk, kSector + 10, 1);  // from cylinder 1, head 0, sector 0
-    put16(disk, kSector + 14, 1);  // to cylinder 1
+    std::string disk = one_cylinder_table(204);
     disk.replace(136 * kSector, 16 * kSector, volume_of(16, 8, 17, 136, "OLD     UCF"));
     disk += volume_of(204, 12, 17, 204, "NEW     UCF");
     const auto opened = volumes_of(disk);
@@ -181,11 +188,7 @@ TEST(PartitionTable, AStaleVolumeDoesNotWinOverTheTablesPartition) {
 // nothing tells them apart: both are said, with their geometries, and
 // neither volume is read.
 TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
-    std::string disk(256 * kSector, '\0');
-    disk[kSector + 0] = '\xA0';
-    disk[kSector + 1] = '\x91';
-    put16(disk, kSector + 10, 1);
-    put16(disk, kSector + 14, 1);
+    std::string disk = one_cylinder_table(256);
     disk.replace(136 * kSector, 120 * kSector, volume_of(136, 8, 17, 136, "OLD     UCF").substr(0, 120 * kSector));
     disk += volume_of(256, 8, 32, 256, "NEW     UCF");
     const auto opened = volumes_of(disk);
@@ -210,11 +213,7 @@ TEST(PartitionTable, ReadingsThatStillDisagreeAreSaidWithBoth) {
 // reading can rank above it, and the cylinder sizes no list names (the
 // 12 x 17 one, whose volume would fill its place too) are not searched.
 TEST(PartitionTable, AListedReadingThatHoldsTheTableIsTakenWithoutASearch) {
-    std::string disk(204 * kSector, '\0');
-    disk[kSector + 0] = '\xA0';
-    disk[kSector + 1] = '\x91';
-    put16(disk, kSector + 10, 1);
-    put16(disk, kSector + 14, 1);
+    std::string disk = one_cylinder_table(204);
     disk.replace(136 * kSector, 68 * kSector, volume_of(136, 8, 17, 136, "OLD     UCF").substr(0, 68 * kSector));
     disk += volume_of(204, 12, 17, 204, "NEW     UCF");
     const auto opened = volumes_of(disk);
