@@ -67,7 +67,8 @@ TEST(LocaleCharset, ACharacterCutBetweenWritesIsJoined) {
         }
         std::string text;
     };
-    const std::string utf8 = "エラー: 開けません";
+    // Sequences of every length, and a three-byte one led by E0.
+    const std::string utf8 = "エラー: 開けません \u00E9 \u0800 \U0001F600";
     for (std::size_t cut = 0; cut <= utf8.size(); ++cut) {
         Collected collected;
         {
