@@ -98,6 +98,11 @@ constexpr auto kHelp = std::to_array<std::string_view>({
     to_translate("  255  a FILE cannot be opened\n"),
 });
 
+// A text in the error stream's encoding.
+std::string in_encoding(const std::string& text, Encoding encoding) {
+    return encoding == Encoding::sjis ? to_cp932(text) : text;
+}
+
 }  // namespace
 
 void show_usage(TextWriter& err, Encoding encoding) {
@@ -170,7 +175,7 @@ constexpr auto kLeftOutLines = std::to_array<LeftOutLine>({
 }  // namespace
 
 void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding) {
-    const auto put = [&](std::string_view text) { err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text)); };
+    const auto put = [&](const std::string& text) { err.put(in_encoding(text, encoding)); };
     for (const LeftOutLine& line : kLeftOutLines) {
         std::size_t count = 0;
         for (const LeftOut& one : left_out) {
@@ -201,8 +206,11 @@ void print_write_failed(TextWriter& err, Encoding encoding) {
         err.put(kWriteFailed.in(encoding));
         return;
     }
-    const std::string_view text = tr("bindlist: standard output cannot be written\n");
-    err.put(encoding == Encoding::sjis ? to_cp932(text) : std::string(text));
+    err.put(in_encoding(std::string(tr("bindlist: standard output cannot be written\n")), encoding));
+}
+
+void print_output_note(TextWriter& err, std::string_view note, Encoding encoding) {
+    err.put(in_encoding("bindlist: " + std::string(tr(note)) + "\n", encoding));
 }
 
 namespace {
@@ -218,11 +226,6 @@ std::string function_numbers(std::span<const int> functions) {
         return tr_format("%s and %s more", {list, std::to_string(functions.size() - kNamed)});
     }
     return list;
-}
-
-// A text in the error stream's encoding.
-std::string in_encoding(const std::string& text, Encoding encoding) {
-    return encoding == Encoding::sjis ? to_cp932(text) : text;
 }
 
 }  // namespace

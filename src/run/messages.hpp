@@ -37,6 +37,9 @@ void print_folder_hint(TextWriter& err, std::string_view word);
 
 void print_write_failed(TextWriter& err, Encoding encoding);
 
+// An output's note to the user (a catalog's msgid), as one message line.
+void print_output_note(TextWriter& err, std::string_view note, Encoding encoding);
+
 // After a walk of folders (-r): how many compressed images it left out and
 // how to read them, and with verbose each by its path and why.
 void print_left_out(TextWriter& err, std::span<const LeftOut> left_out, bool verbose, Encoding encoding);

@@ -484,8 +484,7 @@ ExitStatus run_call(const Settings& settings, ByteSink& out_sink, ByteSink& err_
     if (!output->without_option.empty() && !settings.option_file && err_sink.is_terminal() &&
         !out_sink.is_terminal() && status == ExitStatus::ok) {
         out.flush();
-        const std::string text = "bindlist: " + std::string(tr(output->without_option)) + "\n";
-        err.put(err_encoding == Encoding::sjis ? to_cp932(text) : text);
+        print_output_note(err, output->without_option, err_encoding);
     }
     return finish(out, err, err_encoding, status);
 }
