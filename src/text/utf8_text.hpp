@@ -83,10 +83,6 @@ std::string_view cut_to_width(std::string_view text, std::size_t columns, Ambigu
 // text with every ill-formed sequence replaced by U+FFFD.
 std::string valid_utf8(std::string_view text);
 
-// The bytes of text up to its last whole character: what a write may hand
-// on where the next write may finish a sequence this one cut.
-std::size_t utf8_whole_part(std::string_view text);
-
 // The same, and control characters (C0, DEL, C1) replaced too: a path as a
 // terminal shows it, which a name's line end or escape sequence must not
 // break or take over.
@@ -94,5 +90,9 @@ std::string printable_utf8(std::string_view text);
 
 // The same but for tab, LF and CR, for a format that escapes them (TSV).
 std::string printable_utf8_but_escapable(std::string_view text);
+
+// The bytes of text up to its last whole character: what a write may hand
+// on where the next write may finish a sequence this one cut.
+std::size_t utf8_whole_part(std::string_view text);
 
 }  // namespace bindlist
