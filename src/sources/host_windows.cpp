@@ -19,23 +19,22 @@ namespace bindlist::host {
 
 namespace {
 
-// UTF-16 for the system's wide calls, from the program's UTF-8.
-std::wstring wide(const char* utf8) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (size <= 0) {
-        return {};
+// UTF-16 for the system's wide calls and the console, from the program's
+// UTF-8; an ill-formed sequence as U+FFFD.
+std::wstring wide(std::string_view utf8) {
+    const int length = static_cast<int>(utf8.size());
+    const int size = utf8.empty() ? 0 : ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(std::max(size, 0)), L'\0');
+    if (size > 0 && ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), size) != size) {
+        text.clear();
     }
-    std::wstring text(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text.data(), size);
-    text.resize(static_cast<std::size_t>(size - 1));
     return text;
 }
 
 }  // namespace
 
 std::wstring system_path(std::string_view utf8) {
-    const std::string text(utf8);
-    std::wstring path = wide(text.c_str());
+    std::wstring path = wide(utf8);
     constexpr std::size_t kLongest = MAX_PATH - 12;  // a folder's, room left for its 8.3 names
     if (path.size() < kLongest || path.starts_with(L"\\\\?\\")) {
         return path;
@@ -370,17 +369,11 @@ namespace {
     std::_Exit(static_cast<int>(kClosedPipe));
 }
 
-// UTF-8 to a console, in UTF-16, which it shows whatever its code page; an
-// ill-formed sequence as U+FFFD.
+// UTF-8 to a console, in UTF-16, which it shows whatever its code page.
 bool write_console(HANDLE console, std::string_view utf8) {
-    if (utf8.empty()) {
-        return true;
-    }
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(std::max(size, 0)), L'\0');
-    if (size <= 0 ||
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), size) != size) {
-        return false;
+    const std::wstring text = wide(utf8);
+    if (text.empty()) {
+        return utf8.empty();
     }
     constexpr std::size_t kMostUnits = 8192;
     for (std::size_t at = 0; at < text.size();) {
