@@ -13,13 +13,10 @@ namespace bindlist {
 
 namespace {
 
-// The fastest compression this processor has, chosen once.
+// The fastest compression this processor has (the processor is asked once).
 Sha256Blocks blocks_here() {
-    static const Sha256Blocks chosen = [] {
-        const Sha256Blocks wide = sha256_blocks_shani();
-        return wide != nullptr ? wide : &sha256_blocks_portable;
-    }();
-    return chosen;
+    const Sha256Blocks wide = sha256_blocks_shani();
+    return wide != nullptr ? wide : &sha256_blocks_portable;
 }
 
 }  // namespace
